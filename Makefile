@@ -1,0 +1,36 @@
+# The two commands of the README, plus benchmarks. Everything the project needs
+# is installed by scripts/install-deps.
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "kestrova: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session, or use $(BUILD_DIR)/cli/kestrova-cli"; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/app/kestrova
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BENCH=ON -DKESTROVA_GUI=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bench/kestrova-bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-asan

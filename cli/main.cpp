@@ -1,0 +1,104 @@
+// kestrova-cli: the resize engine for scripts and for machines without a screen.
+#include "engine/errors.h"
+#include "engine/folderscan.h"
+#include "engine/paths.h"
+#include "engine/resize.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace kestrova;
+
+// Folders stand for their "*.jpg" files; a file is taken as given, with "./" in
+// front of a bare name so that its folder is the current one.
+std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    for (const auto& argument : arguments) {
+        struct stat info {};
+        if (::stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            const auto found = ListFolderJpegs(argument);
+            files.insert(files.end(), found.begin(), found.end());
+        } else {
+            files.push_back(argument.find('/') == std::string::npos ? "./" + argument : argument);
+        }
+    }
+    return files;
+}
+
+std::uint64_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.",
+                 "kestrova-cli"};
+    ResizeOptions options;
+    bool overwrite = false;
+    bool preview = false;
+    std::vector<std::string> paths;
+
+    app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
+    app.add_option("--size", options.size, "Length of the shorter side in pixels")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->capture_default_str();
+    app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
+    app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
+        ->capture_default_str()
+        ->excludes(overwriteFlag);
+    app.add_flag("--preview", preview,
+                 "Write the preview file \"tmpImage.jpg\" in the temporary folder for one FILE "
+                 "and print its size");
+    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+    if (overwrite)
+        options.mode = OutputMode::Overwrite;
+
+    const std::vector<std::string> files = ExpandPaths(paths);
+    if (preview && files.size() != 1) {
+        std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
+        return 2;
+    }
+
+    int exitCode = 0;
+    for (const auto& file : files) {
+        try {
+            const ResizeResult result = ResizeImageFile(file, options, preview);
+            const std::string size = KilobyteText(FileSize(result.written));
+            if (preview)
+                std::cout << size << '\n';
+            else
+                std::cout << file << ": " << result.sourceWidth << " x " << result.sourceHeight << " -> "
+                          << result.written << " (" << result.target.width << " x " << result.target.height
+                          << "), " << size << '\n';
+        } catch (const std::exception& error) {
+            std::cout.flush();
+            std::cerr << file << ": " << error.what() << '\n';
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+#include "errors.h"
+
+#include <cstring>
+
+namespace kestrova {
+
+JpegError::JpegError(int code) : Error("JPEG error #" + std::to_string(code)), code_(code) {}
+
+std::string SystemErrorText(int errnum)
+{
+    char buffer[256];
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(errnum, buffer, sizeof buffer);
+    return text;
+}
+
+} // namespace kestrova

@@ -1,0 +1,161 @@
+#include "filewrite.h"
+
+#include "errors.h"
+#include "paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrova {
+
+namespace {
+
+// A file descriptor closed on every exit path.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now, reporting the result (a delayed write error shows up here).
+    int close()
+    {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int errnum)
+{
+    throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
+}
+
+// Opens a new, uniquely named file beside `path`. The name starts with a dot so
+// that file managers and the folder scan leave it alone while it exists.
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::string stem = ExtractFilePath(path) + "." + ExtractFileName(path) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+void WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errno;
+        }
+        if (written == 0)
+            throw ENOSPC;
+        done += std::size_t(written);
+    }
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        Fail("Cannot open file", path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        Fail("Cannot open file", path, errno);
+    if (S_ISDIR(info.st_mode))
+        Fail("Cannot open file", path, EISDIR);
+
+    std::vector<std::uint8_t> data;
+    if (S_ISREG(info.st_mode))
+        data.reserve(std::size_t(info.st_size));
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot open file", path, errno);
+        }
+        if (got == 0)
+            break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    return data;
+}
+
+void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::string tempPath;
+    FileDescriptor file(CreateTemporaryBeside(path, tempPath));
+    if (file.get() < 0)
+        Fail("Cannot create file", path, errno);
+
+    try {
+        struct stat old {};
+        if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            if (::fchmod(file.get(), old.st_mode & 07777) != 0)
+                throw errno;
+        WriteAll(file.get(), bytes);
+        if (::fsync(file.get()) != 0)
+            throw errno;
+        if (file.close() != 0)
+            throw errno;
+        if (::rename(tempPath.c_str(), path.c_str()) != 0)
+            throw errno;
+    } catch (int errnum) {
+        ::unlink(tempPath.c_str());
+        Fail("Cannot write file", path, errnum);
+    }
+    SyncFolder(ExtractFilePath(path));
+}
+
+void ForceDirectories(const std::string& folder)
+{
+    if (folder.empty())
+        throw Error("Unable to create directory");
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+
+    struct stat info {};
+    if (dir == "/" || (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+        return;
+    const std::string parent = ExtractFilePath(dir);
+    if (!parent.empty() && parent != dir)
+        ForceDirectories(parent);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+        throw Error("Unable to create directory " + dir + ". " + SystemErrorText(errno));
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw Error("Unable to create directory " + dir + ". " + SystemErrorText(ENOTDIR));
+}
+
+} // namespace kestrova

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// The JPEG files the folder browser adds from `folder`: ordinary, non-hidden
+// files whose name ends in ".jpg" in any letter case (".jpeg" is not included),
+// sorted by name, each as `folder` + '/' + name.
+std::vector<std::string> ListFolderJpegs(const std::string& folder);
+
+} // namespace kestrova

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrova {
+
+// Everything up to and including the last '/', or "" when there is none.
+std::string ExtractFilePath(const std::string& path);
+// What follows the last '/'.
+std::string ExtractFileName(const std::string& path);
+// The text from the last '.', provided no '/' follows it; otherwise "".
+std::string ExtractFileExt(const std::string& path);
+// The name without its extension.
+std::string removeext(const std::string& name);
+
+// The system's temporary folder: $TMPDIR when set, else /tmp; always ends with '/'.
+std::string TempFolder();
+
+// A byte count as whole kilobytes followed by " Kb" (1023 bytes give "0 Kb").
+std::string KilobyteText(std::uint64_t bytes);
+
+} // namespace kestrova

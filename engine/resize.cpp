@@ -1,0 +1,107 @@
+#include "resize.h"
+
+#include "errors.h"
+#include "filewrite.h"
+#include "jpegfile.h"
+#include "muldiv.h"
+#include "paths.h"
+#include "resample.h"
+
+#include <new>
+
+namespace kestrova {
+
+namespace {
+
+// Feeds decoded rows to the resampler as it asks for them, so the whole source
+// image is never held in memory. Keeps the two newest rows.
+class DecoderRows final : public SourceRows {
+public:
+    explicit DecoderRows(JpegRowDecoder& decoder) : decoder_(decoder)
+    {
+        const std::size_t rowBytes = std::size_t(decoder.width()) * 3;
+        for (auto& buffer : buffers_)
+            buffer.resize(rowBytes);
+        if (decoder.indexed())
+            indices_.resize(std::size_t(decoder.width()));
+    }
+
+    int width() const override { return decoder_.width(); }
+    int height() const override { return decoder_.height(); }
+
+    const std::uint8_t* row(int y) override
+    {
+        while (decoder_.rowsRead() <= y) {
+            std::uint8_t* bgr = buffers_[decoder_.rowsRead() & 1].data();
+            if (decoder_.indexed()) {
+                decoder_.readRow(indices_.data());
+                PaletteRowToBgr(decoder_.palette(), indices_.data(), decoder_.width(), bgr);
+            } else {
+                decoder_.readRow(bgr);
+            }
+        }
+        return buffers_[y & 1].data();
+    }
+
+private:
+    JpegRowDecoder& decoder_;
+    std::vector<std::uint8_t> buffers_[2];
+    std::vector<std::uint8_t> indices_;
+};
+
+} // namespace
+
+TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
+{
+    if (size < 1)
+        throw Error("Invalid image size " + std::to_string(size) + ": the size must be at least 1 pixel");
+    std::int64_t width = size;
+    std::int64_t height = size;
+    if (double(sourceWidth) / double(sourceHeight) > 1.0)
+        width = MulDiv64(size, sourceWidth, sourceHeight);
+    else
+        height = MulDiv64(size, sourceHeight, sourceWidth);
+    if (width > kMaxJpegSide || height > kMaxJpegSide)
+        throw JpegError(41);
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+Destination DestinationFor(const std::string& path, const ResizeOptions& options, bool preview)
+{
+    if (preview)
+        return {TempFolder(), kPreviewFileName};
+    const std::string folder = ExtractFilePath(path);
+    const std::string name = ExtractFileName(path);
+    if (options.mode == OutputMode::Overwrite)
+        return {folder, name};
+    return {folder, removeext(name) + options.suffix + ".jpg"};
+}
+
+void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality)
+{
+    ForceDirectories(folder);
+    JpegImageFile::Encode(image, quality, folder + name);
+}
+
+ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview,
+                             bool lowColourScreen)
+{
+    try {
+        JpegImageFile file;
+        file.Load(path);
+        const auto decoder = file.StartDecode(lowColourScreen);
+        const TargetSize size = TargetSizeFor(file.Width(), file.Height(), options.size);
+        Image24 target(size.width, size.height);
+        DecoderRows rows(*decoder);
+        ResampleRows(rows, target);
+        decoder->finish();
+
+        const Destination destination = DestinationFor(path, options, preview);
+        WriteJpegFile(target, destination.folder, destination.name, options.quality);
+        return {file.Width(), file.Height(), size, destination.path()};
+    } catch (const std::bad_alloc&) {
+        throw Error("Not enough memory to resize \"" + path + "\"");
+    }
+}
+
+} // namespace kestrova

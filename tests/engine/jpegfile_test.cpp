@@ -1,0 +1,250 @@
+#include "engine/errors.h"
+#include "engine/jpegfile.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kestrova {
+namespace {
+
+using testing::EncodeFixture;
+using testing::JpegFixture;
+
+// The bytes of `jpeg` up to (not including) the first marker `code`.
+std::vector<std::uint8_t> CutBefore(const std::vector<std::uint8_t>& jpeg, std::uint8_t code)
+{
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(i)};
+    throw std::runtime_error("marker not found");
+}
+
+// Replaces the frame header's height and width fields.
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height)
+{
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = std::uint8_t(height >> 8);
+            jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8);
+            jpeg[i + 8] = std::uint8_t(width);
+            return jpeg;
+        }
+    throw std::runtime_error("no frame header");
+}
+
+std::string MessageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(JpegImageFile, LoadReadsTheHeaderOnly)
+{
+    struct Case {
+        JpegFixture fixture;
+        bool greyscale;
+    };
+    const Case cases[] = {
+        {{227, 149, JpegFixture::Kind::Colour, false, 90}, false},
+        {{1, 1, JpegFixture::Kind::Colour, true, 90}, false},
+        {{17, 1, JpegFixture::Kind::Greyscale, false, 75}, true},
+        {{101, 13, JpegFixture::Kind::Greyscale, true, 50}, true},
+    };
+    for (const auto& c : cases) {
+        JpegImageFile file;
+        file.LoadFromMemory(EncodeFixture(c.fixture));
+        EXPECT_EQ(file.Width(), c.fixture.width);
+        EXPECT_EQ(file.Height(), c.fixture.height);
+        EXPECT_EQ(file.Greyscale(), c.greyscale);
+        EXPECT_EQ(file.Progressive(), c.fixture.progressive);
+    }
+}
+
+TEST(JpegImageFile, ReportsCodecErrorsByTheirCode)
+{
+    const auto jpeg = EncodeFixture({40, 30});
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not starting with SOI", {'P', 'N', 'G', 0, 1, 2}, "JPEG error #53"},
+        {"only SOI", {0xFF, 0xD8}, "JPEG error #51"},
+        {"cut before the frame header", CutBefore(jpeg, 0xC0), "JPEG error #51"},
+        {"cut before the scan header", CutBefore(jpeg, 0xDA), "JPEG error #59"},
+        {"side over 65500", WithFrameSize(jpeg, 65535, 30), "JPEG error #41"},
+        {"zero width", WithFrameSize(jpeg, 0, 30), "JPEG error #32"},
+    };
+    for (const auto& c : cases) {
+        JpegImageFile file;
+        EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(c.bytes); }), c.message) << c.what;
+    }
+}
+
+TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
+{
+    testing::TempDir dir;
+    testing::WriteBytes(dir.file("empty.jpg"), {});
+    JpegImageFile file;
+    file.Load(dir.file("empty.jpg"));
+    EXPECT_EQ(file.Width(), 0);
+    EXPECT_EQ(file.Height(), 0);
+    EXPECT_EQ(MessageOf([&] { file.Decode(); }), "JPEG error #42");
+}
+
+TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
+{
+    testing::TempDir dir;
+    JpegImageFile file;
+    EXPECT_EQ(MessageOf([&] { file.Load(dir.file("gone.jpg")); }),
+              "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
+    EXPECT_EQ(MessageOf([&] { file.Load(dir.path().string()); }),
+              "Cannot open file \"" + dir.path().string() + "\". Is a directory");
+}
+
+TEST(JpegImageFile, CmykCannotBeTurnedIntoRgb)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(EncodeFixture({9, 7, JpegFixture::Kind::Cmyk}));
+    EXPECT_EQ(MessageOf([&] { file.Decode(); }), "JPEG error #27");
+}
+
+TEST(JpegImageFile, GreyscaleDecodesToAtMost236GreyLevels)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(EncodeFixture({256, 64, JpegFixture::Kind::Greyscale}));
+    const DecodedImage decoded = file.Decode();
+    ASSERT_TRUE(std::holds_alternative<PaletteImage>(decoded));
+    const auto& palette = std::get<PaletteImage>(decoded);
+    EXPECT_LE(palette.palette.size(), 236u);
+    const Image24 rgb = ToImage24(palette);
+    std::set<int> levels;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const std::uint8_t* p = rgb.row(y) + x * 3;
+            ASSERT_EQ(p[0], p[1]);
+            ASSERT_EQ(p[1], p[2]);
+            levels.insert(p[0]);
+        }
+    EXPECT_GT(levels.size(), 100u); // a real grey ramp, not a handful of levels
+}
+
+TEST(JpegImageFile, LowColourScreenQuantisesColourFilesToAPalette)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(EncodeFixture({64, 48}));
+    EXPECT_TRUE(std::holds_alternative<Image24>(file.Decode(false)));
+    const DecodedImage quantised = file.Decode(true);
+    ASSERT_TRUE(std::holds_alternative<PaletteImage>(quantised));
+    EXPECT_LE(std::get<PaletteImage>(quantised).palette.size(), 236u);
+}
+
+TEST(JpegImageFile, ProgressiveDecodesLikeBaseline)
+{
+    JpegFixture fixture{33, 21};
+    JpegImageFile baseline;
+    baseline.LoadFromMemory(EncodeFixture(fixture));
+    fixture.progressive = true;
+    JpegImageFile progressive;
+    progressive.LoadFromMemory(EncodeFixture(fixture));
+    // Same coefficients, same decoder settings: the same pixels.
+    EXPECT_TRUE(std::get<Image24>(baseline.Decode()) == std::get<Image24>(progressive.Decode()));
+}
+
+TEST(JpegImageFile, CutInsideTheDataStillDecodes)
+{
+    const auto jpeg = EncodeFixture({64, 64});
+    JpegImageFile file;
+    file.LoadFromMemory({jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3)});
+    const DecodedImage decoded = file.Decode();
+    EXPECT_EQ(std::get<Image24>(decoded).height(), 64);
+}
+
+TEST(JpegImageFile, OnePixelHighDecodes)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(EncodeFixture({29, 1}));
+    const Image24 image = std::get<Image24>(file.Decode());
+    EXPECT_EQ(image.width(), 29);
+    EXPECT_EQ(image.height(), 1);
+}
+
+TEST(JpegImageFile, DecodesColourInBlueGreenRedOrder)
+{
+    // A pure red image must come out with the red byte last.
+    Image24 red(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            red.row(y)[x * 3] = 0;
+            red.row(y)[x * 3 + 1] = 0;
+            red.row(y)[x * 3 + 2] = 255;
+        }
+    JpegImageFile file;
+    file.LoadFromMemory(JpegImageFile::EncodeToMemory(red, 100));
+    const Image24 decoded = std::get<Image24>(file.Decode());
+    const std::uint8_t* p = decoded.row(8) + 8 * 3;
+    EXPECT_LT(p[0], 10);
+    EXPECT_LT(p[1], 10);
+    EXPECT_GT(p[2], 245);
+}
+
+// libjpeg's standard tables scaled the way its jpeg_quality_scaling does, in
+// natural order; written out here from the JPEG standard's Annex K.
+std::vector<std::uint16_t> ScaledStandardTable(bool chroma, int quality)
+{
+    static const int luma[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                 18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    static const int chromaTable[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                        24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                        99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                        99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+    quality = std::clamp(quality, 1, 100);
+    const int scale = quality < 50 ? 5000 / quality : 200 - quality * 2;
+    std::vector<std::uint16_t> table(64);
+    for (int i = 0; i < 64; ++i) {
+        long value = ((chroma ? chromaTable : luma)[i] * long(scale) + 50) / 100;
+        table[i] = std::uint16_t(std::clamp(value, 1L, 255L)); // baseline limit
+    }
+    return table;
+}
+
+TEST(JpegImageFile, EncodesBaselineYCbCrWithScaledStandardTables)
+{
+    const Image24 image = testing::PatternImage(31, 17);
+    for (int quality : {-5, 0, 1, 30, 60, 80, 84, 100, 150}) {
+        const testing::JpegFacts facts = testing::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, quality));
+        EXPECT_EQ(facts.width, 31);
+        EXPECT_EQ(facts.height, 17);
+        EXPECT_EQ(facts.components, 3);
+        EXPECT_TRUE(facts.baseline);
+        EXPECT_TRUE(facts.jfif);
+        EXPECT_EQ(facts.sampling[0][0], 2);
+        EXPECT_EQ(facts.sampling[0][1], 2);
+        for (int c : {1, 2}) {
+            EXPECT_EQ(facts.sampling[c][0], 1);
+            EXPECT_EQ(facts.sampling[c][1], 1);
+        }
+        ASSERT_EQ(facts.quantTables.size(), 2u);
+        EXPECT_EQ(facts.quantTables[0], ScaledStandardTable(false, quality)) << "quality " << quality;
+        EXPECT_EQ(facts.quantTables[1], ScaledStandardTable(true, quality)) << "quality " << quality;
+    }
+}
+
+TEST(JpegImageFile, EncodingIsDeterministic)
+{
+    const Image24 image = testing::PatternImage(50, 40);
+    EXPECT_EQ(JpegImageFile::EncodeToMemory(image, 80), JpegImageFile::EncodeToMemory(image, 80));
+}
+
+} // namespace
+} // namespace kestrova

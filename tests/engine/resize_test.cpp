@@ -1,0 +1,291 @@
+#include "engine/errors.h"
+#include "engine/jpegfile.h"
+#include "engine/paths.h"
+#include "engine/resample.h"
+#include "engine/resize.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncodeFixture;
+using testing::JpegFixture;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+std::string MessageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+// What the engine must write for `path`: the whole image decoded, resampled in
+// memory and encoded, with no streaming involved.
+std::vector<std::uint8_t> WholeImageResize(const std::string& path, int size, int quality)
+{
+    JpegImageFile file;
+    file.Load(path);
+    const DecodedImage decoded = file.Decode();
+    const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
+    Image24 resized(target.width, target.height);
+    std::visit([&](const auto& source) { ResampleBilinear(source, resized); }, decoded);
+    return JpegImageFile::EncodeToMemory(resized, quality);
+}
+
+bool RunningUnderSanitizers()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("beach.jpeg");
+    WriteBytes(source, EncodeFixture({300, 200}));
+    const auto before = ReadBytes(source);
+
+    ResizeOptions options;
+    options.size = 100;
+    options.quality = 60;
+    const ResizeResult result = ResizeImageFile(source, options, false);
+
+    EXPECT_EQ(result.written, dir.file("beach_small.jpg"));
+    EXPECT_EQ(result.sourceWidth, 300);
+    EXPECT_EQ(result.target.width, 150);
+    EXPECT_EQ(result.target.height, 100);
+    const auto written = ReadBytes(result.written);
+    const testing::JpegFacts facts = testing::ReadJpegFacts(written);
+    EXPECT_EQ(facts.width, 150);
+    EXPECT_EQ(facts.height, 100);
+    EXPECT_EQ(written, WholeImageResize(source, 100, 60));
+    EXPECT_EQ(ReadBytes(source), before); // the source is untouched
+}
+
+TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheSamplePhotographs)
+{
+    const char* photos[] = {"testorig.jpg", "video-progressive.jpg", "video-grey-progressive.jpg",
+                            "storm-1920x1280.jpg", "large-2268x1512.jpg"};
+    testing::TempDir dir;
+    for (const char* photo : photos) {
+        const std::string source = testing::SampleFolder() + "/" + photo;
+        if (!fs::exists(source))
+            GTEST_SKIP() << "sample photographs not found at " << testing::SampleFolder();
+        if (RunningUnderSanitizers() && fs::file_size(source) > 200000)
+            continue; // the large ones take minutes under the sanitizers
+        const std::string copy = dir.file(photo);
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        for (int size : {1, 37, 149, 400}) {
+            ResizeOptions options;
+            options.size = size;
+            const ResizeResult result = ResizeImageFile(copy, options, false);
+            EXPECT_EQ(ReadBytes(result.written), WholeImageResize(copy, size, 80)) << photo << " @" << size;
+        }
+    }
+}
+
+TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    ::chmod(source.c_str(), 0640);
+    ResizeOptions options;
+    options.size = 24;
+    options.mode = OutputMode::Overwrite;
+    ResizeImageFile(source, options, false);
+
+    const testing::JpegFacts facts = testing::ReadJpegFacts(ReadBytes(source));
+    EXPECT_EQ(facts.width, 32);
+    EXPECT_EQ(facts.height, 24);
+    struct stat info {};
+    ASSERT_EQ(::stat(source.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file may be left behind";
+}
+
+TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("small.jpg");
+    WriteBytes(source, EncodeFixture({30, 20}));
+    ResizeOptions options;
+    options.size = 40;
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(ResizeImageFile(source, options, false).written)).width, 60);
+
+    options.size = 20; // shorter side already 20: a pixel copy, re-encoded
+    options.quality = 100;
+    const std::string written = ResizeImageFile(source, options, false).written;
+    JpegImageFile original;
+    original.Load(source);
+    EXPECT_EQ(ReadBytes(written), JpegImageFile::EncodeToMemory(std::get<Image24>(original.Decode()), 100));
+}
+
+TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("strip.jpg");
+    WriteBytes(source, EncodeFixture({31, 1}));
+    ResizeOptions options;
+    options.size = 1;
+    const ResizeResult result = ResizeImageFile(source, options, false);
+    EXPECT_EQ(result.target.width, 31);
+    EXPECT_EQ(result.target.height, 1);
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 1);
+}
+
+TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    const auto before = ReadBytes(source);
+    const std::string tmp = dir.file("tmp");
+    ::setenv("TMPDIR", tmp.c_str(), 1); // made on demand
+    ResizeOptions options;
+    options.mode = OutputMode::Overwrite;
+    options.size = 10;
+    const ResizeResult result = ResizeImageFile(source, options, true);
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.written, tmp + "/tmpImage.jpg");
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 10);
+    EXPECT_EQ(ReadBytes(source), before);
+    EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
+}
+
+TEST(ResizeImageFile, ReplacesALinkAtTheDestinationInsteadOfFollowingIt)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    const std::string victim = dir.file("victim.txt");
+    WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    fs::create_symlink(victim, dir.file("photo_small.jpg"));
+
+    ResizeImageFile(source, ResizeOptions{}, false);
+    EXPECT_FALSE(fs::is_symlink(dir.file("photo_small.jpg")));
+    EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+// Holds the process's file size limit low, so that writes fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
+{
+    testing::TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    const std::vector<std::uint8_t> old(4000, 'o');
+    const std::string destination = dir.file("photo_small.jpg");
+    WriteBytes(destination, old);
+
+    std::string message;
+    {
+        const FileSizeLimit limit(100); // the encoded file is larger than this
+        message = MessageOf([&] { ResizeImageFile(source, ResizeOptions{}, false); });
+    }
+    EXPECT_EQ(message, "Cannot write file \"" + destination + "\". File too large");
+    EXPECT_EQ(ReadBytes(destination), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "the temporary file must be removed";
+
+    // A folder in the way cannot be replaced by a file.
+    const std::string folder = dir.file("folder_small.jpg");
+    fs::create_directory(folder);
+    WriteBytes(folder + "/inside", old);
+    WriteBytes(dir.file("folder.jpg"), EncodeFixture({64, 48}));
+    EXPECT_EQ(MessageOf([&] { ResizeImageFile(dir.file("folder.jpg"), ResizeOptions{}, false); }),
+              "Cannot write file \"" + folder + "\". Is a directory");
+    EXPECT_EQ(ReadBytes(folder + "/inside"), old);
+}
+
+TEST(ResizeImageFile, UnwritableFolderIsReported)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    testing::TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    ::chmod(dir.path().c_str(), 0555);
+    const std::string message = MessageOf([&] { ResizeImageFile(source, ResizeOptions{}, false); });
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(message, "Cannot create file \"" + dir.file("photo_small.jpg") + "\". Permission denied");
+}
+
+TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
+{
+    testing::TempDir dir;
+    const std::string wide = dir.file("wide.jpg"); // 10000 x 10 at 400 would be 400000 wide
+    WriteBytes(wide, EncodeFixture({10000, 10, JpegFixture::Kind::Colour, false, 20}));
+    const std::string empty = dir.file("empty.jpg");
+    WriteBytes(empty, {});
+    const std::string blocker = dir.file("blocker");
+    WriteBytes(blocker, {'x'});
+
+    ResizeOptions zero;
+    zero.size = 0;
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[&] { ResizeImageFile(wide, ResizeOptions{}, false); }, "JPEG error #41"},
+        {[&] { ResizeImageFile(empty, ResizeOptions{}, false); }, "JPEG error #42"},
+        {[&] { ResizeImageFile(wide, zero, false); }, "Invalid image size 0: the size must be at least 1 pixel"},
+        {[&] { WriteJpegFile(testing::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
+        {[&] { WriteJpegFile(testing::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
+         "Unable to create directory " + blocker + ". Not a directory"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageOf(c.call), c.message);
+    EXPECT_FALSE(fs::exists(dir.file("wide_small.jpg")));
+    EXPECT_FALSE(fs::exists(dir.file("empty_small.jpg")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+TEST(WriteJpegFile, CreatesMissingFolders)
+{
+    testing::TempDir dir;
+    const std::string folder = dir.file("a/b/c/");
+    WriteJpegFile(testing::PatternImage(8, 8), folder, "out.jpg", 80);
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(folder + "out.jpg")).width, 8);
+}
+
+} // namespace
+} // namespace kestrova

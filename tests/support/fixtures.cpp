@@ -1,0 +1,167 @@
+#include "fixtures.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <unistd.h>
+
+namespace kestrova::testing {
+
+namespace {
+
+struct TestErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void TestErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<TestErrorManager*>(info->err)->jump, 1);
+}
+
+} // namespace
+
+std::uint8_t PatternSample(int x, int y, int channel)
+{
+    return static_cast<std::uint8_t>((x * (7 + channel * 5) + y * (3 + channel * 11) + (x * y) % (13 + channel)) & 0xFF);
+}
+
+Image24 PatternImage(int width, int height)
+{
+    Image24 image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.row(y)[x * 3 + c] = PatternSample(x, y, c);
+    return image;
+}
+
+std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
+{
+    jpeg_compress_struct info{};
+    TestErrorManager errors{};
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = TestErrorExit;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int components = fixture.kind == JpegFixture::Kind::Greyscale ? 1 : fixture.kind == JpegFixture::Kind::Cmyk ? 4 : 3;
+    std::vector<JSAMPLE> row(std::size_t(fixture.width) * components);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        throw std::runtime_error("fixture encoding failed");
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(fixture.width);
+    info.image_height = JDIMENSION(fixture.height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, fixture.quality, TRUE);
+    if (fixture.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < fixture.height; ++y) {
+        for (int x = 0; x < fixture.width; ++x)
+            for (int c = 0; c < components; ++c)
+                row[std::size_t(x) * components + c] = PatternSample(x, y, c);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    // Give back write permission first so a test that locked a folder can be cleaned.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
+{
+    jpeg_decompress_struct info{};
+    TestErrorManager errors{};
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = TestErrorExit;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        throw std::runtime_error("not a readable JPEG");
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    JpegFacts facts;
+    facts.width = int(info.image_width);
+    facts.height = int(info.image_height);
+    facts.components = info.num_components;
+    facts.progressive = info.progressive_mode != 0;
+    facts.jfif = info.saw_JFIF_marker != 0;
+    facts.baseline = bytes.size() > 4;
+    // SOF0 is the baseline frame marker; look for it among the markers.
+    bool sof0 = false;
+    for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            sof0 = true;
+            break;
+        }
+    facts.baseline = sof0 && !facts.progressive;
+    for (int c = 0; c < info.num_components && c < 3; ++c) {
+        facts.sampling[c][0] = info.comp_info[c].h_samp_factor;
+        facts.sampling[c][1] = info.comp_info[c].v_samp_factor;
+    }
+    for (auto* table : info.quant_tbl_ptrs) {
+        if (!table)
+            continue;
+        facts.quantTables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
+    }
+    jpeg_destroy_decompress(&info);
+    return facts;
+}
+
+std::string SampleFolder()
+{
+    return KESTROVA_SAMPLE_FOLDER;
+}
+
+} // namespace kestrova::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/image24.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrova::testing {
+
+// How a fixture JPEG is encoded. The encoder here is plain libjpeg, independent
+// of the program's own encoder.
+struct JpegFixture {
+    int width = 16;
+    int height = 16;
+    enum class Kind { Colour, Greyscale, Cmyk } kind = Kind::Colour;
+    bool progressive = false;
+    int quality = 90;
+};
+
+// A smooth, non-uniform test pattern: every pixel differs from its neighbours.
+std::uint8_t PatternSample(int x, int y, int channel);
+
+// Encodes the pattern as described.
+std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture);
+
+// An Image24 filled with the pattern.
+Image24 PatternImage(int width, int height);
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+
+// A fresh folder removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // The folder's path with a trailing '/', followed by `name`.
+    std::string file(const std::string& name) const { return path_.string() + "/" + name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// What a written JPEG says about itself, read back with libjpeg.
+struct JpegFacts {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool progressive = false;
+    bool baseline = false; // SOF0
+    bool jfif = false;
+    int sampling[3][2] = {}; // h, v per component
+    std::vector<std::vector<std::uint16_t>> quantTables; // in natural order
+};
+JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);
+
+// The folder of the sample photographs shipped beside the project.
+std::string SampleFolder();
+
+} // namespace kestrova::testing
