@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+#include <unistd.h>
 
 static_assert(JPEG_LIB_VERSION == 62, "Kestrova's output is defined for libjpeg API version 62");
 
@@ -107,6 +108,26 @@ struct Compressor {
 
 } // namespace
 
+namespace {
+
+// The most memory the decoder may give its whole-image buffers: the coefficients
+// of a multi-scan (progressive) file and the frame of two-pass colour
+// quantisation. A header may declare 65500 x 65500 pixels on a few bytes of data,
+// which would ask for some 13 GB there; past this limit the codec stops with its
+// own error (code 49, no backing store) before allocating any of it. 2 GiB, or
+// half the physical memory when that is less.
+long DecoderMemoryLimit()
+{
+    constexpr long cap = 2L << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && pages / 2 < cap / pageSize)
+        return pages / 2 * pageSize;
+    return cap;
+}
+
+} // namespace
+
 struct JpegRowDecoder::State {
     State()
     {
@@ -114,6 +135,7 @@ struct JpegRowDecoder::State {
         info.err = &errors.pub;
         Guarded(errors, [this] { jpeg_create_decompress(&info); });
         created = true;
+        info.mem->max_memory_to_use = DecoderMemoryLimit();
     }
     ~State()
     {

@@ -83,22 +83,28 @@ void WriteJpegFile(const Image24& image, const std::string& folder, const std::s
     JpegImageFile::Encode(image, quality, folder + name);
 }
 
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
+{
+    const auto decoder = file.StartDecode(lowColourScreen);
+    const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
+    Image24 image(target.width, target.height);
+    DecoderRows rows(*decoder);
+    ResampleRows(rows, image);
+    decoder->finish();
+    return image;
+}
+
 ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview,
                              bool lowColourScreen)
 {
     try {
         JpegImageFile file;
         file.Load(path);
-        const auto decoder = file.StartDecode(lowColourScreen);
-        const TargetSize size = TargetSizeFor(file.Width(), file.Height(), options.size);
-        Image24 target(size.width, size.height);
-        DecoderRows rows(*decoder);
-        ResampleRows(rows, target);
-        decoder->finish();
+        const Image24 target = DecodeResized(file, options.size, lowColourScreen);
 
         const Destination destination = DestinationFor(path, options, preview);
         WriteJpegFile(target, destination.folder, destination.name, options.quality);
-        return {file.Width(), file.Height(), size, destination.path()};
+        return {file.Width(), file.Height(), {target.width(), target.height()}, destination.path()};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + path + "\"");
     }

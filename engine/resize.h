@@ -52,6 +52,13 @@ struct ResizeResult {
     std::string written; // the path of the file written
 };
 
+class JpegImageFile;
+
+// Decodes a loaded file straight into an image whose shorter side is `size`
+// (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
+// the whole source is never held in memory. Throws Error or JpegError.
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false);
+
 // Decodes `path`, resamples it to the target size and writes it where the
 // options (or the preview flag) say.
 // `lowColourScreen` quantises colour files to 236 colours first, as for a screen
