@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrova {
+
+// The message boxes the commands show. Each is modal; the window supplies the
+// real boxes, tests script the answers.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Title "Error", error icon, the single button "OK".
+    virtual void error(const QString& text) = 0;
+    // Title "Information", information icon, the single button "OK".
+    virtual void information(const QString& text) = 0;
+    // Title "Warning", warning icon, buttons "&Yes" (default) and "&No" (Escape
+    // and the close box). True when the answer is "&Yes".
+    virtual bool warningYesNo(const QString& text) = 0;
+};
+
+// The batch's progress bar; its minimum is 0.
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setValue(int value) = 0;
+};
+
+// Lets the pending window events run (repaints and user input), so the windows
+// stay usable during a long command.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void runPendingEvents() = 0;
+};
+
+// A label whose text a command sets (the preview's result).
+class TextDisplay {
+public:
+    virtual ~TextDisplay() = default;
+    virtual void setText(const QString& text) = 0;
+};
+
+} // namespace kestrova

@@ -1,0 +1,201 @@
+#include "imagelistmodel.h"
+
+#include "engine/jpegfile.h"
+#include "engine/paths.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace kestrova {
+
+namespace {
+
+const QColor kStripeColour(254, 252, 216);
+
+QString FromLocal(const std::string& text)
+{
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+} // namespace
+
+std::uint64_t FileSizeOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return 0;
+    return std::uint64_t(info.st_size);
+}
+
+ImageListModel::ImageListModel(QObject* parent) : QAbstractTableModel(parent), selection_(this)
+{
+}
+
+int ImageListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int ImageListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ImageListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const ImageRow& r = rows_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case NameColumn:
+            return FromLocal(r.name);
+        case DimensionsColumn:
+            return QString::fromStdString(r.dimensions);
+        case SizeColumn:
+            return QString::fromStdString(r.size);
+        }
+        break;
+    case Qt::CheckStateRole:
+        if (index.column() == NameColumn)
+            return r.ticked ? Qt::Checked : Qt::Unchecked;
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn && !rowIcon_.isNull())
+            return rowIcon_;
+        break;
+    case IconIndexRole:
+        if (index.column() == NameColumn)
+            return r.icon;
+        break;
+    case Qt::BackgroundRole: {
+        const QColor colour = ListView1CustomDrawItem(index.row());
+        if (colour.isValid())
+            return colour;
+        break;
+    }
+    }
+    return QVariant();
+}
+
+bool ImageListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != NameColumn ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ImageListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == NameColumn)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Image Name");
+    case DimensionsColumn:
+        return QStringLiteral("Dimensions");
+    case SizeColumn:
+        return QStringLiteral("File Size");
+    }
+    return QVariant();
+}
+
+bool ImageListModel::AddImage(const std::string& path)
+{
+    if (rowsLocked_)
+        return false;
+    ImageRow added;
+    added.name = ExtractFileName(path);
+    {
+        JpegImageFile file;
+        file.Load(path);
+        added.dimensions = std::to_string(file.Width()) + " x " + std::to_string(file.Height());
+    }
+    added.size = KilobyteText(FileSizeOf(path));
+    added.path = path;
+
+    // The row appears only once everything about it is known.
+    beginInsertRows(QModelIndex(), count(), count());
+    rows_.push_back(std::move(added));
+    endInsertRows();
+    return true;
+}
+
+bool ImageListModel::ClearList()
+{
+    if (rowsLocked_)
+        return false;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+    return true;
+}
+
+bool ImageListModel::RemoveRow(int row)
+{
+    if (rowsLocked_ || row < 0 || row >= count())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+    return true;
+}
+
+void ImageListModel::setTicked(int row, bool ticked)
+{
+    ImageRow& r = rows_.at(std::size_t(row));
+    if (r.ticked == ticked)
+        return;
+    r.ticked = ticked;
+    const QModelIndex changed = index(row, NameColumn);
+    emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void ImageListModel::SetAllTicked(bool ticked)
+{
+    for (int r = 0; r < count(); ++r)
+        setTicked(r, ticked);
+}
+
+int ImageListModel::selectedRow() const
+{
+    const QModelIndexList selected = selection_.selectedIndexes();
+    if (selected.isEmpty())
+        return -1;
+    const auto first = std::min_element(selected.begin(), selected.end(),
+                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return first->row();
+}
+
+void ImageListModel::selectRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        selection_.clearSelection();
+        return;
+    }
+    selection_.setCurrentIndex(index(row, NameColumn), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QColor ImageListModel::ListView1CustomDrawItem(int row) const
+{
+    // Odd rows are tinted; even rows keep the list's white.
+    return row % 2 != 0 ? kStripeColour : QColor();
+}
+
+} // namespace kestrova

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QItemSelectionModel>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// One file of the image list.
+struct ImageRow {
+    std::string name;       // the file name part of the path
+    std::string dimensions; // "<width> x <height>" from the JPEG header
+    std::string size;       // the file size as kilobyte text, "37 Kb"
+    std::string path;       // the full path exactly as given to AddImage
+    bool ticked = true;     // the batch processes the row only when ticked
+    int icon = 4;           // the picture beside the name: index 4 of the window's image list
+};
+
+// The size of the file at `path` in bytes, or 0 when there is no such file
+// (a folder also gives 0).
+std::uint64_t FileSizeOf(const std::string& path);
+
+// The files collected for resizing, in the order they were added, shown by the
+// main window's list view: columns "Image Name" (with the row's tick box and
+// picture), "Dimensions" and "File Size". Rows are not editable and never
+// sorted; the only thing the view may change is a row's tick.
+//
+// The model owns the list's selection model (selectionModel()); the view must
+// use it (QAbstractItemView::setSelectionModel) with single selection of whole
+// rows, so at most one row is selected and selectedRow() always matches what
+// the user sees.
+//
+// While the rows are locked (setRowsLocked, used while a batch or preview is
+// running) every call that adds or removes rows does nothing and returns
+// false; ticks can still change.
+class ImageListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn, DimensionsColumn, SizeColumn, ColumnCount };
+    enum Role {
+        // The row's picture as an index into the window's image list (int).
+        IconIndexRole = Qt::UserRole + 1,
+    };
+
+    explicit ImageListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Accepts only Qt::CheckStateRole on the name column.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Reads the header of the JPEG at `path` (no pixels are decoded) and its
+    // size, then appends a ticked row. A file that cannot be opened or whose
+    // header cannot be read throws the engine's Error and leaves no row.
+    // `path` is the file system's byte form (QFile::encodeName of a QString).
+    // Returns false, reading nothing, while the rows are locked.
+    bool AddImage(const std::string& path);
+    // Removes every row without asking. Returns false while the rows are locked.
+    bool ClearList();
+    // Removes the row at `row`; an index out of range does nothing.
+    // Returns whether a row was removed.
+    bool RemoveRow(int row);
+
+    int count() const { return int(rows_.size()); }
+    // The row at `row`; throws std::out_of_range for an index out of range.
+    const ImageRow& row(int row) const { return rows_.at(std::size_t(row)); }
+    void setTicked(int row, bool ticked);
+    // Ticks or unticks every row, first to last.
+    void SetAllTicked(bool ticked);
+
+    QItemSelectionModel* selectionModel() { return &selection_; }
+    // The selected row's index, or -1 when no row is selected.
+    int selectedRow() const;
+    // Selects the whole row `row` alone; -1 clears the selection.
+    void selectRow(int row);
+
+    // The background for the row at `row`: the tint for odd rows, or an
+    // invalid colour for the list's own background.
+    QColor ListView1CustomDrawItem(int row) const;
+
+    // The picture the view shows beside every name (the window's image list
+    // entry ImageRow::icon); no picture until one is set.
+    void setRowIcon(const QIcon& icon) { rowIcon_ = icon; }
+
+    void setRowsLocked(bool locked) { rowsLocked_ = locked; }
+    bool rowsLocked() const { return rowsLocked_; }
+
+private:
+    std::vector<ImageRow> rows_;
+    QItemSelectionModel selection_;
+    QIcon rowIcon_;
+    bool rowsLocked_ = false;
+};
+
+} // namespace kestrova

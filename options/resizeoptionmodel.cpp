@@ -1,0 +1,116 @@
+#include "resizeoptionmodel.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <limits>
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kCustomSizeMinimum = 10;
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+int CustomSizeFromText(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    const auto isX = [&](qsizetype at) {
+        return at < text.size() && (text[at] == QLatin1Char('x') || text[at] == QLatin1Char('X'));
+    };
+    if (i < text.size() && text[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (isX(i)) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == QLatin1Char('0') && isX(i + 1)) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return kCustomSizeMinimum;
+
+    // Accumulated as a magnitude; the negative side holds one more than the positive.
+    const std::int64_t limit = std::int64_t(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0 || digit >= base)
+            return kCustomSizeMinimum;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return kCustomSizeMinimum;
+    }
+    return int(negative ? -magnitude : magnitude);
+}
+
+QString QualityText(int position)
+{
+    return QString::number(4 * position) + QStringLiteral("% quality");
+}
+
+int ResizeOptionModel::newimagesize() const
+{
+    switch (sizeChoice_) {
+    case SizeChoice::Size200:
+        return 200;
+    case SizeChoice::Size400:
+        return 400;
+    case SizeChoice::Size600:
+        return 600;
+    case SizeChoice::Custom:
+        break;
+    }
+    return CustomSizeFromText(customSizeText_);
+}
+
+int ResizeOptionModel::quality() const
+{
+    switch (qualityChoice_) {
+    case QualityChoice::Low:
+        return 30;
+    case QualityChoice::Medium:
+        return 60;
+    case QualityChoice::Normal:
+        return 80;
+    case QualityChoice::High:
+        return 100;
+    case QualityChoice::Custom:
+        break;
+    }
+    return 4 * customQualityPosition_;
+}
+
+ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
+{
+    ResizeOptions options;
+    options.size = newimagesize();
+    options.quality = quality();
+    options.mode = outputMode_;
+    options.suffix = QFile::encodeName(suffix_).toStdString();
+    return options;
+}
+
+} // namespace kestrova

@@ -1,0 +1,328 @@
+#include "commands/resizecommands.h"
+
+#include "engine/errors.h"
+#include "engine/paths.h"
+#include "engine/resize.h"
+#include "imagelist/imagelistmodel.h"
+#include "options/resizeoptionmodel.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncodeFixture;
+using testing::JpegFixture;
+using testing::ReadBytes;
+using testing::ReadJpegFacts;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Everything the commands show or ask, in the order it happened.
+struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
+    std::vector<std::string> log;
+    std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers
+    int pumps = 0;
+    std::function<void(int pump)> onPump; // runs inside the pump, as user input would
+
+    void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
+    void information(const QString& text) override { log.push_back("information: " + text.toStdString()); }
+    bool warningYesNo(const QString& text) override
+    {
+        log.push_back("warning: " + text.toStdString());
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
+    void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
+    void runPendingEvents() override
+    {
+        log.push_back("pump");
+        ++pumps;
+        if (onPump)
+            onPump(pumps);
+    }
+    void setText(const QString& text) override { log.push_back("label: " + text.toStdString()); }
+};
+
+class ResizeCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The preview writes into the temporary folder: keep it inside the test's folder.
+        const char* old = std::getenv("TMPDIR");
+        if (old)
+            oldTmpdir_ = old;
+        fs::create_directory(tempFolder());
+        ::setenv("TMPDIR", tempFolder().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldTmpdir_)
+            ::setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    std::string tempFolder() const { return dir.file("tmp"); }
+    std::string previewFile() const { return tempFolder() + "/" + kPreviewFileName; }
+
+    // Writes a 60 x 40 JPEG named `<stem>.jpg` and adds it to the list.
+    std::string addImage(const std::string& stem)
+    {
+        JpegFixture fixture;
+        fixture.width = 60;
+        fixture.height = 40;
+        const std::string path = dir.file(stem + ".jpg");
+        WriteBytes(path, EncodeFixture(fixture));
+        EXPECT_TRUE(list.AddImage(path));
+        return path;
+    }
+    std::string output(const std::string& stem) const { return dir.file(stem + "_small.jpg"); }
+
+    // Replaces a listed file by one that is not a JPEG, so resizing it fails.
+    static void Spoil(const std::string& path) { WriteBytes(path, {'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'}); }
+
+    TempDir dir;
+    ResizeOptionModel options;
+    ImageListModel list;
+    Screen screen;
+    ResizeCommands commands{options, list, screen, screen, screen, screen, false};
+
+private:
+    std::optional<std::string> oldTmpdir_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(ResizeCommandsTest, AnEmptyListOnlyShowsTheError)
+{
+    commands.SpeedButton1Click();
+    EXPECT_EQ(screen.log, Log{"error: There is no images in the list to resize"});
+}
+
+TEST_F(ResizeCommandsTest, TheBatchResizesTickedRowsThenClearsTheList)
+{
+    addImage("a");
+    addImage("b");
+    addImage("c");
+    list.setTicked(1, false);
+    options.setSizeChoice(SizeChoice::Size200);
+
+    commands.SpeedButton1Click();
+
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump", "position 2", "pump", "position 3",
+                               "position 0", "information: Resize operation completed"}));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(commands.isBusy());
+    const auto facts = ReadJpegFacts(ReadBytes(output("a")));
+    EXPECT_EQ(facts.width, 300);
+    EXPECT_EQ(facts.height, 200);
+    EXPECT_TRUE(fs::exists(output("c")));
+    EXPECT_FALSE(fs::exists(output("b")));
+}
+
+TEST_F(ResizeCommandsTest, AnAllUntickedListWritesNothingAndCompletes)
+{
+    addImage("a");
+    addImage("b");
+    commands.Uncheckallimages1Click();
+    commands.SpeedButton1Click();
+
+    EXPECT_EQ(screen.log, (Log{"maximum 2", "pump", "position 1", "pump", "position 2", "position 0",
+                               "information: Resize operation completed"}));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(fs::exists(output("a")));
+    EXPECT_FALSE(fs::exists(output("b")));
+}
+
+TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
+{
+    addImage("a");
+    Spoil(addImage("b"));
+    addImage("c");
+
+    EXPECT_THROW(commands.SpeedButton1Click(), Error);
+
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump"}));
+    EXPECT_TRUE(fs::exists(output("a")));
+    EXPECT_FALSE(fs::exists(output("b")));
+    EXPECT_FALSE(fs::exists(output("c")));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.row(2).name, "c.jpg");
+    // The list is usable again.
+    EXPECT_FALSE(commands.isBusy());
+    addImage("d");
+    EXPECT_EQ(list.count(), 4);
+}
+
+TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
+{
+    addImage("a");
+    addImage("b");
+    screen.onPump = [&](int pump) {
+        if (pump == 2) {
+            options.setQualityChoice(QualityChoice::Low);
+            options.setSizeChoice(SizeChoice::Custom);
+            options.setCustomSizeText("$32");
+        }
+    };
+
+    commands.SpeedButton1Click();
+
+    const auto first = ReadJpegFacts(ReadBytes(output("a")));
+    const auto second = ReadJpegFacts(ReadBytes(output("b")));
+    EXPECT_EQ(first.height, 400);
+    EXPECT_EQ(second.height, 50);
+    EXPECT_EQ(second.width, 75);
+    // Lower quality means a coarser quantisation step.
+    EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
+}
+
+TEST_F(ResizeCommandsTest, WhileTheBatchRunsTheListAndTheCommandsWait)
+{
+    addImage("a");
+    addImage("b");
+    addImage("c");
+    list.selectRow(0);
+    screen.onPump = [&](int pump) {
+        if (pump != 1)
+            return;
+        EXPECT_TRUE(commands.isBusy());
+        const std::size_t before = screen.log.size();
+        commands.SpeedButton1Click();
+        commands.SpeedButton5Click();
+        commands.Removeselectedimage1Click();
+        commands.Removeallimages1Click();
+        EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
+        EXPECT_FALSE(list.ClearList());
+        EXPECT_EQ(screen.log.size(), before) << "a command ran inside the batch";
+        EXPECT_EQ(list.count(), 3);
+        // Ticks stay live: the last row is skipped, the middle one done.
+        commands.Uncheckallimages1Click();
+        list.setTicked(1, true);
+    };
+
+    commands.SpeedButton1Click();
+
+    EXPECT_EQ(screen.pumps, 3);
+    EXPECT_FALSE(fs::exists(output("a")));
+    EXPECT_TRUE(fs::exists(output("b")));
+    EXPECT_FALSE(fs::exists(output("c")));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(ResizeCommandsTest, ThePreviewShowsTheSizeOfTheTemporaryFile)
+{
+    const std::string source = addImage("a");
+    addImage("b");
+    list.setTicked(1, false);
+    list.selectRow(1);
+    options.setOutputMode(OutputMode::Overwrite);
+    const auto sourceBytes = ReadBytes(dir.file("b.jpg"));
+
+    commands.SpeedButton5Click();
+
+    ASSERT_TRUE(fs::exists(previewFile()));
+    const std::string sizeText = std::to_string(fs::file_size(previewFile()) / 1024) + " Kb";
+    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating", "label: " + sizeText}));
+    EXPECT_EQ(ReadJpegFacts(ReadBytes(previewFile())).height, 400);
+    EXPECT_EQ(ReadBytes(dir.file("b.jpg")), sourceBytes);
+    EXPECT_FALSE(fs::exists(output("b")));
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_FALSE(commands.isBusy());
+}
+
+TEST_F(ResizeCommandsTest, APreviewUsesTheOptionsOfTheMomentAndReplacesTheLastOne)
+{
+    addImage("a");
+    list.selectRow(0);
+    options.setQualityChoice(QualityChoice::High);
+    commands.SpeedButton5Click();
+    const auto high = ReadBytes(previewFile());
+    options.setQualityChoice(QualityChoice::Low);
+    commands.SpeedButton5Click();
+    const auto low = ReadBytes(previewFile());
+    EXPECT_LT(low.size(), high.size());
+    EXPECT_EQ(screen.log.back(), "label: " + std::to_string(low.size() / 1024) + " Kb");
+}
+
+TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)
+{
+    const std::string source = addImage("a");
+    list.selectRow(0);
+    ResizeImageFile(source, options.CurrentResizeOptions(), true, true);
+    const auto quantised = ReadBytes(previewFile());
+    ResizeImageFile(source, options.CurrentResizeOptions(), true, false);
+    ASSERT_NE(ReadBytes(previewFile()), quantised);
+
+    ResizeCommands lowColour(options, list, screen, screen, screen, screen, true);
+    lowColour.SpeedButton5Click();
+    EXPECT_EQ(ReadBytes(previewFile()), quantised);
+    lowColour.SpeedButton1Click();
+    EXPECT_EQ(ReadBytes(output("a")), quantised);
+}
+
+TEST_F(ResizeCommandsTest, APreviewWithoutSelectionDoesNothing)
+{
+    addImage("a");
+    commands.SpeedButton5Click();
+    EXPECT_TRUE(screen.log.empty());
+    EXPECT_FALSE(fs::exists(previewFile()));
+}
+
+TEST_F(ResizeCommandsTest, AFailedPreviewLeavesCalculating)
+{
+    Spoil(addImage("a"));
+    list.selectRow(0);
+    EXPECT_THROW(commands.SpeedButton5Click(), Error);
+    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating"}));
+    EXPECT_FALSE(commands.isBusy());
+}
+
+TEST_F(ResizeCommandsTest, RemoveAllAsksFirst)
+{
+    addImage("a");
+    addImage("b");
+    screen.answers = {false, true};
+
+    commands.Removeallimages1Click();
+    EXPECT_EQ(list.count(), 2);
+    commands.Removeallimages1Click();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(screen.log, (Log{"warning: Are you sure you want to clear the list?",
+                               "warning: Are you sure you want to clear the list?"}));
+}
+
+TEST_F(ResizeCommandsTest, RemoveSelectedAndTickCommands)
+{
+    addImage("a");
+    addImage("b");
+    commands.Removeselectedimage1Click();
+    EXPECT_EQ(list.count(), 2);
+    list.selectRow(0);
+    commands.Removeselectedimage1Click();
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.row(0).name, "b.jpg");
+
+    addImage("c");
+    commands.Uncheckallimages1Click();
+    EXPECT_FALSE(list.row(0).ticked);
+    EXPECT_FALSE(list.row(1).ticked);
+    commands.Checkallimages1Click();
+    EXPECT_TRUE(list.row(0).ticked);
+    EXPECT_TRUE(list.row(1).ticked);
+    EXPECT_TRUE(screen.log.empty());
+}
+
+} // namespace
+} // namespace kestrova
