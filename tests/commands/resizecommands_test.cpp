@@ -280,6 +280,34 @@ TEST_F(ResizeCommandsTest, APreviewWithoutSelectionDoesNothing)
     EXPECT_FALSE(fs::exists(previewFile()));
 }
 
+TEST_F(ResizeCommandsTest, WhileThePreviewRunsNoBatchStartsAndRowsStay)
+{
+    addImage("a");
+    list.selectRow(0);
+    screen.onPump = [&](int) {
+        EXPECT_TRUE(commands.isBusy());
+        commands.SpeedButton1Click();
+        commands.SpeedButton5Click();
+        commands.Removeselectedimage1Click();
+        EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
+    };
+    commands.SpeedButton5Click();
+    ASSERT_EQ(screen.log.size(), 3u);
+    EXPECT_EQ(screen.log[1], "label: Calculating");
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_TRUE(fs::exists(previewFile()));
+}
+
+TEST_F(ResizeCommandsTest, APreviewWhoseSelectionWentWhileEventsRanStops)
+{
+    addImage("a");
+    list.selectRow(0);
+    screen.onPump = [&](int) { list.selectRow(-1); };
+    commands.SpeedButton5Click();
+    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating"}));
+    EXPECT_FALSE(fs::exists(previewFile()));
+}
+
 TEST_F(ResizeCommandsTest, AFailedPreviewLeavesCalculating)
 {
     Spoil(addImage("a"));

@@ -89,8 +89,10 @@ TEST(ImageListModel, TheTickBoxChangesTheRow)
     ASSERT_TRUE(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(model.row(0).ticked);
     EXPECT_EQ(changed.count(), 1);
-    ASSERT_TRUE(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    // Views hand the state over as the enum, scripts and delegates as a plain int.
+    ASSERT_TRUE(model.setData(model.index(0, 0), int(Qt::Checked), Qt::CheckStateRole));
     EXPECT_TRUE(model.row(0).ticked);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(ImageListModel, KeepsRowsInOrderWithDuplicates)
