@@ -1,4 +1,7 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
+#include "batch.h"
+#include "progress.h"
+
 #include "engine/errors.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
@@ -11,6 +14,7 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,6 +45,28 @@ std::uint64_t FileSize(const std::string& path)
     return error ? 0 : size;
 }
 
+// What one file gave: the line for standard output, or the message for standard error.
+struct Outcome {
+    bool written = false;
+    std::string text;
+};
+
+Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool preview)
+{
+    try {
+        const ResizeResult result = ResizeImageFile(file, options, preview);
+        // Measured now: a later file of the same chain may replace this one.
+        const std::string size = KilobyteText(FileSize(result.written));
+        if (preview)
+            return {true, size};
+        return {true, file + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
+                          " -> " + result.written + " (" + std::to_string(result.target.width) + " x " +
+                          std::to_string(result.target.height) + "), " + size};
+    } catch (const std::exception& error) {
+        return {false, file + ": " + error.what()};
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +76,8 @@ int main(int argc, char** argv)
     ResizeOptions options;
     bool overwrite = false;
     bool preview = false;
+    int jobs = cli::AvailableProcessors();
+    bool quiet = false;
     std::vector<std::string> paths;
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
@@ -66,6 +94,10 @@ int main(int argc, char** argv)
     app.add_flag("--preview", preview,
                  "Write the preview file \"tmpImage.jpg\" in the temporary folder for one FILE "
                  "and print its size");
+    app.add_option("--jobs", jobs, "Number of files resized at the same time")
+        ->check(CLI::Range(1, 1024))
+        ->capture_default_str();
+    app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
 
     try {
@@ -83,22 +115,28 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Files that touch a common file stay in one chain, in the order given, so
+    // the result is that of resizing the files one by one.
+    const auto chains = cli::ChainFilesSharingAFile(files, options, preview);
+    std::vector<Outcome> outcomes(files.size());
+    cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
     int exitCode = 0;
-    for (const auto& file : files) {
-        try {
-            const ResizeResult result = ResizeImageFile(file, options, preview);
-            const std::string size = KilobyteText(FileSize(result.written));
-            if (preview)
-                std::cout << size << '\n';
-            else
-                std::cout << file << ": " << result.sourceWidth << " x " << result.sourceHeight << " -> "
-                          << result.written << " (" << result.target.width << " x " << result.target.height
-                          << "), " << size << '\n';
-        } catch (const std::exception& error) {
-            std::cout.flush();
-            std::cerr << file << ": " << error.what() << '\n';
-            exitCode = 1;
-        }
-    }
+    cli::RunChains(
+        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], options, preview); },
+        [&](std::size_t i) {
+            const Outcome& outcome = outcomes[i];
+            if (outcome.written && quiet)
+                return;
+            progress.hide();
+            if (outcome.written) {
+                std::cout << outcome.text << '\n';
+            } else {
+                std::cout.flush();
+                std::cerr << outcome.text << '\n';
+                exitCode = 1;
+            }
+        },
+        [&](std::size_t done) { progress.show(done); });
+    progress.hide();
     return exitCode;
 }

@@ -1,0 +1,236 @@
+// kestrova-bench: the resampler's speed, and what one whole-file resize costs
+// next to the decode and encode it cannot avoid.
+//
+// The photographs come from the sample folder beside the project, or from
+// $KESTROVA_SAMPLES when that is set.
+#include "engine/filewrite.h"
+#include "engine/image24.h"
+#include "engine/jpegfile.h"
+#include "engine/resample.h"
+#include "engine/resize.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+using namespace kestrova;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const kPhotos[] = {
+    "painting-6000x4000.jpg",            // baseline, 4:4:4, 24 MP
+    "seeding-5312x2988-progressive.jpg", // progressive, 4:2:0, 16 MP
+};
+
+std::string SamplePath(const std::string& name)
+{
+    const char* folder = std::getenv("KESTROVA_SAMPLES");
+    return std::string(folder && *folder ? folder : KESTROVA_SAMPLE_FOLDER) + "/" + name;
+}
+
+// A smooth pattern, so that the resampler works on pixels that differ.
+Image24 Pattern(int width, int height)
+{
+    Image24 image(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = image.row(y);
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<std::uint8_t>(x * 7 + y * 3);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(x * 5 + y * 11);
+            row[x * 3 + 2] = static_cast<std::uint8_t>((x * y) >> 4);
+        }
+    }
+    return image;
+}
+
+// Decodes every row of `file` with the program's decoder settings, keeping none.
+void DecodeRowsOnly(const JpegImageFile& file)
+{
+    const auto decoder = file.StartDecode();
+    std::vector<std::uint8_t> row(std::size_t(decoder->width()) * 3);
+    while (decoder->rowsRead() < decoder->height())
+        decoder->readRow(row.data());
+    decoder->finish();
+    benchmark::DoNotOptimize(row.data());
+}
+
+// A copy of a sample photograph in a private folder, for the runs that write.
+class PhotoCopy {
+public:
+    explicit PhotoCopy(const std::string& name)
+    {
+        std::string pattern = (fs::temp_directory_path() / "kestrova-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        folder_ = pattern;
+        path_ = (folder_ / name).string();
+        fs::copy_file(SamplePath(name), path_);
+    }
+    ~PhotoCopy()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    PhotoCopy(const PhotoCopy&) = delete;
+    PhotoCopy& operator=(const PhotoCopy&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    fs::path folder_;
+    std::string path_;
+};
+
+void SetMegapixelRates(benchmark::State& state, const Image24& source, const Image24& target)
+{
+    state.counters["source_MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["target_MP/s"] = benchmark::Counter(double(target.width()) * target.height() / 1e6,
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ResampleBilinear on an image in memory: source width and height, target width and height.
+void BM_ResampleBilinear(benchmark::State& state)
+{
+    const Image24 source = Pattern(int(state.range(0)), int(state.range(1)));
+    Image24 target(int(state.range(2)), int(state.range(3)));
+    for (auto _ : state) {
+        ResampleBilinear(source, target);
+        benchmark::DoNotOptimize(target.row(0));
+        benchmark::ClobberMemory();
+    }
+    SetMegapixelRates(state, source, target);
+}
+BENCHMARK(BM_ResampleBilinear)
+    ->ArgNames({"sw", "sh", "tw", "th"})
+    ->Args({6000, 4000, 600, 400})
+    ->Args({6000, 4000, 3000, 2000})
+    ->Args({600, 400, 6000, 4000})
+    ->Unit(benchmark::kMillisecond);
+
+// The decode alone: every row of the photograph, nothing kept.
+void BM_Decode(benchmark::State& state)
+{
+    JpegImageFile file;
+    file.Load(SamplePath(kPhotos[state.range(0)]));
+    for (auto _ : state)
+        DecodeRowsOnly(file);
+    state.SetLabel(kPhotos[state.range(0)]);
+    state.counters["MP/s"] = benchmark::Counter(double(file.Width()) * file.Height() / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Decode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The whole-image decode, as the preview of a picture would need it.
+void BM_DecodeWholeImage(benchmark::State& state)
+{
+    JpegImageFile file;
+    file.Load(SamplePath(kPhotos[state.range(0)]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(file.Decode());
+    state.SetLabel(kPhotos[state.range(0)]);
+}
+BENCHMARK(BM_DecodeWholeImage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The encode alone of the photograph's 400-pixel result.
+void BM_EncodeTarget(benchmark::State& state)
+{
+    JpegImageFile file;
+    file.Load(SamplePath(kPhotos[state.range(0)]));
+    const TargetSize size = TargetSizeFor(file.Width(), file.Height(), 400);
+    const Image24 target = Pattern(size.width, size.height);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegImageFile::EncodeToMemory(target, 80));
+    state.SetLabel(kPhotos[state.range(0)]);
+}
+BENCHMARK(BM_EncodeTarget)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The whole ResizeImageFile at size 400: read, decode, resample, encode, write.
+void BM_ResizeImageFile(benchmark::State& state)
+{
+    const PhotoCopy photo(kPhotos[state.range(0)]);
+    const ResizeOptions options;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResizeImageFile(photo.path(), options, false));
+    state.SetLabel(kPhotos[state.range(0)]);
+}
+BENCHMARK(BM_ResizeImageFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The time this thread has spent on a processor.
+Clock::duration ThreadCpuTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Wall and processor time spent in one piece of work, added up over iterations.
+struct Spent {
+    Clock::duration wall{};
+    Clock::duration cpu{};
+
+    template <class Work> void add(Work&& work)
+    {
+        const auto wallStart = Clock::now();
+        const auto cpuStart = ThreadCpuTime();
+        work();
+        cpu += ThreadCpuTime() - cpuStart;
+        wall += Clock::now() - wallStart;
+    }
+};
+
+// What the resampler and everything around the codec add. Each iteration times
+// the decode and encode alone and the whole ResizeImageFile, in turns so that
+// both see the same machine and neither always goes first. overhead_% is the
+// whole resize over decode plus encode, less 100, in wall time; cpu_overhead_%
+// the same in processor time, which other work on the machine disturbs less
+// (it leaves out the wait for the disk when the file is flushed).
+void BM_ResizeOverhead(benchmark::State& state)
+{
+    const PhotoCopy photo(kPhotos[state.range(0)]);
+    const ResizeOptions options;
+    JpegImageFile file;
+    file.Load(photo.path());
+    const TargetSize size = TargetSizeFor(file.Width(), file.Height(), options.size);
+    const Image24 target = Pattern(size.width, size.height);
+
+    const auto codecAlone = [&] {
+        DecodeRowsOnly(file);
+        benchmark::DoNotOptimize(JpegImageFile::EncodeToMemory(target, options.quality));
+    };
+    const auto wholeResize = [&] { benchmark::DoNotOptimize(ResizeImageFile(photo.path(), options, false)); };
+
+    Spent codec;
+    Spent whole;
+    bool codecFirst = true;
+    for (auto _ : state) {
+        if (codecFirst) {
+            codec.add(codecAlone);
+            whole.add(wholeResize);
+        } else {
+            whole.add(wholeResize);
+            codec.add(codecAlone);
+        }
+        codecFirst = !codecFirst;
+    }
+    const auto ms = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
+    };
+    state.SetLabel(kPhotos[state.range(0)]);
+    state.counters["codec_ms"] = ms(codec.wall);
+    state.counters["resize_ms"] = ms(whole.wall);
+    state.counters["overhead_%"] = 100.0 * (ms(whole.wall) / ms(codec.wall) - 1.0);
+    state.counters["cpu_overhead_%"] = 100.0 * (ms(whole.cpu) / ms(codec.cpu) - 1.0);
+}
+BENCHMARK(BM_ResizeOverhead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
