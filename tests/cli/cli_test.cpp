@@ -1,4 +1,6 @@
 #include "engine/paths.h"
+#include "engine/resize.h"
+#include "support/bad_inputs.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,41 @@ TEST(Cli, OverwriteAndPreview)
     const CliRun overwrite = RunCli(dir.path().string(), "--overwrite --size 20 p.jpg");
     EXPECT_EQ(overwrite.exitCode, 0);
     EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 40);
+}
+
+TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
+{
+    testing::TempDir dir;
+    std::string arguments = "--size 40";
+    std::string expectedOut;
+    std::string expectedErr;
+    const auto inputs = testing::BadInputs();
+    for (const auto& input : inputs) {
+        WriteBytes(dir.file(input.name), input.bytes);
+        arguments += " '" + input.name + "'";
+    }
+    const CliRun run = RunCli(dir.path().string(), arguments);
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        const std::string resized = removeext(input.name) + "_small.jpg";
+        if (!input.message.empty()) {
+            expectedErr += "./" + input.name + ": " + input.message + "\n";
+            EXPECT_FALSE(fs::exists(dir.file(resized)));
+            continue;
+        }
+        const auto source = testing::ReadJpegFacts(input.bytes);
+        const auto written = testing::ReadJpegFacts(testing::ReadBytes(dir.file(resized)));
+        const TargetSize target = TargetSizeFor(source.width, source.height, 40);
+        EXPECT_EQ(written.width, target.width);
+        EXPECT_EQ(written.height, target.height);
+        expectedOut += "./" + input.name + ": " + std::to_string(source.width) + " x " +
+                       std::to_string(source.height) + " -> ./" + resized + " (" + std::to_string(target.width) +
+                       " x " + std::to_string(target.height) + "), " +
+                       KilobyteText(fs::file_size(dir.file(resized))) + "\n";
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, expectedOut);
+    EXPECT_EQ(run.err, expectedErr);
 }
 
 TEST(Cli, UsageErrorsExitWithTwo)

@@ -9,41 +9,11 @@
 namespace kestrova {
 namespace {
 
+using testing::CutBefore;
 using testing::EncodeFixture;
 using testing::JpegFixture;
-
-// The bytes of `jpeg` up to (not including) the first marker `code`.
-std::vector<std::uint8_t> CutBefore(const std::vector<std::uint8_t>& jpeg, std::uint8_t code)
-{
-    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
-            return {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(i)};
-    throw std::runtime_error("marker not found");
-}
-
-// Replaces the frame header's height and width fields.
-std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height)
-{
-    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = std::uint8_t(height >> 8);
-            jpeg[i + 6] = std::uint8_t(height);
-            jpeg[i + 7] = std::uint8_t(width >> 8);
-            jpeg[i + 8] = std::uint8_t(width);
-            return jpeg;
-        }
-    throw std::runtime_error("no frame header");
-}
-
-std::string MessageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using testing::MessageOf;
+using testing::WithFrameSize;
 
 TEST(JpegImageFile, LoadReadsTheHeaderOnly)
 {

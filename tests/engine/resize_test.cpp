@@ -19,18 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::EncodeFixture;
 using testing::JpegFixture;
+using testing::MessageOf;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::string MessageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 // What the engine must write for `path`: the whole image decoded, resampled in
 // memory and encoded, with no streaming involved.
@@ -253,8 +244,6 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     testing::TempDir dir;
     const std::string wide = dir.file("wide.jpg"); // 10000 x 10 at 400 would be 400000 wide
     WriteBytes(wide, EncodeFixture({10000, 10, JpegFixture::Kind::Colour, false, 20}));
-    const std::string empty = dir.file("empty.jpg");
-    WriteBytes(empty, {});
     const std::string blocker = dir.file("blocker");
     WriteBytes(blocker, {'x'});
 
@@ -266,7 +255,6 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     };
     const Case cases[] = {
         {[&] { ResizeImageFile(wide, ResizeOptions{}, false); }, "JPEG error #41"},
-        {[&] { ResizeImageFile(empty, ResizeOptions{}, false); }, "JPEG error #42"},
         {[&] { ResizeImageFile(wide, zero, false); }, "Invalid image size 0: the size must be at least 1 pixel"},
         {[&] { WriteJpegFile(testing::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
         {[&] { WriteJpegFile(testing::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
@@ -275,8 +263,7 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     for (const auto& c : cases)
         EXPECT_EQ(MessageOf(c.call), c.message);
     EXPECT_FALSE(fs::exists(dir.file("wide_small.jpg")));
-    EXPECT_FALSE(fs::exists(dir.file("empty_small.jpg")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 TEST(WriteJpegFile, CreatesMissingFolders)

@@ -27,6 +27,16 @@ struct TestErrorManager {
 
 } // namespace
 
+std::string MessageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
 std::uint8_t PatternSample(int x, int y, int channel)
 {
     return static_cast<std::uint8_t>((x * (7 + channel * 5) + y * (3 + channel * 11) + (x * y) % (13 + channel)) & 0xFF);
@@ -67,6 +77,7 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);
+    info.arith_code = fixture.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < fixture.height; ++y) {
         for (int x = 0; x < fixture.width; ++x)
@@ -80,6 +91,37 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+std::size_t MarkerOffset(const std::vector<std::uint8_t>& jpeg, std::uint8_t code)
+{
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return i;
+    throw std::runtime_error("marker not found");
+}
+
+std::vector<std::uint8_t> CutBefore(const std::vector<std::uint8_t>& jpeg, std::uint8_t code)
+{
+    return {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(MarkerOffset(jpeg, code))};
+}
+
+std::size_t FrameHeaderOffset(const std::vector<std::uint8_t>& jpeg)
+{
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xC2)
+            return i;
+    throw std::runtime_error("no frame header");
+}
+
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height)
+{
+    const std::size_t i = FrameHeaderOffset(jpeg);
+    jpeg[i + 5] = std::uint8_t(height >> 8);
+    jpeg[i + 6] = std::uint8_t(height);
+    jpeg[i + 7] = std::uint8_t(width >> 8);
+    jpeg[i + 8] = std::uint8_t(width);
+    return jpeg;
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,27 @@ struct JpegFixture {
     enum class Kind { Colour, Greyscale, Cmyk } kind = Kind::Colour;
     bool progressive = false;
     int quality = 90;
+    bool arithmetic = false; // arithmetic entropy coding instead of Huffman
 };
+
+// The message of the exception `call` throws, or "(no error)".
+std::string MessageOf(const std::function<void()>& call);
 
 // A smooth, non-uniform test pattern: every pixel differs from its neighbours.
 std::uint8_t PatternSample(int x, int y, int channel);
 
 // Encodes the pattern as described.
 std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture);
+
+// Byte surgery on encoded fixtures.
+// The bytes of `jpeg` up to (not including) the first marker 0xFF `code`.
+std::vector<std::uint8_t> CutBefore(const std::vector<std::uint8_t>& jpeg, std::uint8_t code);
+// Offset of the first marker 0xFF `code` in `jpeg`.
+std::size_t MarkerOffset(const std::vector<std::uint8_t>& jpeg, std::uint8_t code);
+// Offset of the frame header's marker (SOF0, SOF1 or SOF2).
+std::size_t FrameHeaderOffset(const std::vector<std::uint8_t>& jpeg);
+// Replaces the frame header's height and width fields.
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height);
 
 // An Image24 filled with the pattern.
 Image24 PatternImage(int width, int height);

@@ -1,0 +1,139 @@
+#include "engine/errors.h"
+#include "engine/jpegfile.h"
+#include "engine/paths.h"
+#include "engine/resize.h"
+#include "support/bad_inputs.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sys/resource.h>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BadInput;
+using testing::EncodeFixture;
+using testing::JpegFixture;
+using testing::MessageOf;
+using testing::ReadBytes;
+using testing::WithFrameSize;
+using testing::WriteBytes;
+
+// The most this process has held in memory so far, in bytes.
+std::int64_t PeakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t(usage.ru_maxrss) * 1024;
+}
+
+// Far below the gigabytes a whole 65500 x 65500 image would take, far above
+// what streaming a few rows of it does.
+constexpr std::int64_t kBoundedMemory = std::int64_t(512) << 20;
+
+Image24 DecodedPicture(const std::vector<std::uint8_t>& jpeg)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(jpeg);
+    return std::get<Image24>(file.Decode());
+}
+
+bool SameRow(const Image24& a, const Image24& b, int y)
+{
+    return a.width() == b.width() && std::equal(a.row(y), a.row(y) + a.width() * 3, b.row(y));
+}
+
+bool RowIsMidGrey(const Image24& image, int y)
+{
+    return std::all_of(image.row(y), image.row(y) + image.width() * 3, [](std::uint8_t v) { return v == 128; });
+}
+
+TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
+{
+    ResizeOptions options;
+    options.size = 40;
+    const std::int64_t peakBefore = PeakResidentBytes();
+
+    testing::TempDir dir;
+    testing::TempDir reference;
+    std::set<std::string> expectedFiles;
+    for (const BadInput& input : testing::BadInputs()) {
+        SCOPED_TRACE(input.what);
+        const std::string path = dir.file(input.name);
+        WriteBytes(path, input.bytes);
+        expectedFiles.insert(input.name);
+        const std::string resized = removeext(input.name) + "_small.jpg";
+        if (!input.message.empty()) {
+            EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, options, false); }), input.message);
+            EXPECT_FALSE(fs::exists(dir.file(resized)));
+            continue;
+        }
+        JpegImageFile source;
+        source.LoadFromMemory(input.bytes);
+        const ResizeResult result = ResizeImageFile(path, options, false);
+        expectedFiles.insert(resized);
+        EXPECT_EQ(result.written, dir.file(resized));
+        const auto bytes = ReadBytes(dir.file(resized));
+        const Image24 picture = DecodedPicture(bytes);
+        const TargetSize target = TargetSizeFor(source.Width(), source.Height(), options.size);
+        EXPECT_EQ(picture.width(), target.width);
+        EXPECT_EQ(picture.height(), target.height);
+        if (input.sameAsIntact || input.topAsIntact) {
+            WriteBytes(reference.file("intact.jpg"), input.intact);
+            ResizeImageFile(reference.file("intact.jpg"), options, false);
+            const auto intactBytes = ReadBytes(reference.file("intact_small.jpg"));
+            if (input.sameAsIntact) {
+                EXPECT_EQ(bytes, intactBytes);
+            }
+            EXPECT_TRUE(SameRow(picture, DecodedPicture(intactBytes), 0));
+        }
+        if (input.bottomGrey) {
+            EXPECT_TRUE(RowIsMidGrey(picture, picture.height() - 1));
+        }
+    }
+
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, expectedFiles) << "a failed file left something behind";
+    EXPECT_LT(PeakResidentBytes() - peakBefore, kBoundedMemory);
+}
+
+// The codec would hold a whole 65500 x 65500 image for a progressive file (its
+// coefficients) and for two-pass colour quantisation (the decoded frame). Each
+// stops at the codec's memory limit before anything of that size is taken.
+TEST(BadInput, DeclaredHugeImagesNeverTakeTheirWholeSize)
+{
+    JpegFixture progressiveColour{64, 48};
+    progressiveColour.progressive = true;
+    JpegFixture progressiveGrey{64, 48, JpegFixture::Kind::Greyscale};
+    progressiveGrey.progressive = true;
+    struct Case {
+        const char* what;
+        JpegFixture fixture;
+        bool lowColourScreen;
+    };
+    const Case cases[] = {
+        {"progressive colour", progressiveColour, false},
+        {"progressive greyscale", progressiveGrey, false},
+        {"baseline colour, quantised for a low-colour screen", {64, 48}, true},
+    };
+    const std::int64_t peakBefore = PeakResidentBytes();
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+        WriteBytes(dir.file("huge.jpg"), WithFrameSize(EncodeFixture(c.fixture), 65500, 65500));
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(dir.file("huge.jpg"), ResizeOptions{}, false, c.lowColourScreen); }),
+                  "JPEG error #49")
+            << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("huge_small.jpg"))) << c.what;
+    }
+    EXPECT_LT(PeakResidentBytes() - peakBefore, kBoundedMemory);
+}
+
+} // namespace
+} // namespace kestrova
