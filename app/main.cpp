@@ -1,12 +1,13 @@
+// Kestrova: start-up of the desktop program.
+#include "app/startup.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("Kestrova");
-    QWidget window;
-    window.setWindowTitle("Kestrova");
-    window.show();
+    kestrova::PrepareApplication(application);
+    kestrova::ProgramWindows windows(kestrova::LowColourScreen());
+    windows.Form1.show();
     return QApplication::exec();
 }

@@ -1,0 +1,413 @@
+// The main window driven as a user would, on Qt's offscreen platform.
+#include "app/startup.h"
+#include "engine/errors.h"
+#include "engine/paths.h"
+#include "support/fixtures.h"
+#include "ui/errorreport.h"
+#include "ui/picturedialog.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace kestrova;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Message boxes answered by the test, each call written down.
+class RecordedBoxes final : public MessageBoxes {
+public:
+    QStringList calls;
+    bool answerYes = true;
+    void error(const QString& text) override { calls << "Error: " + text; }
+    void information(const QString& text) override { calls << "Information: " + text; }
+    bool warningYesNo(const QString& text) override
+    {
+        calls << "Warning: " + text;
+        return answerYes;
+    }
+};
+
+class RecordedErrors final : public ErrorReport {
+public:
+    explicit RecordedErrors(QStringList& messages) : messages_(messages) {}
+    void Show(const QString& message) override { messages_ << message; }
+
+private:
+    QStringList& messages_;
+};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramWindows> windows_;
+    RecordedBoxes boxes_;
+    QStringList errors_;
+    std::unique_ptr<testing::TempDir> dir_;
+
+    TForm1& form() { return windows_->Form1; }
+    Ui::TForm1& ui() { return form().ui(); }
+    QString writeJpeg(const std::string& name, int width, int height)
+    {
+        testing::WriteBytes(dir_->file(name), testing::EncodeFixture({width, height}));
+        return Q(dir_->file(name));
+    }
+    QStringList rowNames()
+    {
+        QStringList names;
+        for (int row = 0; row < form().imageList().count(); ++row)
+            names << Q(form().imageList().row(row).name);
+        return names;
+    }
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+
+    void init()
+    {
+        windows_ = std::make_unique<ProgramWindows>(false);
+        boxes_ = RecordedBoxes();
+        errors_.clear();
+        form().setMessageBoxes(boxes_);
+        form().setErrorReport(std::make_unique<RecordedErrors>(errors_));
+        form().show();
+        dir_ = std::make_unique<testing::TempDir>();
+    }
+
+    void cleanup()
+    {
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void startsWithTheDefaults()
+    {
+        QCOMPARE(form().windowTitle(), QStringLiteral("Kestrova"));
+        QCOMPARE(form().size(), QSize(609, 479));
+        QCOMPARE(form().imageList().count(), 0);
+        QVERIFY(ui().RadioButton9->isChecked());
+        QVERIFY(ui().RadioButton5->isChecked());
+        QVERIFY(ui().RadioButton2->isChecked());
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("_small"));
+        QCOMPARE(ui().Label11->text(), QString());
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QVERIFY(!windows_->Form2.isVisible());
+        QVERIFY(!windows_->Form3.isVisible());
+        QVERIFY(form().windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(form().windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form().palette().color(QPalette::Window), QColor(204, 224, 247));
+        const ResizeOptions options = form().options().CurrentResizeOptions();
+        QCOMPARE(options.size, 400);
+        QCOMPARE(options.quality, 80);
+        QVERIFY(options.mode == OutputMode::WithSuffix);
+        QCOMPARE(options.suffix, std::string("_small"));
+    }
+
+    void everyControlIsInPlaceWithItsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("position");
+        const struct {
+            const char* name;
+            const char* text;
+            QRect position;
+        } controls[] = {
+            {"Label2", "Resize options", {16, 2, 84, 13}},
+            {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
+            {"RadioButton8", "200", {16, 0, 97, 17}},
+            {"RadioButton9", "400", {16, 16, 81, 17}},
+            {"RadioButton10", "600", {128, 0, 89, 17}},
+            {"RadioButton12", "Custom size", {128, 16, 97, 17}},
+            {"Label5", "Image Quality", {16, 96, 78, 13}},
+            {"RadioButton3", "Low", {16, 0, 97, 17}},
+            {"RadioButton4", "Medium", {16, 16, 81, 17}},
+            {"RadioButton5", "Normal", {128, 0, 89, 17}},
+            {"RadioButton6", "High", {128, 16, 65, 17}},
+            {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
+            {"Label8", "Save new image as", {16, 168, 111, 13}},
+            {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
+            {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
+            {"Edit1", "_small", {48, 217, 121, 21}},
+            {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
+            {"Label9", "File Size Preview", {16, 290, 98, 13}},
+            {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
+            {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
+            {"Label11", "", {144, 330, 89, 13}},
+            {"SpeedButton1", "Resize", {16, 367, 105, 42}},
+            {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
+            {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
+            {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
+            {"ListView1", "", {256, 24, 337, 385}},
+            {"ProgressBar1", "", {8, 424, 593, 10}},
+            {"Bevel1", "", {248, 8, 353, 409}},
+            {"Bevel2", "", {8, 8, 233, 273}},
+            {"Bevel3", "", {8, 360, 233, 57}},
+            {"Bevel4", "", {8, 296, 233, 57}},
+            {"Bevel5", "", {124, 368, 17, 41}},
+            {"Panel2", "", {16, 112, 217, 49}},
+            {"Panel3", "", {16, 48, 217, 37}},
+        };
+        for (const auto& control : controls)
+            QTest::newRow(control.name) << control.name << control.text << control.position;
+    }
+
+    void everyControlIsInPlaceWithItsText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QRect, position);
+        auto* control = form().findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->pos(), position.topLeft());
+        QCOMPARE(control->height(), position.height());
+        QVERIFY(control->width() >= position.width()); // widened only where the text needs it
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(control))
+            shown = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            shown = button->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown = edit->text();
+        QCOMPARE(shown, text);
+        // Nothing clipped: a one-line text fits its control.
+        const auto* label = qobject_cast<QLabel*>(control);
+        if ((label && !label->wordWrap()) || qobject_cast<QAbstractButton*>(control))
+            QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(name));
+    }
+
+    void popupMenuHasItsItemsInOrder()
+    {
+        QStringList items;
+        for (QAction* action : form().popupMenu()->actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + "=" + action->text());
+        QCOMPARE(items, (QStringList{"Addimagefiles1=Add image(s)", "Addimagesfromfolder1=Add images from folder", "-",
+                                     "Removeselectedimage1=Remove selected image",
+                                     "Removeallimages1=Remove all images", "-", "Checkallimages1=Check all images",
+                                     "Uncheckallimages1=Uncheck all images"}));
+        QCOMPARE(form().ImageList1().size(), 5);
+        QCOMPARE(ui().ListView1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Image Name"));
+        QCOMPARE(ui().ListView1->columnWidth(0), 160);
+        QCOMPARE(ui().ListView1->columnWidth(1), 80);
+        QCOMPARE(ui().ListView1->columnWidth(2), 70);
+    }
+
+    void optionControlsReachTheModel()
+    {
+        ui().RadioButton8->click();
+        QTest::mouseClick(ui().RadioButton6, Qt::LeftButton);
+        ui().RadioButton1->click();
+        ui().Edit1->clear();
+        QTest::keyClicks(ui().Edit1, "-web");
+        ResizeOptions options = form().options().CurrentResizeOptions();
+        QCOMPARE(options.size, 200);
+        QCOMPARE(options.quality, 100);
+        QVERIFY(options.mode == OutputMode::Overwrite);
+        QCOMPARE(options.suffix, std::string("-web"));
+        // The groups are independent: choosing a size left the others alone.
+        QVERIFY(ui().RadioButton6->isChecked() && ui().RadioButton1->isChecked() && ui().RadioButton8->isChecked());
+
+        QVERIFY(!windows_->Form2.isVisible());
+        ui().RadioButton12->click();
+        QVERIFY(windows_->Form2.isVisible());
+        windows_->Form2.hide();
+        ui().RadioButton12->click(); // already selected: nothing happens
+        QVERIFY(!windows_->Form2.isVisible());
+        ui().RadioButton7->click();
+        QVERIFY(windows_->Form2.isVisible());
+        windows_->Form2.hide();
+        ui().SpeedButton6->click();
+        QVERIFY(windows_->Form2.isVisible());
+        ui().SpeedButton4->click();
+        QVERIFY(windows_->Form3.isVisible());
+    }
+
+    void dropTakesJpegNamesAndStopsAtAFailingFile()
+    {
+        const QString holiday = writeJpeg("holiday.JPG", 40, 30);
+        testing::WriteBytes(dir_->file("notes.jpg.txt"), {'h', 'i'});
+        testing::WriteBytes(dir_->file("image.png"), {0x89, 'P', 'N', 'G'});
+        const QString after = writeJpeg("after.jpeg", 40, 30);
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(Q(dir_->file("image.png"))), QUrl::fromLocalFile(holiday),
+                      QUrl(QStringLiteral("https://example.org/remote.jpg")),
+                      QUrl::fromLocalFile(Q(dir_->file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
+        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &drop);
+
+        QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
+        QCOMPARE(errors_, QStringList{"JPEG error #53"});
+        QVERIFY(form().acceptDrops());
+    }
+
+    void droppedNameRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("upper case") << "/p/holiday.JPG" << true;
+        QTest::newRow("jpeg") << "/p/a.JpEg" << true;
+        QTest::newRow("inside the name") << "/p/notes.jpg.txt" << true;
+        QTest::newRow("folder") << "/p/album.jpg/inner" << true;
+        QTest::newRow("png") << "/p/image.png" << false;
+        QTest::newRow("no dot") << "/p/jpg" << false;
+        QTest::newRow("non-ascii upper is not lowered") << QString::fromUtf8("/p/x.JP\u0120") << false;
+    }
+
+    void droppedNameRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, taken);
+        QCOMPARE(QualifiesAsDroppedJpeg(path), taken);
+    }
+
+    void folderScanTakesVisibleJpgFilesOnly()
+    {
+        fs::create_directory(dir_->file("album"));
+        writeJpeg("album/b.JPG", 20, 10);
+        writeJpeg("album/a.jpg", 10, 20);
+        writeJpeg("album/c.jpeg", 10, 10);
+        writeJpeg("album/.d.jpg", 10, 10);
+        form().ScanFolder(Q(dir_->file("album")));
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.JPG"}));
+        QCOMPARE(Q(form().imageList().row(0).dimensions), QStringLiteral("10 x 20"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void pictureDialogAddsInItsOrderAndCancelAddsNone()
+    {
+        const QStringList chosen = {writeJpeg("z.jpg", 8, 8), writeJpeg("m.jpeg", 8, 8), writeJpeg("a.jpg", 8, 8)};
+        form().setPictureChooser([&] { return std::optional<QStringList>(chosen); });
+        ui().SpeedButton3->click();
+        QCOMPARE(rowNames(), (QStringList{"z.jpg", "m.jpeg", "a.jpg"}));
+        form().setPictureChooser([] { return std::optional<QStringList>(); });
+        ui().Addimagefiles1->trigger();
+        QCOMPARE(form().imageList().count(), 3);
+    }
+
+    void pictureDialogOffersOneJpegFilter()
+    {
+        OpenPictureDialog dialog;
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 1);
+        QCOMPARE(types->itemText(0), QStringLiteral("All (*.jpg;*.jpeg)"));
+        QCOMPARE(dialog.nameFilters().size(), 1);
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(files);
+        QVERIFY(QDir::match(files->nameFilters(), QStringLiteral("holiday.JPG")));
+        QVERIFY(QDir::match(files->nameFilters(), QStringLiteral("b.jpeg")));
+        QVERIFY(!QDir::match(files->nameFilters(), QStringLiteral("image.png")));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("PicturePreview")));
+    }
+
+    void errorReportAddsAFullStopOnlyAfterLaterCharacters_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("code") << "JPEG error #53" << "JPEG error #53.";
+        QTest::newRow("own stop") << "Rename failed." << "Rename failed.";
+        QTest::newRow("question") << "Really?" << "Really?.";
+        QTest::newRow("closing quote sorts before") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
+        QTest::newRow("bracket sorts before") << "done (2)" << "done (2)";
+        QTest::newRow("dash sorts before") << "a-" << "a-";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void errorReportAddsAFullStopOnlyAfterLaterCharacters()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(WithFullStop(message), shown);
+    }
+
+    void guardHandsEveryExceptionToTheReport()
+    {
+        QStringList messages;
+        RecordedErrors report(messages);
+        RunGuarded(report, [] { throw Error("JPEG error #41"); });
+        RunGuarded(report, [] { throw std::bad_alloc(); });
+        RunGuarded(report, [] { throw 7; });
+        QCOMPARE(messages, (QStringList{"JPEG error #41", "Out of memory", "Unknown error"}));
+    }
+
+    void sponsorLineOpensTheSponsorLink()
+    {
+        QVERIFY(ui().Label3->text().startsWith("This software has been provided free to you by "));
+        QVERIFY(ui().Label3->text().endsWith(" - Click HERE to discover how to make a full time passive income"));
+        QUrl opened;
+        form().setLinkOpener([&](const QUrl& link) { opened = link; });
+        QTest::mouseClick(ui().Label3, Qt::LeftButton);
+        QCOMPARE(opened.path() + "?" + opened.query(), QStringLiteral("/affiliates/idevaffiliate.php?id=101"));
+        QVERIFY(!opened.host().isEmpty());
+        QVERIFY(ui().Label3->text().contains(opened.host()));
+    }
+
+    void resizeButtonRunsTheBatchEndToEnd()
+    {
+        form().AddImages({writeJpeg("one.jpg", 300, 200), writeJpeg("two.jpg", 90, 120), writeJpeg("three.jpg", 64, 64)});
+        form().imageList().setTicked(2, false);
+        ui().RadioButton8->click(); // 200
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+
+        QCOMPARE(boxes_.calls, QStringList{"Information: Resize operation completed"});
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(form().imageList().count(), 0);
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("one_small.jpg"))).width, 300);
+        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("two_small.jpg"))).height, 267);
+        QVERIFY(!fs::exists(dir_->file("three_small.jpg")));
+    }
+
+    void calculateShowsThePreviewSize()
+    {
+        const std::string tmp = dir_->file("tmp");
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        form().AddImages({writeJpeg("one.jpg", 300, 200)});
+        form().imageList().selectRow(0);
+        ui().SpeedButton5->click();
+        ::unsetenv("TMPDIR");
+        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+    }
+
+    void closingDuringABatchLetsItFinishFirst()
+    {
+        form().AddImages({writeJpeg("one.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
+        // The close arrives while the batch lets events run before its first row.
+        QTimer::singleShot(0, &form(), &QWidget::close);
+        ui().SpeedButton1->click();
+        QVERIFY(fs::exists(dir_->file("one_small.jpg")));
+        QVERIFY(fs::exists(dir_->file("two_small.jpg")));
+        QCOMPARE(form().imageList().count(), 0);
+        QVERIFY(boxes_.calls.isEmpty()); // the completion notice is not waited on
+        QVERIFY(!form().isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "unit1_test.moc"

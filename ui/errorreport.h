@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <new>
+
+class QWidget;
+
+namespace kestrova {
+
+// Where an error that ends a command is shown. Every handler reaches it through
+// RunGuarded, so no exception ever gets into Qt's event loop.
+class ErrorReport {
+public:
+    virtual ~ErrorReport() = default;
+    virtual void Show(const QString& message) = 0;
+};
+
+// The message as the report shows it: a full stop is added when the last
+// character sorts after '.', so "JPEG error #53" gets one and "done." keeps its own.
+QString WithFullStop(const QString& message);
+
+// The program's own report: a modal box titled with the application's name,
+// with a stop icon and "OK".
+class MessageBoxErrorReport final : public ErrorReport {
+public:
+    explicit MessageBoxErrorReport(QWidget* parent = nullptr) : parent_(parent) {}
+    void Show(const QString& message) override;
+
+private:
+    QWidget* parent_;
+};
+
+// Runs a handler's body; whatever it throws goes to `report`, and the program goes on.
+template <class Body> void RunGuarded(ErrorReport& report, Body&& body) noexcept
+{
+    try {
+        try {
+            body();
+        } catch (const std::bad_alloc&) {
+            report.Show(QStringLiteral("Out of memory"));
+        } catch (const std::exception& error) {
+            report.Show(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            report.Show(QStringLiteral("Unknown error"));
+        }
+    } catch (...) {
+        // The report itself failed (no memory for a box): nothing more can be shown.
+    }
+}
+
+} // namespace kestrova

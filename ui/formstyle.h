@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace kestrova {
+
+// The light blue of the program's windows.
+inline const QColor kWindowColour(204, 224, 247);
+
+// The program's font: "MS Sans Serif" where installed, otherwise a sans-serif
+// face at the same 11-pixel height.
+void ApplyProgramFont(QApplication& application);
+
+// The flat look of menus and buttons.
+QString FlatStyleSheet();
+
+// Paints `window` in the window colour.
+void ApplyWindowColour(QWidget* window);
+
+// Linux sans faces run wider than the one the positions were made for. Widens
+// each label, button and box whose text would be clipped, keeping its left and
+// top, and only as far as the frame it sits in (its panel or bevel) allows.
+void FitTextWidths(QWidget* form);
+
+} // namespace kestrova

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "commands/commandhooks.h"
+
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+#include <QMessageBox>
+
+namespace kestrova {
+
+// One modal box with a single "OK", or with "&Yes" and "&No" when `yesNo`.
+// Returns whether "OK" or "&Yes" was pressed.
+bool ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, bool yesNo);
+
+// The commands' message boxes as real modal boxes: "OK" or else "&Yes" is the
+// default button, "&No" answers Escape and the close box.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QWidget* parent) : parent_(parent) {}
+    void error(const QString& text) override;
+    void information(const QString& text) override;
+    bool warningYesNo(const QString& text) override;
+
+private:
+    QWidget* parent_;
+};
+
+// Passes every box on to `target`, except that once the program is closing a
+// notice ("Information") is no longer shown and waited on.
+class NoticesUntilClosing final : public MessageBoxes {
+public:
+    explicit NoticesUntilClosing(MessageBoxes* target) : target_(target) {}
+    void setTarget(MessageBoxes* target) { target_ = target; }
+    void setClosing() { closing_ = true; }
+
+    void error(const QString& text) override { target_->error(text); }
+    void information(const QString& text) override
+    {
+        if (!closing_)
+            target_->information(text);
+    }
+    bool warningYesNo(const QString& text) override { return target_->warningYesNo(text); }
+
+private:
+    MessageBoxes* target_;
+    bool closing_ = false;
+};
+
+class ProgressBarDisplay final : public ProgressDisplay {
+public:
+    explicit ProgressBarDisplay(QProgressBar* bar) : bar_(bar) {}
+    void setMaximum(int maximum) override;
+    void setValue(int value) override;
+
+private:
+    QProgressBar* bar_;
+};
+
+class LabelDisplay final : public TextDisplay {
+public:
+    explicit LabelDisplay(QLabel* label) : label_(label) {}
+    void setText(const QString& text) override;
+
+private:
+    QLabel* label_;
+};
+
+// Runs the application's pending events.
+class ApplicationEventPump final : public EventPump {
+public:
+    void runPendingEvents() override;
+};
+
+} // namespace kestrova

@@ -1,0 +1,301 @@
+#include "unit1.h"
+
+#include "engine/folderscan.h"
+#include "ui/formstyle.h"
+#include "ui/picturedialog.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+
+// The pictures are compiled into this library; a static library's resources
+// must be registered by hand, and from outside any namespace.
+static void RegisterPictures() { Q_INIT_RESOURCE(kestrova); }
+
+namespace kestrova {
+
+namespace {
+
+std::unique_ptr<Ui::TForm1> SetUpControls(QWidget* form)
+{
+    RegisterPictures();
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(form);
+    return ui;
+}
+
+// Where the file system's byte form of a path is needed.
+std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+QUrl SponsorLink()
+{
+    QUrl link;
+    link.setScheme(QStringLiteral("https"));
+    link.setHost(QStringLiteral(KESTROVA_SPONSOR_HOST));
+    link.setPath(QStringLiteral("/affiliates/idevaffiliate.php"));
+    link.setQuery(QStringLiteral("id=101"));
+    return link;
+}
+
+QString SponsorText()
+{
+    return QStringLiteral("This software has been provided free to you by ") + QStringLiteral(KESTROVA_SPONSOR_HOST) +
+           QStringLiteral(" - Click HERE to discover how to make a full time passive income");
+}
+
+bool QualifiesAsDroppedJpeg(const QString& path)
+{
+    // Only ASCII letters are lowered, as the drop rule asks.
+    QByteArray lowered = path.toUtf8();
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lowered.contains(".jpeg") || lowered.contains(".jpg");
+}
+
+TForm1::TForm1(bool lowColourScreen, QWidget* parent)
+    : QWidget(parent),
+      ui_(SetUpControls(this)),
+      qtBoxes_(this),
+      boxes_(&qtBoxes_),
+      progress_(ui_->ProgressBar1),
+      previewLabel_(ui_->Label11),
+      commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_, events_, previewLabel_,
+                                                 lowColourScreen)),
+      errorReport_(std::make_unique<MessageBoxErrorReport>(this)),
+      openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
+{
+    setObjectName(QStringLiteral("Form1"));
+    // A fixed window with the system menu and the minimise button only; above
+    // other windows until the advanced options say otherwise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(609, 479);
+    ApplyWindowColour(this);
+    for (QWidget* panel : {ui_->Panel2, ui_->Panel3})
+        panel->setAutoFillBackground(false);
+
+    choosePictures_ = [this]() -> std::optional<QStringList> {
+        OpenPictureDialog dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedFiles();
+    };
+
+    imageList1_ = {QIcon(QStringLiteral(":/icons/list-add-folder.png")),
+                   QIcon(QStringLiteral(":/icons/list-add-images.png")),
+                   QIcon(QStringLiteral(":/icons/list-check-all.png")), QIcon(QStringLiteral(":/icons/list-remove.png")),
+                   QIcon(QStringLiteral(":/icons/list-row.png"))};
+    list_.setRowIcon(imageList1_[ImageRow{}.icon]);
+
+    QTreeView* view = ui_->ListView1;
+    view->setModel(&list_);
+    view->setSelectionModel(list_.selectionModel());
+    view->header()->setSectionsClickable(false);
+    view->header()->setSectionsMovable(false);
+    view->header()->setStretchLastSection(false);
+    view->setColumnWidth(ImageListModel::NameColumn, 160);
+    view->setColumnWidth(ImageListModel::DimensionsColumn, 80);
+    view->setColumnWidth(ImageListModel::SizeColumn, 70);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui_->Addimagefiles1);
+    PopupMenu1->addAction(ui_->Addimagesfromfolder1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(ui_->Removeselectedimage1);
+    PopupMenu1->addAction(ui_->Removeallimages1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(ui_->Checkallimages1);
+    PopupMenu1->addAction(ui_->Uncheckallimages1);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+
+    ui_->Label3->setText(SponsorText());
+    QPalette sponsor = ui_->Label3->palette();
+    sponsor.setColor(QPalette::WindowText, Qt::blue);
+    ui_->Label3->setPalette(sponsor);
+    QFont sponsorFont = ui_->Label3->font();
+    sponsorFont.setUnderline(true);
+    ui_->Label3->setFont(sponsorFont);
+    ui_->Label3->installEventFilter(this);
+
+    ConnectOptions();
+    ConnectCommands();
+    setAcceptDrops(true);
+    FitTextWidths(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setAuxiliaryWindows(QWidget* advancedOptions, QWidget* folderBrowser)
+{
+    advancedOptions_ = advancedOptions;
+    folderBrowser_ = folderBrowser;
+}
+
+void TForm1::setMessageBoxes(MessageBoxes& boxes)
+{
+    boxes_.setTarget(&boxes);
+}
+
+void TForm1::ConnectOptions()
+{
+    // A radio button acts only when it becomes selected.
+    const auto onSelected = [this](QRadioButton* button, auto&& action) {
+        connect(button, &QRadioButton::toggled, this, [this, action](bool selected) {
+            if (selected)
+                Guard(action);
+        });
+    };
+    onSelected(ui_->RadioButton8, [this] { options_.setSizeChoice(SizeChoice::Size200); });
+    onSelected(ui_->RadioButton9, [this] { options_.setSizeChoice(SizeChoice::Size400); });
+    onSelected(ui_->RadioButton10, [this] { options_.setSizeChoice(SizeChoice::Size600); });
+    onSelected(ui_->RadioButton12, [this] {
+        options_.setSizeChoice(SizeChoice::Custom);
+        SpeedButton6Click();
+    });
+    onSelected(ui_->RadioButton3, [this] { options_.setQualityChoice(QualityChoice::Low); });
+    onSelected(ui_->RadioButton4, [this] { options_.setQualityChoice(QualityChoice::Medium); });
+    onSelected(ui_->RadioButton5, [this] { options_.setQualityChoice(QualityChoice::Normal); });
+    onSelected(ui_->RadioButton6, [this] { options_.setQualityChoice(QualityChoice::High); });
+    onSelected(ui_->RadioButton7, [this] {
+        options_.setQualityChoice(QualityChoice::Custom);
+        SpeedButton6Click();
+    });
+    onSelected(ui_->RadioButton1, [this] { options_.setOutputMode(OutputMode::Overwrite); });
+    onSelected(ui_->RadioButton2, [this] { options_.setOutputMode(OutputMode::WithSuffix); });
+    connect(ui_->Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Guard([&] { options_.setSuffix(text); }); });
+}
+
+void TForm1::ConnectCommands()
+{
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(ui_->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(ui_->SpeedButton3, &QToolButton::clicked, this, &TForm1::Addimagefiles1Click);
+    connect(ui_->SpeedButton4, &QToolButton::clicked, this, &TForm1::Addimagesfromfolder1Click);
+    connect(ui_->Addimagefiles1, &QAction::triggered, this, &TForm1::Addimagefiles1Click);
+    connect(ui_->Addimagesfromfolder1, &QAction::triggered, this, &TForm1::Addimagesfromfolder1Click);
+    connect(ui_->Removeselectedimage1, &QAction::triggered, this,
+            [this] { Guard([this] { commands_->Removeselectedimage1Click(); }); });
+    connect(ui_->Removeallimages1, &QAction::triggered, this,
+            [this] { Guard([this] { commands_->Removeallimages1Click(); }); });
+    connect(ui_->Checkallimages1, &QAction::triggered, this,
+            [this] { Guard([this] { commands_->Checkallimages1Click(); }); });
+    connect(ui_->Uncheckallimages1, &QAction::triggered, this,
+            [this] { Guard([this] { commands_->Uncheckallimages1Click(); }); });
+}
+
+template <class Body> void TForm1::RunLongCommand(Body&& body)
+{
+    Guard(std::forward<Body>(body));
+    if (closeRequested_ && !commands_->isBusy())
+        close();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    RunLongCommand([this] { commands_->SpeedButton1Click(); });
+}
+
+void TForm1::SpeedButton5Click()
+{
+    RunLongCommand([this] { commands_->SpeedButton5Click(); });
+}
+
+void TForm1::SpeedButton6Click()
+{
+    if (advancedOptions_)
+        advancedOptions_->show();
+}
+
+void TForm1::Addimagesfromfolder1Click()
+{
+    if (folderBrowser_)
+        folderBrowser_->show();
+}
+
+void TForm1::Addimagefiles1Click()
+{
+    Guard([this] {
+        if (const std::optional<QStringList> chosen = choosePictures_())
+            AddImages(*chosen);
+    });
+}
+
+void TForm1::AddImages(const QStringList& paths)
+{
+    Guard([&] {
+        for (const QString& path : paths)
+            if (!list_.AddImage(ToFileSystemPath(path)))
+                return; // a batch is running: the list takes no rows now
+    });
+}
+
+void TForm1::ScanFolder(const QString& folder)
+{
+    QStringList paths;
+    for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
+        paths << QFile::decodeName(QByteArray::fromStdString(path));
+    AddImages(paths);
+}
+
+void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile() && QualifiesAsDroppedJpeg(url.toLocalFile()))
+            paths << url.toLocalFile();
+    AddImages(paths);
+}
+
+void TForm1::Label3Click()
+{
+    Guard([this] { openLink_(SponsorLink()); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (commands_->isBusy()) {
+        // Let the running command finish its file; the window closes after it.
+        closeRequested_ = true;
+        boxes_.setClosing();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    HandleDroppedFiles(event->mimeData()->urls());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
+        Label3Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kestrova

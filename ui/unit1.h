@@ -1,0 +1,111 @@
+#pragma once
+
+#include "commands/resizecommands.h"
+#include "imagelist/imagelistmodel.h"
+#include "options/resizeoptionmodel.h"
+#include "ui/errorreport.h"
+#include "ui/qtcommandhooks.h"
+
+#include <QIcon>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace kestrova {
+
+// The sponsor line's link: its host is a build setting, its path and query fixed.
+QUrl SponsorLink();
+// The sponsor line's text.
+QString SponsorText();
+
+// Whether a dropped path is taken: its text, lower-cased, contains ".jpeg" or ".jpg".
+bool QualifiesAsDroppedJpeg(const QString& path);
+
+// The main window: the options, the image list and its commands, and the three
+// ways of adding images. Closing it ends the program.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // `lowColourScreen`: the screen shows 8 bits per pixel or fewer (read once at start-up).
+    explicit TForm1(bool lowColourScreen, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The windows that "Advanced options" and "Add from folder" show.
+    void setAuxiliaryWindows(QWidget* advancedOptions, QWidget* folderBrowser);
+
+    ResizeOptionModel& options() { return options_; }
+    ImageListModel& imageList() { return list_; }
+    ResizeCommands& commands() { return *commands_; }
+    ErrorReport& errorReport() { return *errorReport_; }
+    Ui::TForm1& ui() { return *ui_; }
+    QMenu* popupMenu() { return PopupMenu1; }
+    // The five pictures of the list and its menu.
+    const QList<QIcon>& ImageList1() const { return imageList1_; }
+
+    // Adds every "*.jpg" file of `folder`; a failing file stops there.
+    void ScanFolder(const QString& folder);
+    // Adds the files one by one; a failing file stops there and is reported.
+    void AddImages(const QStringList& paths);
+    // What a drop of these URLs on the window does.
+    void HandleDroppedFiles(const QList<QUrl>& urls);
+
+    // Replaceable for tests: the picture dialog (nullopt when cancelled), the
+    // error report and the way a link is opened.
+    void setPictureChooser(std::function<std::optional<QStringList>()> chooser) { choosePictures_ = std::move(chooser); }
+    void setErrorReport(std::unique_ptr<ErrorReport> report) { errorReport_ = std::move(report); }
+    void setLinkOpener(std::function<void(const QUrl&)> opener) { openLink_ = std::move(opener); }
+    void setMessageBoxes(MessageBoxes& boxes);
+
+    // The handlers of the controls.
+    void SpeedButton1Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void Addimagefiles1Click();
+    void Addimagesfromfolder1Click();
+    void Label3Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectOptions();
+    void ConnectCommands();
+    // Runs a handler's body through the error report.
+    template <class Body> void Guard(Body&& body) { RunGuarded(*errorReport_, std::forward<Body>(body)); }
+    // Runs a command that pumps events; a close asked for meanwhile happens after it.
+    template <class Body> void RunLongCommand(Body&& body);
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    QMenu* PopupMenu1 = nullptr;
+    QList<QIcon> imageList1_;
+    ResizeOptionModel options_;
+    ImageListModel list_;
+    QtMessageBoxes qtBoxes_;
+    NoticesUntilClosing boxes_;
+    ProgressBarDisplay progress_;
+    LabelDisplay previewLabel_;
+    ApplicationEventPump events_;
+    std::unique_ptr<ResizeCommands> commands_;
+    std::unique_ptr<ErrorReport> errorReport_;
+    std::function<std::optional<QStringList>()> choosePictures_;
+    std::function<void(const QUrl&)> openLink_;
+    QWidget* advancedOptions_ = nullptr;
+    QWidget* folderBrowser_ = nullptr;
+    bool closeRequested_ = false;
+};
+
+} // namespace kestrova
