@@ -2,9 +2,11 @@
 # is installed by scripts/install-deps.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -32,5 +34,13 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/kestrova-bench
 
+# Each fuzzing harness for FUZZ_SECONDS (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer); a failing input is kept in tests/regressions/.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_FUZZ=ON -DKESTROVA_GUI=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestrova-fuzz
+	./fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-asan
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) build-asan

@@ -1,0 +1,105 @@
+#include "checks.h"
+
+#include "engine/errors.h"
+#include "engine/jpegfile.h"
+#include "engine/resample.h"
+#include "engine/resize.h"
+
+#include <variant>
+
+namespace kestrova::fuzz {
+
+namespace {
+
+// Inputs of odd length are decoded as for a screen of 8 bits per pixel or
+// fewer, so both decoder set-ups are reached.
+bool LowColourScreen(std::size_t size) { return size % 2 == 1; }
+
+// Loads the bytes; false when the engine turned them down or they declare too
+// many pixels to be worth decoding here.
+bool Load(JpegImageFile& file, const std::uint8_t* data, std::size_t size)
+{
+    try {
+        file.LoadFromMemory(std::vector<std::uint8_t>(data, data + size));
+    } catch (const Error&) {
+        return false;
+    }
+    return std::int64_t(file.Width()) * file.Height() <= kMaxPixels;
+}
+
+void Expect(bool holds, const char* fault)
+{
+    if (!holds)
+        throw Fault(fault);
+}
+
+// A resize's outcome: its pixels, or the message it failed with.
+struct Outcome {
+    Image24 image;
+    std::string message;
+    bool operator==(const Outcome& other) const { return image == other.image && message == other.message; }
+};
+
+template <class Resize> Outcome OutcomeOf(Resize&& resize)
+{
+    Outcome outcome;
+    try {
+        outcome.image = resize();
+    } catch (const Error& error) {
+        outcome.message = error.what();
+    }
+    return outcome;
+}
+
+} // namespace
+
+void CheckResize(const std::uint8_t* data, std::size_t size)
+{
+    JpegImageFile file;
+    if (!Load(file, data, size))
+        return;
+    Image24 resized;
+    try {
+        resized = DecodeResized(file, kTargetSize, LowColourScreen(size));
+    } catch (const Error&) {
+        return;
+    }
+    const TargetSize target = TargetSizeFor(file.Width(), file.Height(), kTargetSize);
+    Expect(resized.width() == target.width && resized.height() == target.height,
+           "the resized image is not at the target size");
+
+    // Our own output must always encode and decode again.
+    JpegImageFile written;
+    written.LoadFromMemory(JpegImageFile::EncodeToMemory(resized, int(size % 101)));
+    Expect(written.Width() == target.width && written.Height() == target.height,
+           "the encoded image reads back at another size");
+    const DecodedImage back = written.Decode();
+    Expect(std::holds_alternative<Image24>(back), "the encoded image does not decode to 24 bits");
+}
+
+void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size)
+{
+    JpegImageFile file;
+    if (!Load(file, data, size) || file.Width() < 1 || file.Height() < 1)
+        return;
+    // The streamed resize turns down a target that is too large before it
+    // decodes a row, the whole-image one only after decoding everything: when
+    // the target is fine, both must meet the same codec errors.
+    TargetSize target{};
+    try {
+        target = TargetSizeFor(file.Width(), file.Height(), kTargetSize);
+    } catch (const Error&) {
+        return;
+    }
+    const bool lowColourScreen = LowColourScreen(size);
+    const Outcome streamed = OutcomeOf([&] { return DecodeResized(file, kTargetSize, lowColourScreen); });
+    const Outcome whole = OutcomeOf([&] {
+        const DecodedImage decoded = file.Decode(lowColourScreen);
+        Image24 image(target.width, target.height);
+        std::visit([&](const auto& source) { ResampleBilinear(source, image); }, decoded);
+        return image;
+    });
+    Expect(streamed == whole, "the streamed resize differs from the whole image decoded and resampled");
+}
+
+} // namespace kestrova::fuzz
