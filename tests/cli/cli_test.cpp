@@ -154,10 +154,9 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
         const TargetSize target = TargetSizeFor(source.width, source.height, 40);
         EXPECT_EQ(written.width, target.width);
         EXPECT_EQ(written.height, target.height);
-        expectedOut += "./" + input.name + ": " + std::to_string(source.width) + " x " +
-                       std::to_string(source.height) + " -> ./" + resized + " (" + std::to_string(target.width) +
-                       " x " + std::to_string(target.height) + "), " +
-                       KilobyteText(fs::file_size(dir.file(resized))) + "\n";
+        expectedOut += "./" + input.name + ": " + std::to_string(source.width) + " x " + std::to_string(source.height) +
+                       " -> ./" + resized + " (" + std::to_string(target.width) + " x " +
+                       std::to_string(target.height) + "), " + KilobyteText(fs::file_size(dir.file(resized))) + "\n";
     }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);

@@ -27,8 +27,7 @@ TEST(FuzzRegressions, EveryInputThatEverFailedNowPasses)
     for (const auto& input : inputs) {
         const auto bytes = testing::ReadBytes(input.string());
         EXPECT_EQ(MessageOf([&] { fuzz::CheckResize(bytes.data(), bytes.size()); }), "(no error)") << input;
-        EXPECT_EQ(MessageOf([&] { fuzz::CheckStreamingMatchesWholeDecode(bytes.data(), bytes.size()); }),
-                  "(no error)")
+        EXPECT_EQ(MessageOf([&] { fuzz::CheckStreamingMatchesWholeDecode(bytes.data(), bytes.size()); }), "(no error)")
             << input;
     }
 }

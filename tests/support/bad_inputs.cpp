@@ -17,9 +17,9 @@ const std::vector<std::uint8_t> kPng = {
 
 // The start-of-image marker followed by one APP1 segment holding an Exif header
 // and an empty big-endian TIFF directory, and nothing else.
-const std::vector<std::uint8_t> kExifOnly = {
-    0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x16, 'E', 'x', 'i', 'f', 0x00, 0x00, 'M', 'M', 0x00, 0x2A,
-    0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const std::vector<std::uint8_t> kExifOnly = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x16, 'E',  'x',  'i',
+                                             'f',  0x00, 0x00, 'M',  'M',  0x00, 0x2A, 0x00, 0x00,
+                                             0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 // Where the compressed data of the (only) scan begins and ends.
 std::size_t ScanDataStart(const std::vector<std::uint8_t>& jpeg)
