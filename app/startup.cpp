@@ -22,7 +22,8 @@ bool LowColourScreen()
     return screen && screen->depth() <= 8;
 }
 
-ProgramWindows::ProgramWindows(bool lowColourScreen) : Form1(lowColourScreen)
+ProgramWindows::ProgramWindows(bool lowColourScreen, const QString& desktop)
+    : Form1(lowColourScreen), Form3(Form1, desktop), Form2(Form1, Form3)
 {
     Form1.setAuxiliaryWindows(&Form2, &Form3);
 }

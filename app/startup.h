@@ -16,9 +16,10 @@ bool LowColourScreen();
 
 // The program's windows, made in start-up order: the main window first (closing
 // it ends the program), then the folder browser and the advanced options, both
-// hidden until a command shows them.
+// hidden until a command shows them. The folder browser's tree starts at
+// `desktop`, or at the user's desktop when it is empty.
 struct ProgramWindows {
-    explicit ProgramWindows(bool lowColourScreen);
+    explicit ProgramWindows(bool lowColourScreen, const QString& desktop = QString());
 
     TForm1 Form1;
     TForm3 Form3;

@@ -1,12 +1,92 @@
 #include "advanced.h"
 
+#include "ui/bimagefolder.h"
+#include "ui/formstyle.h"
+#include "ui/unit1.h"
+#include "ui_Advanced.h"
+
+#include <QApplication>
+
 namespace kestrova {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent)
+namespace {
+
+// Turns the stay-on-top style of a window on or off. Changing a window's
+// flags hides it, so a window that was on screen is shown again where it was.
+void SetStayOnTop(QWidget& window, bool on)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Advanced options"));
-    setAttribute(Qt::WA_QuitOnClose, false);
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = window.isVisible();
+    const QPoint position = window.pos();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) {
+        window.move(position);
+        window.show();
+    }
 }
+
+} // namespace
+
+TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow), folderBrowser_(folderBrowser)
+{
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("Form2"));
+    // A small fixed tool window, above the others until the switch says otherwise.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyWindowColour(this);
+    FitTextWidths(this);
+    CentreOnScreen(this);
+
+    connect(ui_->SpinEdit1, &SpinEdit::textChanged, this, &TForm2::SpinEdit1Change);
+    connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
+    connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+
+    // The option model reads what the controls hold from the start.
+    SpinEdit1Change();
+    TrackBar1Change();
+}
+
+TForm2::~TForm2() = default;
+
+template <class Body> void TForm2::Guard(Body&& body)
+{
+    RunGuarded(mainWindow_.errorReport(), std::forward<Body>(body));
+}
+
+void TForm2::SpinEdit1Change()
+{
+    Guard([this] { mainWindow_.options().setCustomSizeText(ui_->SpinEdit1->text()); });
+}
+
+void TForm2::TrackBar1Change()
+{
+    Guard([this] {
+        const int position = ui_->TrackBar1->value();
+        ui_->Label2->setText(QualityText(position));
+        mainWindow_.options().setCustomQualityPosition(position);
+    });
+}
+
+void TForm2::CheckBox1Click()
+{
+    Guard([this] {
+        const bool onTop = ui_->CheckBox1->isChecked();
+        QWidget* active = QApplication::activeWindow();
+        for (QWidget* window :
+             {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(this), static_cast<QWidget*>(&folderBrowser_)})
+            SetStayOnTop(*window, onTop);
+        // A re-made window starts afresh, as the folder tree does.
+        folderBrowser_.FillTree();
+        if (active && active->isVisible())
+            active->activateWindow();
+    });
+}
+
+void TForm2::SpeedButton1Click() { close(); }
 
 } // namespace kestrova

@@ -2,14 +2,43 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+
 namespace kestrova {
 
-// The advanced options window: custom size, custom quality, always on top.
+class TForm1;
+class TForm3;
+
+// The advanced options window: the custom size, the custom quality and the
+// switch that keeps the program's windows above all others. Closing it only
+// hides it; its values last for the run and reach the main window's option
+// model whether the window is open or not.
 class TForm2 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // The stay-on-top switch reaches `mainWindow`, this window and `folderBrowser`.
+    TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    Ui::TForm2& ui() { return *ui_; }
+
+    // The handlers of the controls.
+    void SpinEdit1Change();
+    void TrackBar1Change();
+    void CheckBox1Click();
+    void SpeedButton1Click();
+
+private:
+    template <class Body> void Guard(Body&& body);
+
+    std::unique_ptr<Ui::TForm2> ui_;
+    TForm1& mainWindow_;
+    TForm3& folderBrowser_;
 };
 
 } // namespace kestrova

@@ -1,15 +1,81 @@
 #pragma once
 
+#include <QRect>
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QPersistentModelIndex;
+
+namespace Ui {
+class TForm3;
+}
 
 namespace kestrova {
 
-// The folder browser window: picks a folder and adds its JPEG files.
+class FolderTreeModel;
+class TForm1;
+
+// The user's desktop folder, or the home folder where there is none.
+QString DesktopFolder();
+
+// The folder browser window: picks a folder in a tree that starts at the
+// desktop and adds the folder's JPEG files to the main window's list.
+// Closing it only hides it.
 class TForm3 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    // `desktop` is the tree's top entry; empty means DesktopFolder().
+    explicit TForm3(TForm1& mainWindow, const QString& desktop = QString(), QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    Ui::TForm3& ui() { return *ui_; }
+    FolderTreeModel& treeModel() { return *model_; }
+    QMenu* popupMenu() { return PopupMenu1; }
+
+    // Starts the tree again: only the desktop expanded, and selected.
+    void FillTree();
+    // The full path of the folder selected in the tree; empty when none is.
+    QString SelectedFolder() const;
+
+    // Replaceable for tests: the way a folder is opened in the file manager.
+    void setFolderOpener(std::function<void(const QUrl&)> opener) { openFolder_ = std::move(opener); }
+
+    // The handlers of the controls.
+    void ShellTreeView1Change();
+    void ShellTreeView1ContextPopup(const QPoint& at);
+    void Button1Click();
+    void Button2Click();
+    void Rename1Click();
+    void Openinfilemanager1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Which window edges a control keeps its distance to when the window is resized.
+    struct Anchored {
+        QWidget* control;
+        Qt::Edges edges;
+        QRect placed; // where the form puts it, in a window of the form's size
+    };
+
+    template <class Body> void Guard(Body&& body);
+    void RenameFolder(const QPersistentModelIndex& index, const QString& name);
+
+    std::unique_ptr<Ui::TForm3> ui_;
+    TForm1& mainWindow_;
+    QString desktop_;
+    FolderTreeModel* model_;
+    QMenu* PopupMenu1 = nullptr;
+    QSize formSize_;
+    std::vector<Anchored> anchors_;
+    std::function<void(const QUrl&)> openFolder_;
 };
 
 } // namespace kestrova

@@ -32,12 +32,14 @@ private:
     QWidget* parent_;
 };
 
-// Runs a handler's body; whatever it throws goes to `report`, and the program goes on.
-template <class Body> void RunGuarded(ErrorReport& report, Body&& body) noexcept
+// Runs a handler's body; whatever it throws goes to `report`, and the program
+// goes on. Returns whether the body finished without an error.
+template <class Body> bool RunGuarded(ErrorReport& report, Body&& body) noexcept
 {
     try {
         try {
             body();
+            return true;
         } catch (const std::bad_alloc&) {
             report.Show(QStringLiteral("Out of memory"));
         } catch (const std::exception& error) {
@@ -48,6 +50,7 @@ template <class Body> void RunGuarded(ErrorReport& report, Body&& body) noexcept
     } catch (...) {
         // The report itself failed (no memory for a box): nothing more can be shown.
     }
+    return false;
 }
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 
 namespace kestrova {
 
@@ -35,7 +36,11 @@ QString FlatStyleSheet()
         "QToolButton:pressed { background-color: palette(midlight); }"
         "QToolButton[autoRaise=\"true\"] { border-color: transparent; background: transparent; }"
         "QToolButton[autoRaise=\"true\"]:hover { border-color: palette(highlight); background-color: palette(button); }"
-        "#Bevel5 { border: none; border-left: 1px solid palette(mid); }");
+        "#Bevel5 { border: none; border-left: 1px solid palette(mid); }"
+        "#Form3 QPushButton { border: 1px solid palette(mid); background-color: palette(button); padding: 2px 4px; }"
+        "#Form3 QPushButton:hover { border-color: palette(highlight); }"
+        "#Form3 QPushButton:focus { border-color: palette(shadow); }"
+        "#Form3 QPushButton:pressed { background-color: palette(midlight); }");
 }
 
 void ApplyWindowColour(QWidget* window)
@@ -44,6 +49,12 @@ void ApplyWindowColour(QWidget* window)
     palette.setColor(QPalette::Window, kWindowColour);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 namespace {

@@ -21,6 +21,9 @@ QString FlatStyleSheet();
 // Paints `window` in the window colour.
 void ApplyWindowColour(QWidget* window);
 
+// Places a window that is not yet shown in the middle of its screen.
+void CentreOnScreen(QWidget* window);
+
 // Linux sans faces run wider than the one the positions were made for. Widens
 // each label, button and box whose text would be clipped, keeping its left and
 // top, and only as far as the frame it sits in (its panel or bevel) allows.

@@ -233,21 +233,21 @@ void TForm1::Addimagefiles1Click()
     });
 }
 
-void TForm1::AddImages(const QStringList& paths)
+bool TForm1::AddImages(const QStringList& paths)
 {
-    Guard([&] {
+    return Guard([&] {
         for (const QString& path : paths)
             if (!list_.AddImage(ToFileSystemPath(path)))
                 return; // a batch is running: the list takes no rows now
     });
 }
 
-void TForm1::ScanFolder(const QString& folder)
+bool TForm1::ScanFolder(const QString& folder)
 {
     QStringList paths;
     for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
         paths << QFile::decodeName(QByteArray::fromStdString(path));
-    AddImages(paths);
+    return AddImages(paths);
 }
 
 void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)

@@ -54,9 +54,11 @@ public:
     const QList<QIcon>& ImageList1() const { return imageList1_; }
 
     // Adds every "*.jpg" file of `folder`; a failing file stops there.
-    void ScanFolder(const QString& folder);
+    // Returns false when a file failed (and was reported).
+    bool ScanFolder(const QString& folder);
     // Adds the files one by one; a failing file stops there and is reported.
-    void AddImages(const QStringList& paths);
+    // Returns false when a file failed.
+    bool AddImages(const QStringList& paths);
     // What a drop of these URLs on the window does.
     void HandleDroppedFiles(const QList<QUrl>& urls);
 
@@ -85,7 +87,7 @@ private:
     void ConnectOptions();
     void ConnectCommands();
     // Runs a handler's body through the error report.
-    template <class Body> void Guard(Body&& body) { RunGuarded(*errorReport_, std::forward<Body>(body)); }
+    template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
     // Runs a command that pumps events; a close asked for meanwhile happens after it.
     template <class Body> void RunLongCommand(Body&& body);
 

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "ui/errorreport.h"
 #include "ui/picturedialog.h"
+#include "ui/program_fixture.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <filesystem>
 
 using namespace kestrova;
+using testing::RecordedErrors;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,15 +44,6 @@ public:
         calls << "Warning: " + text;
         return answerYes;
     }
-};
-
-class RecordedErrors final : public ErrorReport {
-public:
-    explicit RecordedErrors(QStringList& messages) : messages_(messages) {}
-    void Show(const QString& message) override { messages_ << message; }
-
-private:
-    QStringList& messages_;
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }

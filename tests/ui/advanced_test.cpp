@@ -1,0 +1,299 @@
+// The advanced options window driven as a user would, on Qt's offscreen platform.
+#include "ui/foldertreemodel.h"
+#include "ui/program_fixture.h"
+#include "ui/spinedit.h"
+#include "ui_Advanced.h"
+#include "ui_Bimagefolder.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QtTest>
+
+using namespace kestrova;
+using testing::CheckPlaced;
+using testing::ProgramFixture;
+using testing::Q;
+
+class AdvancedOptionsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+
+    TForm1& form1() { return program_->windows->Form1; }
+    TForm2& form2() { return program_->windows->Form2; }
+    TForm3& form3() { return program_->windows->Form3; }
+    Ui::TForm2& ui() { return form2().ui(); }
+    SpinEdit* spin() { return ui().SpinEdit1; }
+
+    // Shows the window active with the keyboard in the size field, its text selected.
+    void focusSizeField()
+    {
+        form1().SpeedButton6Click();
+        form2().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form2()));
+        spin()->setFocus(Qt::TabFocusReason);
+        QVERIFY(spin()->hasFocus());
+        QTest::keyClick(spin(), Qt::Key_A, Qt::ControlModifier);
+    }
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { program_ = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program_.reset(); }
+
+    void startsHiddenAsATopmostToolWindow()
+    {
+        QVERIFY(!form2().isVisible());
+        QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
+        QCOMPARE(form2().size(), QSize(278, 243));
+        QCOMPARE(form2().minimumSize(), form2().maximumSize());
+        QCOMPARE(form2().windowType(), Qt::Tool);
+        QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form2().palette().color(QPalette::Window), QColor(204, 224, 247));
+        QCOMPARE(spin()->text(), QStringLiteral("450"));
+        QCOMPARE(spin()->minimum(), 10);
+        QCOMPARE(spin()->maximum(), 4000);
+        QCOMPARE(spin()->singleStep(), 1);
+        QCOMPARE(ui().TrackBar1->minimum(), 0);
+        QCOMPARE(ui().TrackBar1->maximum(), 25);
+        QCOMPARE(ui().TrackBar1->value(), 20);
+        QVERIFY(ui().CheckBox1->isChecked());
+        QCOMPARE(ui().Image1->pixmap().size(), QSize(32, 32));
+        for (QLabel* label : {ui().Label1, ui().Label3, ui().Label4})
+            QVERIFY(label->font().bold());
+        QVERIFY(ui().Label2->alignment() & Qt::AlignHCenter);
+    }
+
+    void everyControlIsInPlace()
+    {
+        const std::initializer_list<testing::PlacedControl> controls = {
+            {"Bevel1", "", {8, 8, 265, 201}},
+            {"Label4", "Custom size of max dimension", {16, 16, 169, 13}},
+            {"SpinEdit1", "", {40, 32, 89, 22}},
+            {"Image1", "", {224, 16, 41, 33}},
+            {"Label1", "Custom image quality", {16, 80, 120, 13}},
+            {"Label7", "Low", {16, 100, 20, 13}},
+            {"TrackBar1", "", {44, 96, 189, 33}},
+            {"Label6", "High", {243, 100, 22, 13}},
+            {"Label2", "80% quality", {56, 128, 169, 13}},
+            {"Label3", "Always on top", {16, 160, 80, 13}},
+            {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
+            {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
+        };
+        CheckPlaced(&form2(), controls);
+    }
+
+    void tabGoesFromSizeToSliderToCheckBox()
+    {
+        focusSizeField();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().TrackBar1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().CheckBox1);
+    }
+
+    void sliderShowsItsQuality_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "0% quality";
+        QTest::newRow("20") << 20 << "80% quality";
+        QTest::newRow("21") << 21 << "84% quality";
+        QTest::newRow("25") << 25 << "100% quality";
+    }
+
+    void sliderShowsItsQuality()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        form1().ui().RadioButton7->click();
+        ui().TrackBar1->setValue(position);
+        QCOMPARE(ui().Label2->text(), text);
+        QCOMPARE(form1().options().CurrentResizeOptions().quality, 4 * position);
+    }
+
+    void sliderFollowsTheKeys()
+    {
+        form1().ui().RadioButton7->click();
+        ui().TrackBar1->setFocus();
+        QTest::keyClick(ui().TrackBar1, Qt::Key_End);
+        QCOMPARE(ui().Label2->text(), QStringLiteral("100% quality"));
+        QTest::keyClick(ui().TrackBar1, Qt::Key_Left);
+        QCOMPARE(form1().options().CurrentResizeOptions().quality, 96);
+    }
+
+    void typedSizeCountsAtOnceAndIsCorrectedOnLeaving()
+    {
+        form1().ui().RadioButton12->click();
+        focusSizeField();
+        QTest::keyClicks(spin(), "9999");
+        // Not yet corrected: the option model reads the text as it stands.
+        QCOMPARE(spin()->text(), QStringLiteral("9999"));
+        QCOMPARE(form1().options().CurrentResizeOptions().size, 9999);
+
+        QTest::keyClick(spin(), Qt::Key_Tab);
+        QCOMPARE(spin()->text(), QStringLiteral("4000"));
+        QCOMPARE(form1().options().CurrentResizeOptions().size, 4000);
+    }
+
+    void leavingTheFieldCorrectsOnlyNumbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("below") << "-5"
+                               << "10";
+        QTest::newRow("zero") << "0"
+                              << "10";
+        QTest::newRow("above") << "4001"
+                               << "4000";
+        QTest::newRow("inside") << "0450"
+                                << "0450";
+        QTest::newRow("limit") << "10"
+                               << "10";
+        QTest::newRow("no number stays") << "1-2"
+                                         << "1-2";
+        QTest::newRow("empty stays") << ""
+                                     << "";
+    }
+
+    void leavingTheFieldCorrectsOnlyNumbersOutOfRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        focusSizeField();
+        QTest::keyClick(spin(), Qt::Key_Delete);
+        QTest::keyClicks(spin(), typed);
+        QCOMPARE(spin()->text(), typed);
+        QTest::keyClick(spin(), Qt::Key_Tab);
+        QVERIFY(!spin()->hasFocus());
+        QCOMPARE(spin()->text(), kept);
+    }
+
+    void fieldDropsKeysThatAreNoPartOfANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters") << "1a2b"
+                                 << "12";
+        QTest::newRow("signs and point") << "+-3" + QLocale().decimalPoint() << "+-3" + QLocale().decimalPoint();
+        QTest::newRow("blank and symbols") << " 7$x#"
+                                           << "7";
+        QTest::newRow("enter") << "5\r"
+                               << "5";
+    }
+
+    void fieldDropsKeysThatAreNoPartOfANumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        focusSizeField();
+        QTest::keyClick(spin(), Qt::Key_Delete);
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(spin(), Qt::Key_Return);
+            else
+                QTest::keyClicks(spin(), QString(c));
+        }
+        QCOMPARE(spin()->text(), kept);
+        QTest::keyClick(spin(), Qt::Key_Backspace);
+        QCOMPARE(spin()->text(), kept.chopped(1));
+    }
+
+    void arrowsStepWithinTheRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("up") << "450" << int(Qt::Key_Up) << "451";
+        QTest::newRow("down") << "450" << int(Qt::Key_Down) << "449";
+        QTest::newRow("up at the top") << "4000" << int(Qt::Key_Up) << "4000";
+        QTest::newRow("down at the bottom") << "10" << int(Qt::Key_Down) << "10";
+        QTest::newRow("up from beyond") << "9999" << int(Qt::Key_Up) << "4000";
+        QTest::newRow("down from below") << "3" << int(Qt::Key_Down) << "10";
+        QTest::newRow("no number counts as the minimum") << "-" << int(Qt::Key_Up) << "11";
+    }
+
+    void arrowsStepWithinTheRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        focusSizeField();
+        QTest::keyClicks(spin(), typed);
+        QTest::keyClick(spin(), Qt::Key(key));
+        QCOMPARE(spin()->text(), after);
+        QCOMPARE(form1().options().customSizeText(), after);
+    }
+
+    void valuesApplyWhileTheWindowIsHiddenAndLastTheRun()
+    {
+        form1().ui().RadioButton12->click();
+        form1().ui().RadioButton7->click();
+        focusSizeField();
+        QTest::keyClicks(spin(), "1234");
+        ui().TrackBar1->setValue(5);
+        ui().SpeedButton1->click();
+        QVERIFY(!form2().isVisible());
+
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.size, 1234);
+        QCOMPARE(options.quality, 20);
+
+        // The close box only hides the window too; shown again, it holds its values.
+        form1().ui().SpeedButton6->click();
+        QVERIFY(form2().isVisible());
+        QVERIFY(form2().close());
+        QVERIFY(!form2().isVisible());
+        form1().ui().RadioButton5->click();
+        form1().ui().RadioButton7->click();
+        QVERIFY(form2().isVisible());
+        QCOMPARE(ui().TrackBar1->value(), 5);
+        QCOMPARE(spin()->text(), QStringLiteral("1234"));
+        QVERIFY(form1().isVisible());
+    }
+
+    void stayOnTopSwitchReachesAllThreeWindowsAndKeepsTheList()
+    {
+        form1().AddImages({program_->writeJpeg("one.jpg"), program_->writeJpeg("two.jpg")});
+        form1().imageList().setTicked(1, false);
+        form1().ui().SpeedButton6->click();
+        // A folder other than the desktop is chosen before the switch.
+        const QModelIndex desktop = form3().treeModel().index(0, 0);
+        form3().ui().ShellTreeView1->setCurrentIndex(form3().treeModel().index(0, 0, desktop));
+        QVERIFY(form3().ui().Edit1->text() != QFileInfo(Q(program_->desktop.path().string())).fileName());
+
+        const QList<QWidget*> windows = {&form1(), &form2(), &form3()};
+        for (const bool onTop : {false, true}) {
+            ui().CheckBox1->click();
+            QCOMPARE(ui().CheckBox1->isChecked(), onTop);
+            for (QWidget* window : windows)
+                QCOMPARE(bool(window->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+            QVERIFY(form1().isVisible());
+            QVERIFY(form2().isVisible());
+            QVERIFY(!form3().isVisible());
+            QCOMPARE(form2().windowType(), Qt::Tool);
+            QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg"}));
+            QVERIFY(form1().imageList().row(0).ticked);
+            QVERIFY(!form1().imageList().row(1).ticked);
+        }
+        // The folder tree starts again from the desktop.
+        QCOMPARE(form3().ui().Edit1->text(), QFileInfo(Q(program_->desktop.path().string())).fileName());
+
+        // Files dropped on the main window are still taken.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))});
+        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form1(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form1(), &drop);
+        QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg", "three.jpg"}));
+        QVERIFY(program_->errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(AdvancedOptionsTest)
+#include "advanced_test.moc"

@@ -1,0 +1,313 @@
+// The folder browser window driven as a user would, on Qt's offscreen platform.
+#include "ui/foldertreemodel.h"
+#include "ui/program_fixture.h"
+#include "ui_Bimagefolder.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace kestrova;
+using testing::CheckPlaced;
+using testing::ProgramFixture;
+using testing::Q;
+namespace fs = std::filesystem;
+
+class FolderBrowserTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFixture> program_;
+
+    TForm1& form1() { return program_->windows->Form1; }
+    TForm3& form3() { return program_->windows->Form3; }
+    Ui::TForm3& ui() { return form3().ui(); }
+    FolderTreeModel& tree() { return form3().treeModel(); }
+    QString desktopPath() const { return Q(program_->desktop.path().string()); }
+    QString desktopName() const { return QFileInfo(desktopPath()).fileName(); }
+
+    // The tree entry of a folder inside the desktop, read as the user expands to it.
+    QModelIndex entryOf(const QString& relative)
+    {
+        QModelIndex at = tree().index(0, 0);
+        for (const QString& name : relative.split(QLatin1Char('/'))) {
+            ui().ShellTreeView1->expand(at);
+            // A hidden view reads a folder at its next layout; read it now.
+            if (tree().canFetchMore(at))
+                tree().fetchMore(at);
+            const QModelIndexList found = tree().match(tree().index(0, 0, at), Qt::DisplayRole, name, 1,
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (found.isEmpty())
+                return {};
+            at = found.front();
+        }
+        return at;
+    }
+    void select(const QString& relative)
+    {
+        const QModelIndex entry = entryOf(relative);
+        QVERIFY2(entry.isValid(), qPrintable(relative));
+        ui().ShellTreeView1->setCurrentIndex(entry);
+    }
+    void makeFolder(const std::string& relative) { fs::create_directories(program_->desktop.file(relative)); }
+    // Renames through the tree's in-place editor, as F2 and typing do.
+    void renameInPlace(const QString& relative, const QString& name)
+    {
+        select(relative);
+        QTreeView* view = ui().ShellTreeView1;
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over on a queued call, and the rename
+        // follows on another one.
+        for (int round = 0; round < 2; ++round)
+            QCoreApplication::processEvents();
+    }
+    void openContextMenuAt(const QModelIndex& entry)
+    {
+        QTreeView* view = ui().ShellTreeView1;
+        const QPoint at = view->visualRect(entry).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { program_ = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program_.reset(); }
+
+    void startsHiddenWithTheDesktopSelected()
+    {
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(form3().windowTitle(), QStringLiteral("Browse for image folder"));
+        QCOMPARE(form3().size(), QSize(322, 360));
+        QVERIFY(form3().minimumSize() != form3().maximumSize());
+        QVERIFY(form3().windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form3().palette().color(QPalette::Window), QColor(204, 224, 247));
+        QCOMPARE(ui().ShellTreeView1->indentation(), 19);
+        QVERIFY(!ui().ShellTreeView1->rootIsDecorated());
+        for (QPushButton* button : {ui().Button1, ui().Button2})
+            QVERIFY(!button->autoDefault() && !button->isDefault());
+
+        QCOMPARE(tree().rowCount(), 1);
+        const QModelIndex top = tree().index(0, 0);
+        QCOMPARE(top.data().toString(), desktopName());
+        QVERIFY(ui().ShellTreeView1->isExpanded(top));
+        QCOMPARE(ui().ShellTreeView1->currentIndex(), top);
+        QCOMPARE(form3().SelectedFolder(), desktopPath());
+        QCOMPARE(ui().Edit1->text(), desktopName());
+    }
+
+    void everyControlIsInPlace()
+    {
+        const std::initializer_list<testing::PlacedControl> controls = {
+            {"Label1", "Select folder that contains images", {8, 8, 159, 13}},
+            {"ShellTreeView1", "", {24, 32, 281, 257}},
+            {"Label2", "Selected folder:", {25, 304, 74, 13}},
+            {"Edit1", "", {112, 301, 193, 21}},
+            {"Button1", "Ok", {152, 329, 75, 25}},
+            {"Button2", "Cancel", {232, 329, 75, 25}},
+        };
+        CheckPlaced(&form3(), controls);
+    }
+
+    void controlsFollowTheEdgesTheyAreAnchoredTo()
+    {
+        form3().show();
+        form3().resize(form3().width() + 100, form3().height() + 40);
+        QCOMPARE(ui().Label1->pos(), QPoint(8, 8));
+        QCOMPARE(ui().ShellTreeView1->geometry(), QRect(24, 32, 381, 297));
+        QCOMPARE(ui().Label2->pos(), QPoint(25, 344));
+        QCOMPARE(ui().Edit1->geometry(), QRect(112, 341, 293, 21));
+        QCOMPARE(ui().Button1->pos(), QPoint(252, 369));
+        QCOMPARE(ui().Button2->pos(), QPoint(332, 369));
+    }
+
+    void desktopHoldsHomeRootAndItsVisibleFolders()
+    {
+        makeFolder("beta/inner");
+        makeFolder("Alpha");
+        makeFolder(".hidden");
+        program_->writeJpeg("photo.jpg");
+        form3().FillTree();
+
+        const QModelIndex top = tree().index(0, 0);
+        // Only folders with folders inside offer to expand, before they are read.
+        QVERIFY(tree().hasChildren(tree().index(3, 0, top)));
+        QVERIFY(!tree().hasChildren(tree().index(2, 0, top)));
+        QStringList names;
+        QStringList paths;
+        for (int row = 0; row < tree().rowCount(top); ++row) {
+            names << tree().index(row, 0, top).data().toString();
+            paths << tree().PathOf(tree().index(row, 0, top));
+        }
+        QCOMPARE(paths, (QStringList{QDir::homePath(), QStringLiteral("/"), desktopPath() + "/Alpha",
+                                     desktopPath() + "/beta"}));
+        QCOMPARE(names, (QStringList{QFileInfo(QDir::homePath()).fileName(), "/", "Alpha", "beta"}));
+        QCOMPARE(entryOf("beta/inner").data(FolderTreeModel::PathRole).toString(), desktopPath() + "/beta/inner");
+    }
+
+    void choosingAFolderShowsItsShortName()
+    {
+        makeFolder("holiday/day one");
+        form3().FillTree();
+        form3().show();
+        QTreeView* view = ui().ShellTreeView1;
+        view->expand(entryOf("holiday"));
+        const QModelIndex entry = entryOf("holiday/day one");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+        QCOMPARE(view->currentIndex(), entry);
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("day one"));
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/holiday/day one");
+    }
+
+    void okAddsTheFolderJpgFilesAndHides()
+    {
+        makeFolder("album/inner.jpg");
+        makeFolder("other");
+        for (const char* name : {"album/b.jpg", "album/A.JPG", "album/c.jpeg", "album/.hidden.jpg", "other/x.jpg"})
+            program_->writeJpeg(name);
+        testing::WriteBytes(program_->desktop.file("album/notes.txt"), {'h', 'i'});
+        form3().FillTree();
+        form1().ui().SpeedButton4->click();
+        QVERIFY(form3().isVisible());
+        select("album");
+        // What stands in the edit box plays no part.
+        ui().Edit1->clear();
+        QTest::keyClicks(ui().Edit1, program_->desktop.file("other").c_str());
+
+        ui().Button1->click();
+        QCOMPARE(program_->rowNames(), (QStringList{"A.JPG", "b.jpg"}));
+        QVERIFY(!form3().isVisible());
+
+        form1().ui().Addimagesfromfolder1->trigger();
+        ui().Button1->click();
+        QCOMPARE(program_->rowNames(), (QStringList{"A.JPG", "b.jpg", "A.JPG", "b.jpg"}));
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    void okWithoutASelectionOnlyHides()
+    {
+        program_->writeJpeg("top.jpg");
+        form3().show();
+        ui().ShellTreeView1->selectionModel()->clearSelection();
+        ui().Button1->click();
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(form1().imageList().count(), 0);
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    void cancelHidesAndAddsNothing()
+    {
+        program_->writeJpeg("top.jpg");
+        form3().show();
+        ui().Button2->click();
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(form1().imageList().count(), 0);
+        form3().show();
+        QVERIFY(form3().close());
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(ui().Edit1->text(), desktopName()); // kept between showings
+    }
+
+    void failingFileIsReportedAndTheWindowStays()
+    {
+        makeFolder("mixed");
+        program_->writeJpeg("mixed/a.jpg");
+        testing::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
+        program_->writeJpeg("mixed/c.jpg");
+        form3().FillTree();
+        form3().show();
+        select("mixed");
+        ui().Button1->click();
+        QCOMPARE(program_->rowNames(), QStringList{"a.jpg"});
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY(form3().isVisible());
+    }
+
+    void renameInPlaceRenamesTheFolderOnDisk()
+    {
+        makeFolder("old/child");
+        form3().FillTree();
+        ui().ShellTreeView1->expand(entryOf("old"));
+        renameInPlace("old", "new");
+
+        QVERIFY(program_->errors.isEmpty());
+        QVERIFY(fs::is_directory(program_->desktop.file("new/child")));
+        QVERIFY(!fs::exists(program_->desktop.file("old")));
+        QVERIFY(!entryOf("old").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/new");
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("new"));
+        QCOMPARE(tree().PathOf(entryOf("new/child")), desktopPath() + "/new/child");
+    }
+
+    void refusedRenameIsReportedAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder that exists") << "taken";
+        QTest::newRow("separator would move it") << "taken/moved";
+        QTest::newRow("parent") << "..";
+    }
+
+    void refusedRenameIsReportedAndChangesNothing()
+    {
+        QFETCH(QString, name);
+        makeFolder("mine");
+        makeFolder("taken/full");
+        form3().FillTree();
+        renameInPlace("mine", name);
+
+        QCOMPARE(program_->errors, QStringList{"Rename to " + name + " failed"});
+        QVERIFY(fs::is_directory(program_->desktop.file("mine")));
+        QVERIFY(fs::is_directory(program_->desktop.file("taken/full")));
+        QVERIFY(!fs::exists(program_->desktop.file("taken/moved")));
+        QVERIFY(entryOf("mine").isValid());
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("mine"));
+        QVERIFY(form3().isVisible());
+    }
+
+    void rightClickSelectsAndOffersRenameAndOpen()
+    {
+        makeFolder("pictures");
+        form3().FillTree();
+        form3().show();
+        QUrl opened;
+        form3().setFolderOpener([&](const QUrl& folder) { opened = folder; });
+
+        openContextMenuAt(entryOf("pictures"));
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("pictures"));
+        QMenu* menu = form3().popupMenu();
+        QVERIFY(menu->isVisible());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text() + (action->isEnabled() ? "" : " (off)");
+        QCOMPARE(items, (QStringList{"Rename", "Open in file manager"}));
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QCOMPARE(opened, QUrl::fromLocalFile(desktopPath() + "/pictures"));
+
+        // The places the desktop holds are not renamed.
+        const QModelIndex root = tree().index(1, 0, tree().index(0, 0));
+        QCOMPARE(tree().PathOf(root), QStringLiteral("/"));
+        openContextMenuAt(root);
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("/"));
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        menu->close();
+    }
+};
+
+QTEST_MAIN(FolderBrowserTest)
+#include "bimagefolder_test.moc"

@@ -1,0 +1,90 @@
+// What the window tests share: an error report that writes the messages down,
+// the three windows made as at start-up with the folder tree in a temporary
+// folder, and the check of where a form places its controls.
+#pragma once
+
+#include "app/startup.h"
+#include "support/fixtures.h"
+#include "ui/errorreport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+#include <initializer_list>
+#include <memory>
+
+namespace kestrova::testing {
+
+class RecordedErrors final : public ErrorReport {
+public:
+    explicit RecordedErrors(QStringList& messages) : messages_(messages) {}
+    void Show(const QString& message) override { messages_ << message; }
+
+private:
+    QStringList& messages_;
+};
+
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// What the three windows look like in a test: made at start-up order, the main
+// window shown, errors written down, the folder tree rooted in a temporary folder.
+class ProgramFixture {
+public:
+    testing::TempDir desktop;
+    QStringList errors;
+    std::unique_ptr<ProgramWindows> windows;
+
+    ProgramFixture()
+    {
+        windows = std::make_unique<ProgramWindows>(false, Q(desktop.path().string()));
+        windows->Form1.setErrorReport(std::make_unique<RecordedErrors>(errors));
+        windows->Form1.show();
+    }
+
+    QString writeJpeg(const std::string& name)
+    {
+        testing::WriteBytes(desktop.file(name), testing::EncodeFixture({24, 16}));
+        return Q(desktop.file(name));
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < windows->Form1.imageList().count(); ++row)
+            names << Q(windows->Form1.imageList().row(row).name);
+        return names;
+    }
+};
+
+// A control as the form places it.
+struct PlacedControl {
+    const char* name;
+    const char* text;
+    QRect position;
+};
+
+// Checks each control's place and text: the height and left/top as placed, the
+// width at least as placed (labels and buttons widen where their text needs
+// it), and no one-line text clipped.
+inline void CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> controls)
+{
+    for (const PlacedControl& placed : controls) {
+        auto* control = form->findChild<QWidget*>(placed.name);
+        QVERIFY2(control, placed.name);
+        QCOMPARE(control->pos(), placed.position.topLeft());
+        QCOMPARE(control->height(), placed.position.height());
+        QVERIFY2(control->width() >= placed.position.width(), placed.name);
+        QString shown;
+        const auto* label = qobject_cast<QLabel*>(control);
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        if (label)
+            shown = label->text();
+        else if (button)
+            shown = button->text();
+        QCOMPARE(shown, QString::fromUtf8(placed.text));
+        if ((label && !label->wordWrap()) || button)
+            QVERIFY2(control->sizeHint().width() <= control->width(), placed.name);
+    }
+}
+
+} // namespace kestrova::testing
