@@ -29,10 +29,16 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The engine's benchmarks, then the batch comparison of bench/compare.sh
+# (kestrova-cli at --jobs 1 and on every core, libjpeg-turbo's tools, and the
+# other resizers that are installed). BENCH_RUNS sets the timed runs per command.
+BENCH_RUNS ?= 5
+
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BENCH=ON -DKESTROVA_GUI=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/kestrova-bench
+	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
 
 # Each fuzzing harness for FUZZ_SECONDS (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer); a failing input is kept in tests/regressions/.

@@ -123,8 +123,8 @@ void BM_Decode(benchmark::State& state)
     for (auto _ : state)
         DecodeRowsOnly(file);
     state.SetLabel(kPhotos[state.range(0)]);
-    state.counters["MP/s"] = benchmark::Counter(double(file.Width()) * file.Height() / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MP/s"] =
+        benchmark::Counter(double(file.Width()) * file.Height() / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Decode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 

@@ -71,8 +71,7 @@ Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool pr
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.",
-                 "kestrova-cli"};
+    CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.", "kestrova-cli"};
     ResizeOptions options;
     bool overwrite = false;
     bool preview = false;

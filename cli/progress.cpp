@@ -30,7 +30,8 @@ std::string ProgressText(std::size_t done, std::size_t total, std::chrono::stead
                        DurationText(elapsed) + " elapsed";
     if (done > 0 && done < total) {
         const std::chrono::duration<double> perFile = elapsed / double(done);
-        const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(perFile * double(total - done));
+        const auto left =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(perFile * double(total - done));
         text += ", about " + DurationText(left) + " left";
     }
     return text;

@@ -36,15 +36,18 @@ TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
     const ChainCase cases[] = {
         {"unrelated files", OutputMode::WithSuffix, {"a.jpg", "b.jpg", "c.jpg"}, {{0}, {1}, {2}}},
         {"one destination for two sources", OutputMode::WithSuffix, {"a.jpeg", "b.jpg", "a.jpg"}, {{0, 2}, {1}}},
-        {"a chain joins through any shared file", OutputMode::WithSuffix,
-         {"a.jpeg", "b.jpg", "b.jpeg", "c.jpg", "a.jpg"}, {{0, 4}, {1, 2}, {3}}},
+        {"a chain joins through any shared file",
+         OutputMode::WithSuffix,
+         {"a.jpeg", "b.jpg", "b.jpeg", "c.jpg", "a.jpg"},
+         {{0, 4}, {1, 2}, {3}}},
         {"a source that another file writes", OutputMode::WithSuffix, {"a.jpg", "b.jpg", "a_small.jpg"}, {{0, 2}, {1}}},
-        {"a destination that another file reads", OutputMode::WithSuffix, {"a_small.jpg", "b.jpg", "a.jpg"},
+        {"a destination that another file reads",
+         OutputMode::WithSuffix,
+         {"a_small.jpg", "b.jpg", "a.jpg"},
          {{0, 2}, {1}}},
         {"the same file listed twice", OutputMode::Overwrite, {"a.jpg", "b.jpg", "a.jpg"}, {{0, 2}, {1}}},
         {"the same file by another path", OutputMode::Overwrite, {"a.jpg", "sub/../a.jpg"}, {{0, 1}}},
-        {"the same file through a symbolic link", OutputMode::Overwrite, {"link.jpg", "a.jpg", "b.jpg"},
-         {{0, 1}, {2}}},
+        {"the same file through a symbolic link", OutputMode::Overwrite, {"link.jpg", "a.jpg", "b.jpg"}, {{0, 1}, {2}}},
         {"the same file through a hard link", OutputMode::Overwrite, {"hard.jpg", "a.jpg", "b.jpg"}, {{0, 2}, {1}}},
         {"no files", OutputMode::Overwrite, {}, {}},
     };
@@ -137,8 +140,8 @@ TEST(RunChains, RunsChainsSideBySideEachInOrderAndReportsInOrder)
 TEST(RunChains, OneJobRunsEverythingInTheOrderGiven)
 {
     std::vector<std::size_t> order;
-    RunChains({{0, 2}, {1}, {3}}, 1, [&](std::size_t i) { order.push_back(i); }, [](std::size_t) {},
-              [](std::size_t) {});
+    RunChains(
+        {{0, 2}, {1}, {3}}, 1, [&](std::size_t i) { order.push_back(i); }, [](std::size_t) {}, [](std::size_t) {});
     EXPECT_EQ(order, (std::vector<std::size_t>{0, 2, 1, 3}));
 }
 

@@ -191,7 +191,7 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
     put("beach.jpeg", {1600, 1200});
     put("beach.jpg", {40, 60}); // the same destination: the later file wins
     put("big.jpg", {1200, 900});
-    put("big_small.jpg", {30, 30}); // read after big.jpg has replaced it
+    put("big_small.jpg", {30, 30});  // read after big.jpg has replaced it
     put("x_small.jpg", {1200, 900}); // read before x.jpg replaces it
     put("x.jpg", {60, 40});
     put("twice.jpg", {1200, 900});
