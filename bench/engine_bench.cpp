@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -171,27 +172,41 @@ Clock::duration ThreadCpuTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// Wall and processor time spent in one piece of work, added up over iterations.
-struct Spent {
-    Clock::duration wall{};
-    Clock::duration cpu{};
+// Wall and processor times of one piece of work, one pair per run, in milliseconds.
+struct Timings {
+    std::vector<double> wall;
+    std::vector<double> cpu;
 
     template <class Work> void add(Work&& work)
     {
         const auto wallStart = Clock::now();
         const auto cpuStart = ThreadCpuTime();
         work();
-        cpu += ThreadCpuTime() - cpuStart;
-        wall += Clock::now() - wallStart;
+        const auto cpuEnd = ThreadCpuTime();
+        const auto wallEnd = Clock::now();
+        cpu.push_back(std::chrono::duration<double, std::milli>(cpuEnd - cpuStart).count());
+        wall.push_back(std::chrono::duration<double, std::milli>(wallEnd - wallStart).count());
     }
 };
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+double PercentOver(double value, double base) { return 100.0 * (value / base - 1.0); }
+
 // What the resampler and everything around the codec add. Each iteration times
 // the decode and encode alone and the whole ResizeImageFile, in turns so that
-// both see the same machine and neither always goes first. overhead_% is the
-// whole resize over decode plus encode, less 100, in wall time; cpu_overhead_%
-// the same in processor time, which other work on the machine disturbs less
-// (it leaves out the wait for the disk when the file is flushed).
+// both see the same machine and neither always goes first. overhead_% compares
+// the medians of the wall times (the whole resize over decode plus encode, less
+// 100); best_overhead_% the fastest runs, which work elsewhere on the machine
+// disturbs least; cpu_overhead_% the medians of the processor times (leaving out
+// the wait for the disk when the written file is flushed).
 void BM_ResizeOverhead(benchmark::State& state)
 {
     const PhotoCopy photo(kPhotos[state.range(0)]);
@@ -207,8 +222,8 @@ void BM_ResizeOverhead(benchmark::State& state)
     };
     const auto wholeResize = [&] { benchmark::DoNotOptimize(ResizeImageFile(photo.path(), options, false)); };
 
-    Spent codec;
-    Spent whole;
+    Timings codec;
+    Timings whole;
     bool codecFirst = true;
     for (auto _ : state) {
         if (codecFirst) {
@@ -220,14 +235,12 @@ void BM_ResizeOverhead(benchmark::State& state)
         }
         codecFirst = !codecFirst;
     }
-    const auto ms = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
-    };
     state.SetLabel(kPhotos[state.range(0)]);
-    state.counters["codec_ms"] = ms(codec.wall);
-    state.counters["resize_ms"] = ms(whole.wall);
-    state.counters["overhead_%"] = 100.0 * (ms(whole.wall) / ms(codec.wall) - 1.0);
-    state.counters["cpu_overhead_%"] = 100.0 * (ms(whole.cpu) / ms(codec.cpu) - 1.0);
+    state.counters["codec_ms"] = Median(codec.wall);
+    state.counters["resize_ms"] = Median(whole.wall);
+    state.counters["overhead_%"] = PercentOver(Median(whole.wall), Median(codec.wall));
+    state.counters["best_overhead_%"] = PercentOver(Fastest(whole.wall), Fastest(codec.wall));
+    state.counters["cpu_overhead_%"] = PercentOver(Median(whole.cpu), Median(codec.cpu));
 }
 BENCHMARK(BM_ResizeOverhead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
