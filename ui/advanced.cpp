@@ -51,7 +51,13 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     TrackBar1Change();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    // The controls go after this part of the window (a field that loses the
+    // focus then still corrects its text): none of their signals may reach it.
+    for (QObject* control : findChildren<QObject*>())
+        control->disconnect(this);
+}
 
 template <class Body> void TForm2::Guard(Body&& body)
 {
