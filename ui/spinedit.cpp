@@ -34,9 +34,6 @@ bool IsAcceptedKeyText(const QString& text)
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
-    // Without tracking the field would hold its text back until editing ends.
-    setKeyboardTracking(true);
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
 }
 
