@@ -132,6 +132,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     ConnectCommands();
     setAcceptDrops(true);
     FitTextWidths(this);
+    CentreOnScreen(this);
 }
 
 TForm1::~TForm1() = default;
