@@ -7,11 +7,20 @@
 #include "paths.h"
 #include "resample.h"
 
+#include <cstdint>
 #include <new>
 
 namespace kestrova {
 
 namespace {
+
+// libjpeg-turbo's SIMD colour conversion writes a row that starts on a 16- or
+// 32-byte boundary with non-temporal stores, which bypass the cache. That suits
+// a whole image, but the resampler reads each row right after it is decoded, and
+// would then fetch it back from main memory. So a row buffer here starts 8 bytes
+// past such a boundary, which keeps the rows in the cache.
+constexpr std::uintptr_t kStreamingBoundary = 32;
+constexpr std::uintptr_t kCachedRowOffset = 8;
 
 // Feeds decoded rows to the resampler as it asks for them, so the whole source
 // image is never held in memory. Keeps the two newest rows.
@@ -20,8 +29,12 @@ public:
     explicit DecoderRows(JpegRowDecoder& decoder) : decoder_(decoder)
     {
         const std::size_t rowBytes = std::size_t(decoder.width()) * 3;
-        for (auto& buffer : buffers_)
-            buffer.resize(rowBytes);
+        for (int i = 0; i < 2; ++i) {
+            buffers_[i].resize(rowBytes + kStreamingBoundary);
+            const auto address = reinterpret_cast<std::uintptr_t>(buffers_[i].data());
+            // Unsigned arithmetic wraps modulo a power of two, a multiple of the boundary.
+            rows_[i] = buffers_[i].data() + (kCachedRowOffset - address) % kStreamingBoundary;
+        }
         if (decoder.indexed())
             indices_.resize(std::size_t(decoder.width()));
     }
@@ -32,7 +45,7 @@ public:
     const std::uint8_t* row(int y) override
     {
         while (decoder_.rowsRead() <= y) {
-            std::uint8_t* bgr = buffers_[decoder_.rowsRead() & 1].data();
+            std::uint8_t* bgr = rows_[decoder_.rowsRead() & 1];
             if (decoder_.indexed()) {
                 decoder_.readRow(indices_.data());
                 PaletteRowToBgr(decoder_.palette(), indices_.data(), decoder_.width(), bgr);
@@ -40,12 +53,13 @@ public:
                 decoder_.readRow(bgr);
             }
         }
-        return buffers_[y & 1].data();
+        return rows_[y & 1];
     }
 
 private:
     JpegRowDecoder& decoder_;
     std::vector<std::uint8_t> buffers_[2];
+    std::uint8_t* rows_[2] = {};
     std::vector<std::uint8_t> indices_;
 };
 
