@@ -9,7 +9,9 @@
 # KESTROVA-CLI defaults to build-bench/cli/kestrova-cli. Environment:
 #   KESTROVA_SAMPLES  folder of the sample photographs (default ../shared/testdata)
 #   RUNS              timed runs per command (default 5, after one warm-up run)
+#   PAIRS             runs of each pair behind the two ratios (default 9)
 #   RESULTS           also write hyperfine's table there (Markdown)
+#   TABLE             0 leaves out hyperfine's table and times only the ratios
 #
 # The batch is made at run time in a temporary folder, and removed afterwards:
 # the photographs of 8 megapixels and more, each in its eight orientations made
@@ -20,6 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-$root/build-bench/cli/kestrova-cli}")
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 runs=${RUNS:-5}
+pairs=${PAIRS:-9}
 size=400
 quality=80
 cores=$(nproc)
@@ -125,17 +128,52 @@ fi
 for i in "${!commands[@]}"; do
     hyperfine_args+=(-n "${names[$i]}" "${commands[$i]}")
 done
-hyperfine "${hyperfine_args[@]}"
+if [ "${TABLE:-1}" != 0 ]; then
+    hyperfine "${hyperfine_args[@]}"
+fi
 
-mean() { awk -F, -v name="$1" 'NR > 1 && $1 == name { print $2 }' "$work/times.csv"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-one=$(mean "kestrova-cli --jobs 1")
-all=$(mean "kestrova-cli --jobs $cores")
-pinned=$(mean "kestrova-cli --jobs 1 (1 core)")
-codec=$(mean "djpeg | cjpeg -dct float (1 core)")
+
+# The two ratios that have goals come from runs of the two commands in turn,
+# each pair close in time, taking the median of the pairs' ratios: the machine's
+# slow spells (other work, a busy host) then touch both sides alike.
+script_of() {
+    local i
+    for i in "${!names[@]}"; do
+        if [ "${names[$i]}" = "$1" ]; then
+            echo "$work/cmd$((i + 1)).sh"
+        fi
+    done
+}
+nanoseconds() {
+    local start
+    start=$(date +%s%N)
+    bash "$1" > /dev/null 2>&1
+    echo $(($(date +%s%N) - start))
+}
+paired_ratio() {
+    local a b i ta tb ratios=()
+    a=$(script_of "$1")
+    b=$(script_of "$2")
+    for ((i = 0; i < pairs; i++)); do
+        if ((i % 2 == 0)); then
+            ta=$(nanoseconds "$a")
+            tb=$(nanoseconds "$b")
+        else
+            tb=$(nanoseconds "$b")
+            ta=$(nanoseconds "$a")
+        fi
+        ratios+=("$(awk -v a="$ta" -v b="$tb" 'BEGIN { print a / b }')")
+    done
+    printf '%s\n' "${ratios[@]}" | sort -g |
+        awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+                                 printf "%.3f (pairs from %.3f to %.3f)", m, v[1], v[NR] }'
+}
 echo
-echo "kestrova-cli --jobs $cores over --jobs 1: $(ratio "$all" "$one") (goal: at most 0.55)"
-echo "kestrova-cli --jobs 1 over djpeg | cjpeg, both on one core: $(ratio "$pinned" "$codec") (goal: at most 1)"
+echo "Median over $pairs pairs of runs taken in turn:"
+echo "  kestrova-cli --jobs $cores over --jobs 1: $(paired_ratio "kestrova-cli --jobs $cores" "kestrova-cli --jobs 1"), goal at most 0.55"
+echo "  kestrova-cli --jobs 1 over djpeg | cjpeg, both on one core:" \
+    "$(paired_ratio "kestrova-cli --jobs 1 (1 core)" "djpeg | cjpeg -dct float (1 core)"), goal at most 1"
 
 # Peak resident memory of a whole kestrova-cli process.
 peak() {
