@@ -53,10 +53,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
 
 TForm2::~TForm2()
 {
-    // The controls go after this part of the window (a field that loses the
-    // focus then still corrects its text): none of their signals may reach it.
-    for (QObject* control : findChildren<QObject*>())
-        control->disconnect(this);
+    DisconnectControls(this);
 }
 
 template <class Body> void TForm2::Guard(Body&& body)

@@ -66,10 +66,7 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop, QWidget* parent)
 
 TForm3::~TForm3()
 {
-    // The controls go after this part of the window (a field that loses the
-    // focus then still corrects its text): none of their signals may reach it.
-    for (QObject* control : findChildren<QObject*>())
-        control->disconnect(this);
+    DisconnectControls(this);
 }
 
 template <class Body> void TForm3::Guard(Body&& body)

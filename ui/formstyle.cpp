@@ -57,6 +57,12 @@ void CentreOnScreen(QWidget* window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+void DisconnectControls(QWidget* window)
+{
+    for (QObject* control : window->findChildren<QObject*>())
+        control->disconnect(window);
+}
+
 namespace {
 
 // The right edge a control may grow to: its panel's width, or for a control

@@ -24,6 +24,11 @@ void ApplyWindowColour(QWidget* window);
 // Places a window that is not yet shown in the middle of its screen.
 void CentreOnScreen(QWidget* window);
 
+// Cuts every control's signals off from `window`. A window's controls are
+// destroyed after its own destructor has run (a field that loses the focus then
+// still corrects its text): none of their signals may reach it by then.
+void DisconnectControls(QWidget* window);
+
 // Linux sans faces run wider than the one the positions were made for. Widens
 // each label, button and box whose text would be clipped, keeping its left and
 // top, and only as far as the frame it sits in (its panel or bevel) allows.
