@@ -75,6 +75,25 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     return chains;
 }
 
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<std::string>& files)
+{
+    std::vector<std::uintmax_t> bytes(chains.size(), 0);
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        for (const std::size_t index : chains[c]) {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(files[index], error);
+            bytes[c] += error ? 0 : size;
+        }
+    std::vector<std::size_t> order(chains.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
+    std::vector<std::vector<std::size_t>> sorted;
+    sorted.reserve(chains.size());
+    for (const std::size_t c : order)
+        sorted.push_back(std::move(chains[c]));
+    chains = std::move(sorted);
+}
+
 void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
                const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
                const std::function<void(std::size_t)>& progress)

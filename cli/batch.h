@@ -24,7 +24,13 @@ std::vector<std::string> FileIdentities(const std::string& path);
 std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
                                                              const ResizeOptions& options, bool preview);
 
-// Runs `work(i)` for every index of `chains` on up to `jobs` threads; the indices
+// Puts the chains whose source files are largest in all first (by bytes, which
+// tell the decoding time better than the pixel count does; ties keep their
+// order), so that side by side the threads run out of work at about the same time.
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<std::string>& files);
+
+// Runs `work(i)` for every index of `chains` on up to `jobs` threads, taking the
+// chains in the order given; the indices
 // of one chain run one after the other in their order, on one thread. The chains
 // must together hold 0 to N-1 once each, and `work` must not throw.
 // On the calling thread, `finished(i)` is called for i = 0, 1, 2... in that order,

@@ -115,8 +115,11 @@ int main(int argc, char** argv)
     }
 
     // Files that touch a common file stay in one chain, in the order given, so
-    // the result is that of resizing the files one by one.
-    const auto chains = cli::ChainFilesSharingAFile(files, options, preview);
+    // the result is that of resizing the files one by one. Side by side, the
+    // largest chains start first; the lines still come in the order given.
+    auto chains = cli::ChainFilesSharingAFile(files, options, preview);
+    if (jobs > 1)
+        cli::StartLargestFirst(chains, files);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
     int exitCode = 0;

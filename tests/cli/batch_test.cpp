@@ -82,6 +82,23 @@ TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
     EXPECT_EQ(FileIdentities(dir.file("missing.jpg")).size(), 1u);
 }
 
+TEST(StartLargestFirst, OrdersChainsByTheBytesOfTheirFiles)
+{
+    testing::TempDir dir;
+    const std::size_t sizes[] = {10, 300, 50, 200, 100, 100};
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        files.push_back(dir.file("f" + std::to_string(i) + ".jpg"));
+        testing::WriteBytes(files.back(), std::vector<std::uint8_t>(sizes[i], 0));
+    }
+    files.push_back(dir.file("missing.jpg")); // counts as empty
+
+    // Bytes per chain: 10 + 300, 50, 200, 100, 100, 0.
+    Chains chains{{0, 1}, {2}, {3}, {4}, {5}, {6}};
+    StartLargestFirst(chains, files);
+    EXPECT_EQ(chains, (Chains{{0, 1}, {3}, {4}, {5}, {2}, {6}}));
+}
+
 TEST(RunChains, RunsChainsSideBySideEachInOrderAndReportsInOrder)
 {
     // Chain {0, 3} takes longest, so later indices finish first.
