@@ -196,17 +196,24 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-double PercentOver(double value, double base) { return 100.0 * (value / base - 1.0); }
+// How much longer `slower` took than `base`, run by run, in percent: the median
+// over the runs. Each pair of runs is close in time, so slow spells of the
+// machine touch both alike.
+double MedianPercentOver(const std::vector<double>& slower, const std::vector<double>& base)
+{
+    std::vector<double> percents;
+    for (std::size_t i = 0; i < slower.size() && i < base.size(); ++i)
+        percents.push_back(100.0 * (slower[i] / base[i] - 1.0));
+    return Median(percents);
+}
 
 // What the resampler and everything around the codec add. Each iteration times
 // the decode and encode alone and the whole ResizeImageFile, in turns so that
-// both see the same machine and neither always goes first. overhead_% compares
-// the medians of the wall times (the whole resize over decode plus encode, less
-// 100); best_overhead_% the fastest runs, which work elsewhere on the machine
-// disturbs least; cpu_overhead_% the medians of the processor times (leaving out
-// the wait for the disk when the written file is flushed).
+// neither always goes first. overhead_% is the median over the iterations of
+// how much longer the whole resize took than decode plus encode, in wall time;
+// cpu_overhead_% the same in processor time (which leaves out the wait for the
+// disk when the written file is flushed). codec_ms and resize_ms are the median
+// wall times.
 void BM_ResizeOverhead(benchmark::State& state)
 {
     const PhotoCopy photo(kPhotos[state.range(0)]);
@@ -238,9 +245,8 @@ void BM_ResizeOverhead(benchmark::State& state)
     state.SetLabel(kPhotos[state.range(0)]);
     state.counters["codec_ms"] = Median(codec.wall);
     state.counters["resize_ms"] = Median(whole.wall);
-    state.counters["overhead_%"] = PercentOver(Median(whole.wall), Median(codec.wall));
-    state.counters["best_overhead_%"] = PercentOver(Fastest(whole.wall), Fastest(codec.wall));
-    state.counters["cpu_overhead_%"] = PercentOver(Median(whole.cpu), Median(codec.cpu));
+    state.counters["overhead_%"] = MedianPercentOver(whole.wall, codec.wall);
+    state.counters["cpu_overhead_%"] = MedianPercentOver(whole.cpu, codec.cpu);
 }
 BENCHMARK(BM_ResizeOverhead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
