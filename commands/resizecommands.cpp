@@ -91,14 +91,8 @@ void ResizeCommands::Removeallimages1Click()
         list_.ClearList();
 }
 
-void ResizeCommands::Checkallimages1Click()
-{
-    list_.SetAllTicked(true);
-}
+void ResizeCommands::Checkallimages1Click() { list_.SetAllTicked(true); }
 
-void ResizeCommands::Uncheckallimages1Click()
-{
-    list_.SetAllTicked(false);
-}
+void ResizeCommands::Uncheckallimages1Click() { list_.SetAllTicked(false); }
 
 } // namespace kestrova

@@ -46,8 +46,8 @@ PaletteImage::PaletteImage(int width_, int height_)
     indices.resize(std::size_t(width) * std::size_t(height));
 }
 
-void PaletteRowToBgr(const std::vector<PaletteImage::Entry>& palette, const std::uint8_t* indices,
-                     int width, std::uint8_t* bgr)
+void PaletteRowToBgr(const std::vector<PaletteImage::Entry>& palette, const std::uint8_t* indices, int width,
+                     std::uint8_t* bgr)
 {
     static const PaletteImage::Entry black{0, 0, 0};
     for (int x = 0; x < width; ++x, bgr += 3) {

@@ -51,8 +51,8 @@ struct PaletteImage {
 };
 
 // Replaces each of `width` palette indices by its entry's blue, green and red bytes.
-void PaletteRowToBgr(const std::vector<PaletteImage::Entry>& palette, const std::uint8_t* indices,
-                     int width, std::uint8_t* bgr);
+void PaletteRowToBgr(const std::vector<PaletteImage::Entry>& palette, const std::uint8_t* indices, int width,
+                     std::uint8_t* bgr);
 
 // The pixel-format conversion of a palette image to 24 bits.
 Image24 ToImage24(const PaletteImage& image);

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <unistd.h>
 
 static_assert(JPEG_LIB_VERSION == 62, "Kestrova's output is defined for libjpeg API version 62");
@@ -25,10 +25,7 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void OnErrorExit(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+[[noreturn]] void OnErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
 // Warnings and trace messages are ignored: a stream cut short decodes with the
 // gap filled, as the codec does by itself.
@@ -207,10 +204,7 @@ void JpegRowDecoder::finish()
     });
 }
 
-void JpegImageFile::Load(const std::string& path)
-{
-    LoadFromMemory(ReadWholeFile(path));
-}
+void JpegImageFile::Load(const std::string& path) { LoadFromMemory(ReadWholeFile(path)); }
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {

@@ -24,10 +24,7 @@ std::string ExtractFileExt(const std::string& path)
     return path.substr(dot);
 }
 
-std::string removeext(const std::string& name)
-{
-    return name.substr(0, name.size() - ExtractFileExt(name).size());
-}
+std::string removeext(const std::string& name) { return name.substr(0, name.size() - ExtractFileExt(name).size()); }
 
 std::string TempFolder()
 {
@@ -38,9 +35,6 @@ std::string TempFolder()
     return folder;
 }
 
-std::string KilobyteText(std::uint64_t bytes)
-{
-    return std::to_string(bytes / 1024) + " Kb";
-}
+std::string KilobyteText(std::uint64_t bytes) { return std::to_string(bytes / 1024) + " Kb"; }
 
 } // namespace kestrova

@@ -108,8 +108,7 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
     return image;
 }
 
-ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview,
-                             bool lowColourScreen)
+ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview, bool lowColourScreen)
 {
     try {
         JpegImageFile file;

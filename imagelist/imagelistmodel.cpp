@@ -15,10 +15,7 @@ namespace {
 
 const QColor kStripeColour(254, 252, 216);
 
-QString FromLocal(const std::string& text)
-{
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
+QString FromLocal(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
 } // namespace
 
@@ -30,19 +27,11 @@ std::uint64_t FileSizeOf(const std::string& path)
     return std::uint64_t(info.st_size);
 }
 
-ImageListModel::ImageListModel(QObject* parent) : QAbstractTableModel(parent), selection_(this)
-{
-}
+ImageListModel::ImageListModel(QObject* parent) : QAbstractTableModel(parent), selection_(this) {}
 
-int ImageListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int ImageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
-int ImageListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int ImageListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant ImageListModel::data(const QModelIndex& index, int role) const
 {

@@ -66,10 +66,7 @@ int CustomSizeFromText(const QString& text)
     return int(negative ? -magnitude : magnitude);
 }
 
-QString QualityText(int position)
-{
-    return QString::number(4 * position) + QStringLiteral("% quality");
-}
+QString QualityText(int position) { return QString::number(4 * position) + QStringLiteral("% quality"); }
 
 int ResizeOptionModel::newimagesize() const
 {

@@ -51,10 +51,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     TrackBar1Change();
 }
 
-TForm2::~TForm2()
-{
-    DisconnectControls(this);
-}
+TForm2::~TForm2() { DisconnectControls(this); }
 
 template <class Body> void TForm2::Guard(Body&& body)
 {

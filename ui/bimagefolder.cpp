@@ -64,10 +64,7 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop, QWidget* parent)
     FillTree();
 }
 
-TForm3::~TForm3()
-{
-    DisconnectControls(this);
-}
+TForm3::~TForm3() { DisconnectControls(this); }
 
 template <class Body> void TForm3::Guard(Body&& body)
 {

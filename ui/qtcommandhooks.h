@@ -2,7 +2,6 @@
 
 #include "commands/commandhooks.h"
 
-
 class QLabel;
 class QProgressBar;
 class QWidget;

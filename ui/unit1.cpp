@@ -62,14 +62,9 @@ bool QualifiesAsDroppedJpeg(const QString& path)
 }
 
 TForm1::TForm1(bool lowColourScreen, QWidget* parent)
-    : QWidget(parent),
-      ui_(SetUpControls(this)),
-      qtBoxes_(this),
-      boxes_(&qtBoxes_),
-      progress_(ui_->ProgressBar1),
-      previewLabel_(ui_->Label11),
-      commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_, events_, previewLabel_,
-                                                 lowColourScreen)),
+    : QWidget(parent), ui_(SetUpControls(this)), qtBoxes_(this), boxes_(&qtBoxes_), progress_(ui_->ProgressBar1),
+      previewLabel_(ui_->Label11), commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_,
+                                                                              events_, previewLabel_, lowColourScreen)),
       errorReport_(std::make_unique<MessageBoxErrorReport>(this)),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {
@@ -92,8 +87,8 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
 
     imageList1_ = {QIcon(QStringLiteral(":/icons/list-add-folder.png")),
                    QIcon(QStringLiteral(":/icons/list-add-images.png")),
-                   QIcon(QStringLiteral(":/icons/list-check-all.png")), QIcon(QStringLiteral(":/icons/list-remove.png")),
-                   QIcon(QStringLiteral(":/icons/list-row.png"))};
+                   QIcon(QStringLiteral(":/icons/list-check-all.png")),
+                   QIcon(QStringLiteral(":/icons/list-remove.png")), QIcon(QStringLiteral(":/icons/list-row.png"))};
     list_.setRowIcon(imageList1_[ImageRow{}.icon]);
 
     QTreeView* view = ui_->ListView1;
@@ -143,10 +138,7 @@ void TForm1::setAuxiliaryWindows(QWidget* advancedOptions, QWidget* folderBrowse
     folderBrowser_ = folderBrowser;
 }
 
-void TForm1::setMessageBoxes(MessageBoxes& boxes)
-{
-    boxes_.setTarget(&boxes);
-}
+void TForm1::setMessageBoxes(MessageBoxes& boxes) { boxes_.setTarget(&boxes); }
 
 void TForm1::ConnectOptions()
 {

@@ -64,7 +64,10 @@ public:
 
     // Replaceable for tests: the picture dialog (nullopt when cancelled), the
     // error report and the way a link is opened.
-    void setPictureChooser(std::function<std::optional<QStringList>()> chooser) { choosePictures_ = std::move(chooser); }
+    void setPictureChooser(std::function<std::optional<QStringList>()> chooser)
+    {
+        choosePictures_ = std::move(chooser);
+    }
     void setErrorReport(std::unique_ptr<ErrorReport> report) { errorReport_ = std::move(report); }
     void setLinkOpener(std::function<void(const QUrl&)> opener) { openLink_ = std::move(opener); }
     void setMessageBoxes(MessageBoxes& boxes);

@@ -20,13 +20,13 @@ TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
         int a, b, c, expected;
     };
     const Case cases[] = {
-        {200, 1003, 667, 301},   // 300.75
-        {1, 65536, 3, 21845},    // 21845.33
-        {3, 1, 2, 2},            // 1.5 rounds up
-        {5, 1, 2, 3},            // 2.5 rounds up
-        {-3, 1, 2, -2},          // -1.5 rounds away from zero
-        {1, 1, 3, 0},            // 0.33
-        {2, 1, 3, 1},            // 0.67
+        {200, 1003, 667, 301}, // 300.75
+        {1, 65536, 3, 21845},  // 21845.33
+        {3, 1, 2, 2},          // 1.5 rounds up
+        {5, 1, 2, 3},          // 2.5 rounds up
+        {-3, 1, 2, -2},        // -1.5 rounds away from zero
+        {1, 1, 3, 0},          // 0.33
+        {2, 1, 3, 1},          // 0.67
         {65535, 65536, 65536, 65535},
         {65499, 65536, 2, 2146271232},
         {0, 12345, 7, 0},
@@ -120,11 +120,15 @@ TEST(TargetSize, ShorterSideBecomesTheSize)
         int width, height, size, targetWidth, targetHeight;
     };
     const Case cases[] = {
-        {3000, 2000, 400, 600, 400}, {2000, 3000, 400, 400, 600}, {1000, 1000, 400, 400, 400},
-        {300, 200, 400, 600, 400},   // enlarged
-        {1003, 667, 200, 301, 200},  // 300.75 rounds to 301
-        {667, 1003, 200, 200, 301},  {227, 149, 149, 227, 149}, // shorter side already the size
-        {5, 3, 1, 2, 1},             {1, 1, 7, 7, 7},
+        {3000, 2000, 400, 600, 400},
+        {2000, 3000, 400, 400, 600},
+        {1000, 1000, 400, 400, 400},
+        {300, 200, 400, 600, 400},  // enlarged
+        {1003, 667, 200, 301, 200}, // 300.75 rounds to 301
+        {667, 1003, 200, 200, 301},
+        {227, 149, 149, 227, 149}, // shorter side already the size
+        {5, 3, 1, 2, 1},
+        {1, 1, 7, 7, 7},
     };
     for (const auto& c : cases) {
         const TargetSize size = TargetSizeFor(c.width, c.height, c.size);

@@ -64,8 +64,8 @@ Image24 ReferenceResample(const Image24& source, int targetWidth, int targetHeig
             const auto w4 = std::uint32_t(MulDiv(int(fracX), int(lowerW), 65536));
             const std::uint32_t w3 = lowerW - w4;
             for (int c = 0; c < 3; ++c) {
-                const std::uint32_t value = upper[x0 * 3 + c] * w1 + upper[x1 * 3 + c] * w2 +
-                                            lower[x0 * 3 + c] * w3 + lower[x1 * 3 + c] * w4;
+                const std::uint32_t value =
+                    upper[x0 * 3 + c] * w1 + upper[x1 * 3 + c] * w2 + lower[x0 * 3 + c] * w3 + lower[x1 * 3 + c] * w4;
                 target.row(y)[x * 3 + c] = std::uint8_t(value >> 16);
             }
             posX += stepX;
@@ -138,9 +138,8 @@ TEST(Resample, AgreesWithTheStepByStepArithmeticOnRandomImages)
 {
     std::mt19937 random(20261215);
     const int sizes[][4] = {
-        {227, 149, 61, 40},  {149, 227, 40, 61},  {31, 17, 400, 219}, {2, 2, 997, 3},
-        {1, 97, 13, 1262},   {97, 1, 1262, 13},   {640, 480, 639, 479}, {13, 11, 13, 12},
-        {3, 3, 65500, 1},    {5000, 2, 7, 1},
+        {227, 149, 61, 40}, {149, 227, 40, 61},   {31, 17, 400, 219}, {2, 2, 997, 3},   {1, 97, 13, 1262},
+        {97, 1, 1262, 13},  {640, 480, 639, 479}, {13, 11, 13, 12},   {3, 3, 65500, 1}, {5000, 2, 7, 1},
     };
     for (const auto& s : sizes) {
         Image24 source(s[0], s[1]);

@@ -39,7 +39,8 @@ std::string MessageOf(const std::function<void()>& call)
 
 std::uint8_t PatternSample(int x, int y, int channel)
 {
-    return static_cast<std::uint8_t>((x * (7 + channel * 5) + y * (3 + channel * 11) + (x * y) % (13 + channel)) & 0xFF);
+    return static_cast<std::uint8_t>((x * (7 + channel * 5) + y * (3 + channel * 11) + (x * y) % (13 + channel)) &
+                                     0xFF);
 }
 
 Image24 PatternImage(int width, int height)
@@ -60,7 +61,9 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
     errors.pub.error_exit = TestErrorExit;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const int components = fixture.kind == JpegFixture::Kind::Greyscale ? 1 : fixture.kind == JpegFixture::Kind::Cmyk ? 4 : 3;
+    const int components = fixture.kind == JpegFixture::Kind::Greyscale ? 1
+                           : fixture.kind == JpegFixture::Kind::Cmyk    ? 4
+                                                                        : 3;
     std::vector<JSAMPLE> row(std::size_t(fixture.width) * components);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
@@ -201,9 +204,6 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
     return facts;
 }
 
-std::string SampleFolder()
-{
-    return KESTROVA_SAMPLE_FOLDER;
-}
+std::string SampleFolder() { return KESTROVA_SAMPLE_FOLDER; }
 
 } // namespace kestrova::testing

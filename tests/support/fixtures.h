@@ -69,7 +69,7 @@ struct JpegFacts {
     bool progressive = false;
     bool baseline = false; // SOF0
     bool jfif = false;
-    int sampling[3][2] = {}; // h, v per component
+    int sampling[3][2] = {};                             // h, v per component
     std::vector<std::vector<std::uint16_t>> quantTables; // in natural order
 };
 JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);

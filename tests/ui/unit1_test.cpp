@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QDropEvent>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,9 +196,8 @@ private slots:
         for (QAction* action : form().popupMenu()->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + "=" + action->text());
         QCOMPARE(items, (QStringList{"Addimagefiles1=Add image(s)", "Addimagesfromfolder1=Add images from folder", "-",
-                                     "Removeselectedimage1=Remove selected image",
-                                     "Removeallimages1=Remove all images", "-", "Checkallimages1=Check all images",
-                                     "Uncheckallimages1=Uncheck all images"}));
+                                     "Removeselectedimage1=Remove selected image", "Removeallimages1=Remove all images",
+                                     "-", "Checkallimages1=Check all images", "Uncheckallimages1=Uncheck all images"}));
         QCOMPARE(form().ImageList1().size(), 5);
         QCOMPARE(ui().ListView1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Image Name"));
         QCOMPARE(ui().ListView1->columnWidth(0), 160);
@@ -323,13 +322,20 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("code") << "JPEG error #53" << "JPEG error #53.";
-        QTest::newRow("own stop") << "Rename failed." << "Rename failed.";
-        QTest::newRow("question") << "Really?" << "Really?.";
-        QTest::newRow("closing quote sorts before") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
-        QTest::newRow("bracket sorts before") << "done (2)" << "done (2)";
-        QTest::newRow("dash sorts before") << "a-" << "a-";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("code") << "JPEG error #53"
+                              << "JPEG error #53.";
+        QTest::newRow("own stop") << "Rename failed."
+                                  << "Rename failed.";
+        QTest::newRow("question") << "Really?"
+                                  << "Really?.";
+        QTest::newRow("closing quote sorts before") << "Cannot open file \"x\""
+                                                    << "Cannot open file \"x\"";
+        QTest::newRow("bracket sorts before") << "done (2)"
+                                              << "done (2)";
+        QTest::newRow("dash sorts before") << "a-"
+                                           << "a-";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorReportAddsAFullStopOnlyAfterLaterCharacters()
@@ -363,7 +369,8 @@ private slots:
 
     void resizeButtonRunsTheBatchEndToEnd()
     {
-        form().AddImages({writeJpeg("one.jpg", 300, 200), writeJpeg("two.jpg", 90, 120), writeJpeg("three.jpg", 64, 64)});
+        form().AddImages(
+            {writeJpeg("one.jpg", 300, 200), writeJpeg("two.jpg", 90, 120), writeJpeg("three.jpg", 64, 64)});
         form().imageList().setTicked(2, false);
         ui().RadioButton8->click(); // 200
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
