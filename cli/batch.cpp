@@ -1,5 +1,7 @@
 #include "batch.h"
 
+#include "engine/filewrite.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -79,11 +81,8 @@ void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std:
 {
     std::vector<std::uintmax_t> bytes(chains.size(), 0);
     for (std::size_t c = 0; c < chains.size(); ++c)
-        for (const std::size_t index : chains[c]) {
-            std::error_code error;
-            const std::uintmax_t size = fs::file_size(files[index], error);
-            bytes[c] += error ? 0 : size;
-        }
+        for (const std::size_t index : chains[c])
+            bytes[c] += FileSizeOf(files[index]);
     std::vector<std::size_t> order(chains.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });

@@ -3,13 +3,13 @@
 #include "progress.h"
 
 #include "engine/errors.h"
+#include "engine/filewrite.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -38,13 +38,6 @@ std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments)
     return files;
 }
 
-std::uint64_t FileSize(const std::string& path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
-
 // What one file gave: the line for standard output, or the message for standard error.
 struct Outcome {
     bool written = false;
@@ -56,7 +49,7 @@ Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool pr
     try {
         const ResizeResult result = ResizeImageFile(file, options, preview);
         // Measured now: a later file of the same chain may replace this one.
-        const std::string size = KilobyteText(FileSize(result.written));
+        const std::string size = KilobyteText(FileSizeOf(result.written));
         if (preview)
             return {true, size};
         return {true, file + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +

@@ -112,6 +112,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
     return data;
 }
 
+std::uint64_t FileSizeOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return 0;
+    return std::uint64_t(info.st_size);
+}
+
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::string tempPath;

@@ -10,6 +10,10 @@ namespace kestrova {
 // opened or read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
+// The size of the file at `path` in bytes, or 0 when there is no such file
+// (a folder also gives 0).
+std::uint64_t FileSizeOf(const std::string& path);
+
 // Replaces `path` with `bytes` so that no reader ever sees a half-written file and
 // a failure leaves the old file exactly as it was: the bytes go to a new file in
 // the same folder, are flushed, and the new file is renamed over `path`. An

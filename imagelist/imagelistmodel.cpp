@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace kestrova {
 
 namespace {
@@ -18,14 +16,6 @@ const QColor kStripeColour(254, 252, 216);
 QString FromLocal(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
 } // namespace
-
-std::uint64_t FileSizeOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return 0;
-    return std::uint64_t(info.st_size);
-}
 
 ImageListModel::ImageListModel(QObject* parent) : QAbstractTableModel(parent), selection_(this) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/filewrite.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
@@ -20,10 +22,6 @@ struct ImageRow {
     bool ticked = true;     // the batch processes the row only when ticked
     int icon = 4;           // the picture beside the name: index 4 of the window's image list
 };
-
-// The size of the file at `path` in bytes, or 0 when there is no such file
-// (a folder also gives 0).
-std::uint64_t FileSizeOf(const std::string& path);
 
 // The files collected for resizing, in the order they were added, shown by the
 // main window's list view: columns "Image Name" (with the row's tick box and

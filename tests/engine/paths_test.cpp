@@ -1,4 +1,5 @@
 #include "engine/errors.h"
+#include "engine/filewrite.h"
 #include "engine/folderscan.h"
 #include "engine/muldiv.h"
 #include "engine/paths.h"
@@ -102,6 +103,24 @@ private:
     std::string saved_;
     bool had_ = false;
 };
+
+TEST(FileSizeOf, GivesTheSizeInSixtyFourBits)
+{
+    testing::TempDir dir;
+    EXPECT_EQ(FileSizeOf(dir.file("missing")), 0u);
+    EXPECT_EQ(FileSizeOf(dir.path().string()), 0u);
+
+    const std::string small = dir.file("small");
+    testing::WriteBytes(small, std::vector<std::uint8_t>(1536));
+    EXPECT_EQ(FileSizeOf(small), 1536u);
+
+    // A sparse file larger than 4 GiB takes no room on disk.
+    const std::string large = dir.file("large");
+    const std::uintmax_t largeSize = (std::uintmax_t(5) << 30) + 7;
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, largeSize);
+    EXPECT_EQ(FileSizeOf(large), largeSize);
+}
 
 TEST(TempFolder, FollowsTmpdirAndEndsWithSlash)
 {

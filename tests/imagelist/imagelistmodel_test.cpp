@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace kestrova {
 namespace {
@@ -139,24 +137,6 @@ TEST(ImageListModel, AFileWithoutAReadableHeaderLeavesNoRow)
     EXPECT_EQ(model.count(), 1);
     EXPECT_EQ(model.row(0).name, "good.jpg");
     EXPECT_EQ(inserted.count(), 0);
-}
-
-TEST(FileSizeOf, GivesTheSizeInSixtyFourBits)
-{
-    TempDir dir;
-    EXPECT_EQ(FileSizeOf(dir.file("missing")), 0u);
-    EXPECT_EQ(FileSizeOf(dir.path().string()), 0u);
-
-    const std::string small = dir.file("small");
-    WriteBytes(small, std::vector<std::uint8_t>(1536));
-    EXPECT_EQ(FileSizeOf(small), 1536u);
-
-    // A sparse file larger than 4 GiB takes no room on disk.
-    const std::string large = dir.file("large");
-    const std::uintmax_t largeSize = (std::uintmax_t(5) << 30) + 7;
-    std::ofstream(large).close();
-    std::filesystem::resize_file(large, largeSize);
-    EXPECT_EQ(FileSizeOf(large), largeSize);
 }
 
 TEST(ImageListModel, TintsOddRows)
