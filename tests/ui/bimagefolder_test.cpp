@@ -117,7 +117,7 @@ private slots:
             {"Label1", "Select folder that contains images", {8, 8, 159, 13}},
             {"ShellTreeView1", "", {24, 32, 281, 257}},
             {"Label2", "Selected folder:", {25, 304, 74, 13}},
-            {"Edit1", "", {112, 301, 193, 21}},
+            {"Edit1", nullptr, {112, 301, 193, 21}}, // the desktop's name
             {"Button1", "Ok", {152, 329, 75, 25}},
             {"Button2", "Cancel", {232, 329, 75, 25}},
         };

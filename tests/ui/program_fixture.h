@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <initializer_list>
@@ -59,7 +60,7 @@ public:
 // A control as the form places it.
 struct PlacedControl {
     const char* name;
-    const char* text;
+    const char* text; // nullptr where the text changes with the machine
     QRect position;
 };
 
@@ -81,7 +82,10 @@ inline void CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> cont
             shown = label->text();
         else if (button)
             shown = button->text();
-        QCOMPARE(shown, QString::fromUtf8(placed.text));
+        else if (const auto* edit = qobject_cast<QLineEdit*>(control))
+            shown = edit->text();
+        if (placed.text)
+            QCOMPARE(shown, QString::fromUtf8(placed.text));
         if ((label && !label->wordWrap()) || button)
             QVERIFY2(control->sizeHint().width() <= control->width(), placed.name);
     }

@@ -27,6 +27,8 @@
 #include <filesystem>
 
 using namespace kestrova;
+using testing::CheckPlaced;
+using testing::Q;
 using testing::RecordedErrors;
 namespace fs = std::filesystem;
 
@@ -45,8 +47,6 @@ public:
         return answerYes;
     }
 };
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -117,77 +117,44 @@ private slots:
         QCOMPARE(options.suffix, std::string("_small"));
     }
 
-    void everyControlIsInPlaceWithItsText_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRect>("position");
-        const struct {
-            const char* name;
-            const char* text;
-            QRect position;
-        } controls[] = {
-            {"Label2", "Resize options", {16, 2, 84, 13}},
-            {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
-            {"RadioButton8", "200", {16, 0, 97, 17}},
-            {"RadioButton9", "400", {16, 16, 81, 17}},
-            {"RadioButton10", "600", {128, 0, 89, 17}},
-            {"RadioButton12", "Custom size", {128, 16, 97, 17}},
-            {"Label5", "Image Quality", {16, 96, 78, 13}},
-            {"RadioButton3", "Low", {16, 0, 97, 17}},
-            {"RadioButton4", "Medium", {16, 16, 81, 17}},
-            {"RadioButton5", "Normal", {128, 0, 89, 17}},
-            {"RadioButton6", "High", {128, 16, 65, 17}},
-            {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
-            {"Label8", "Save new image as", {16, 168, 111, 13}},
-            {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
-            {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
-            {"Edit1", "_small", {48, 217, 121, 21}},
-            {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
-            {"Label9", "File Size Preview", {16, 290, 98, 13}},
-            {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
-            {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
-            {"Label11", "", {144, 330, 89, 13}},
-            {"SpeedButton1", "Resize", {16, 367, 105, 42}},
-            {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
-            {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
-            {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
-            {"ListView1", "", {256, 24, 337, 385}},
-            {"ProgressBar1", "", {8, 424, 593, 10}},
-            {"Bevel1", "", {248, 8, 353, 409}},
-            {"Bevel2", "", {8, 8, 233, 273}},
-            {"Bevel3", "", {8, 360, 233, 57}},
-            {"Bevel4", "", {8, 296, 233, 57}},
-            {"Bevel5", "", {124, 368, 17, 41}},
-            {"Panel2", "", {16, 112, 217, 49}},
-            {"Panel3", "", {16, 48, 217, 37}},
-        };
-        for (const auto& control : controls)
-            QTest::newRow(control.name) << control.name << control.text << control.position;
-    }
-
     void everyControlIsInPlaceWithItsText()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QFETCH(QRect, position);
-        auto* control = form().findChild<QWidget*>(name);
-        QVERIFY2(control, qPrintable(name));
-        QCOMPARE(control->pos(), position.topLeft());
-        QCOMPARE(control->height(), position.height());
-        QVERIFY(control->width() >= position.width()); // widened only where the text needs it
-        QString shown;
-        if (auto* label = qobject_cast<QLabel*>(control))
-            shown = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            shown = button->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(control))
-            shown = edit->text();
-        QCOMPARE(shown, text);
-        // Nothing clipped: a one-line text fits its control.
-        const auto* label = qobject_cast<QLabel*>(control);
-        if ((label && !label->wordWrap()) || qobject_cast<QAbstractButton*>(control))
-            QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(name));
+        CheckPlaced(&form(), {
+                                 {"Label2", "Resize options", {16, 2, 84, 13}},
+                                 {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
+                                 {"RadioButton8", "200", {16, 0, 97, 17}},
+                                 {"RadioButton9", "400", {16, 16, 81, 17}},
+                                 {"RadioButton10", "600", {128, 0, 89, 17}},
+                                 {"RadioButton12", "Custom size", {128, 16, 97, 17}},
+                                 {"Label5", "Image Quality", {16, 96, 78, 13}},
+                                 {"RadioButton3", "Low", {16, 0, 97, 17}},
+                                 {"RadioButton4", "Medium", {16, 16, 81, 17}},
+                                 {"RadioButton5", "Normal", {128, 0, 89, 17}},
+                                 {"RadioButton6", "High", {128, 16, 65, 17}},
+                                 {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
+                                 {"Label8", "Save new image as", {16, 168, 111, 13}},
+                                 {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
+                                 {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
+                                 {"Edit1", "_small", {48, 217, 121, 21}},
+                                 {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
+                                 {"Label9", "File Size Preview", {16, 290, 98, 13}},
+                                 {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
+                                 {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
+                                 {"Label11", "", {144, 330, 89, 13}},
+                                 {"SpeedButton1", "Resize", {16, 367, 105, 42}},
+                                 {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
+                                 {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
+                                 {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
+                                 {"ListView1", "", {256, 24, 337, 385}},
+                                 {"ProgressBar1", "", {8, 424, 593, 10}},
+                                 {"Bevel1", "", {248, 8, 353, 409}},
+                                 {"Bevel2", "", {8, 8, 233, 273}},
+                                 {"Bevel3", "", {8, 360, 233, 57}},
+                                 {"Bevel4", "", {8, 296, 233, 57}},
+                                 {"Bevel5", "", {124, 368, 17, 41}},
+                                 {"Panel2", "", {16, 112, 217, 49}},
+                                 {"Panel3", "", {16, 48, 217, 37}},
+                             });
     }
 
     void popupMenuHasItsItemsInOrder()
