@@ -1,10 +1,14 @@
 #include "errors.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kestrova {
 
-JpegError::JpegError(int code) : Error("JPEG error #" + std::to_string(code)), code_(code) {}
+JpegError::JpegError(int code, std::string description)
+    : Error("JPEG error #" + std::to_string(code)), code_(code), description_(std::move(description))
+{
+}
 
 std::string SystemErrorText(int errnum)
 {

@@ -11,14 +11,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An error reported by the JPEG codec, carrying libjpeg's message code.
+// An error reported by the JPEG codec, carrying libjpeg's message code. The
+// message is "JPEG error #N"; description() is libjpeg's own text for it, as
+// the codec formatted it ("Not a JPEG file: starts with 0x89 0x50"), or empty
+// when the error was raised outside the codec.
 class JpegError : public Error {
 public:
-    explicit JpegError(int code);
+    explicit JpegError(int code, std::string description = {});
     int code() const noexcept { return code_; }
+    const std::string& description() const noexcept { return description_; }
 
 private:
     int code_;
+    std::string description_;
 };
 
 // The system's text for an errno value.

@@ -44,8 +44,14 @@ void InitErrorManager(ErrorManager& errors)
 // skips no destructor. A codec error becomes a JpegError here.
 template <class Call> void Guarded(ErrorManager& errors, Call&& call)
 {
-    if (setjmp(errors.jump) != 0)
-        throw JpegError(errors.pub.msg_code);
+    if (setjmp(errors.jump) != 0) {
+        // format_message reads only the error manager of the object it is given.
+        jpeg_common_struct owner{};
+        owner.err = &errors.pub;
+        char text[JMSG_LENGTH_MAX];
+        errors.pub.format_message(&owner, text);
+        throw JpegError(errors.pub.msg_code, text);
+    }
     call();
 }
 
