@@ -159,7 +159,7 @@ void BM_ResizeImageFile(benchmark::State& state)
     const PhotoCopy photo(kPhotos[state.range(0)]);
     const ResizeOptions options;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ResizeImageFile(photo.path(), options, false));
+        benchmark::DoNotOptimize(ResizeImageFile(JobFor(photo.path(), options)));
     state.SetLabel(kPhotos[state.range(0)]);
 }
 BENCHMARK(BM_ResizeImageFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
@@ -227,7 +227,7 @@ void BM_ResizeOverhead(benchmark::State& state)
         DecodeRowsOnly(file);
         benchmark::DoNotOptimize(JpegImageFile::EncodeToMemory(target, options.quality));
     };
-    const auto wholeResize = [&] { benchmark::DoNotOptimize(ResizeImageFile(photo.path(), options, false)); };
+    const auto wholeResize = [&] { benchmark::DoNotOptimize(ResizeImageFile(JobFor(photo.path(), options))); };
 
     Timings codec;
     Timings whole;

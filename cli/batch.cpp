@@ -36,11 +36,11 @@ std::vector<std::string> FileIdentities(const std::string& path)
     return identities;
 }
 
-std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
-                                                             const ResizeOptions& options, bool preview)
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<ResizeJob>& jobs)
 {
+    const std::size_t count = jobs.size();
     // Union-find over the files: two files join when they name a common file.
-    std::vector<std::size_t> parent(files.size());
+    std::vector<std::size_t> parent(count);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     const auto root = [&](std::size_t i) {
         while (parent[i] != i)
@@ -49,9 +49,9 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     };
 
     std::map<std::string, std::size_t> firstUser;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::vector<std::string> touched = FileIdentities(files[i]);
-        const std::vector<std::string> written = FileIdentities(DestinationFor(files[i], options, preview).path());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::string> touched = FileIdentities(jobs[i].source);
+        const std::vector<std::string> written = FileIdentities(jobs[i].destination.path());
         touched.insert(touched.end(), written.begin(), written.end());
         for (const auto& identity : touched) {
             const auto [it, added] = firstUser.emplace(identity, i);
@@ -65,10 +65,10 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     }
 
     std::vector<std::vector<std::size_t>> chains;
-    std::vector<std::size_t> chainOfRoot(files.size(), files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::vector<std::size_t> chainOfRoot(count, count);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t r = root(i);
-        if (chainOfRoot[r] == files.size()) {
+        if (chainOfRoot[r] == count) {
             chainOfRoot[r] = chains.size();
             chains.emplace_back();
         }
@@ -77,12 +77,12 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     return chains;
 }
 
-void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<std::string>& files)
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<ResizeJob>& jobs)
 {
     std::vector<std::uintmax_t> bytes(chains.size(), 0);
     for (std::size_t c = 0; c < chains.size(); ++c)
         for (const std::size_t index : chains[c])
-            bytes[c] += FileSizeOf(files[index]);
+            bytes[c] += FileSizeOf(jobs[index].source);
     std::vector<std::size_t> order(chains.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });

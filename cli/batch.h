@@ -15,19 +15,18 @@ namespace kestrova::cli {
 // of these may stand for the same file.
 std::vector<std::string> FileIdentities(const std::string& path);
 
-// Splits the indices of `files` into chains that can run side by side with the
+// Splits the indices of `jobs` into chains that can run side by side with the
 // same result as running every file in the order given. Files that touch a
 // common file (one writes what another reads or writes: two sources with one
 // destination, a file listed twice, a source that is another's result) share a
 // chain. Each chain lists its indices in increasing order; the chains come in
 // the order of their first index.
-std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
-                                                             const ResizeOptions& options, bool preview);
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<ResizeJob>& jobs);
 
 // Puts the chains whose source files are largest in all first (by bytes, which
 // tell the decoding time better than the pixel count does; ties keep their
 // order), so that side by side the threads run out of work at about the same time.
-void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<std::string>& files);
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<ResizeJob>& jobs);
 
 // Runs `work(i)` for every index of `chains` on up to `jobs` threads, taking the
 // chains in the order given; the indices

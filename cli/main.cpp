@@ -44,10 +44,11 @@ struct Outcome {
     std::string text;
 };
 
-Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool preview)
+Outcome ResizeOne(const ResizeJob& job, bool preview)
 {
+    const std::string& file = job.source;
     try {
-        const ResizeResult result = ResizeImageFile(file, options, preview);
+        const ResizeResult result = ResizeImageFile(job);
         // Measured now: a later file of the same chain may replace this one.
         const std::string size = KilobyteText(FileSizeOf(result.written));
         if (preview)
@@ -110,14 +111,17 @@ int main(int argc, char** argv)
     // Files that touch a common file stay in one chain, in the order given, so
     // the result is that of resizing the files one by one. Side by side, the
     // largest chains start first; the lines still come in the order given.
-    auto chains = cli::ChainFilesSharingAFile(files, options, preview);
+    std::vector<ResizeJob> resizeJobs;
+    for (const std::string& file : files)
+        resizeJobs.push_back(preview ? PreviewJobFor(file, options, TempFolder()) : JobFor(file, options));
+    auto chains = cli::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
-        cli::StartLargestFirst(chains, files);
+        cli::StartLargestFirst(chains, resizeJobs);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
     int exitCode = 0;
     cli::RunChains(
-        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], options, preview); },
+        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(resizeJobs[i], preview); },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
             if (outcome.written && quiet)

@@ -1,5 +1,6 @@
 #include "resizecommands.h"
 
+#include "engine/filewrite.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "imagelist/imagelistmodel.h"
@@ -30,9 +31,9 @@ private:
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
                                ProgressDisplay& progress, EventPump& events, TextDisplay& previewLabel,
-                               bool lowColourScreen)
+                               bool lowColourScreen, std::function<std::string()> previewFolder)
     : options_(options), list_(list), boxes_(boxes), progress_(progress), events_(events), previewLabel_(previewLabel),
-      lowColourScreen_(lowColourScreen)
+      lowColourScreen_(lowColourScreen), previewFolder_(std::move(previewFolder))
 {
 }
 
@@ -51,7 +52,7 @@ void ResizeCommands::SpeedButton1Click()
         for (int index = 0; index < count; ++index) {
             events_.runPendingEvents();
             if (list_.row(index).ticked)
-                ResizeImageFile(list_.row(index).path, options_.CurrentResizeOptions(), false, lowColourScreen_);
+                ResizeImageFile(JobFor(list_.row(index).path, options_.CurrentResizeOptions(), lowColourScreen_));
             progress_.setValue(index + 1);
         }
         progress_.setValue(0);
@@ -71,8 +72,9 @@ void ResizeCommands::SpeedButton5Click()
     const int selected = list_.selectedRow();
     if (selected < 0)
         return;
-    ResizeImageFile(list_.row(selected).path, options_.CurrentResizeOptions(), true, lowColourScreen_);
-    const std::uint64_t bytes = FileSizeOf(TempFolder() + kPreviewFileName);
+    const ResizeResult result = ResizeImageFile(
+        PreviewJobFor(list_.row(selected).path, options_.CurrentResizeOptions(), previewFolder_(), lowColourScreen_));
+    const std::uint64_t bytes = FileSizeOf(result.written);
     previewLabel_.setText(QString::fromStdString(KilobyteText(bytes)));
 }
 

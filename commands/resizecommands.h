@@ -2,6 +2,9 @@
 
 #include "commandhooks.h"
 
+#include <functional>
+#include <string>
+
 namespace kestrova {
 
 class ImageListModel;
@@ -20,9 +23,11 @@ class ResizeOptionModel;
 class ResizeCommands {
 public:
     // `lowColourScreen`: the screen shows 8 bits per pixel or fewer, so colour
-    // files are quantised when decoded. All references must outlive this object.
+    // files are quantised when decoded. `previewFolder` gives the folder of the
+    // preview file, asked for at each preview. All references must outlive this object.
     ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes, ProgressDisplay& progress,
-                   EventPump& events, TextDisplay& previewLabel, bool lowColourScreen);
+                   EventPump& events, TextDisplay& previewLabel, bool lowColourScreen,
+                   std::function<std::string()> previewFolder);
     ResizeCommands(const ResizeCommands&) = delete;
     ResizeCommands& operator=(const ResizeCommands&) = delete;
 
@@ -53,6 +58,7 @@ private:
     EventPump& events_;
     TextDisplay& previewLabel_;
     const bool lowColourScreen_;
+    const std::function<std::string()> previewFolder_;
     bool busy_ = false;
 };
 

@@ -80,15 +80,26 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
-Destination DestinationFor(const std::string& path, const ResizeOptions& options, bool preview)
+Destination DestinationFor(const std::string& source, const ResizeOptions& options)
 {
-    if (preview)
-        return {TempFolder(), kPreviewFileName};
-    const std::string folder = ExtractFilePath(path);
-    const std::string name = ExtractFileName(path);
+    const std::string folder = ExtractFilePath(source);
+    const std::string name = ExtractFileName(source);
     if (options.mode == OutputMode::Overwrite)
         return {folder, name};
     return {folder, removeext(name) + options.suffix + ".jpg"};
+}
+
+Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName}; }
+
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
+{
+    return {source, DestinationFor(source, options), options, lowColourScreen};
+}
+
+ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
+                        bool lowColourScreen)
+{
+    return {source, PreviewDestination(tempFolder), options, lowColourScreen};
 }
 
 void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality)
@@ -108,18 +119,16 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
     return image;
 }
 
-ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview, bool lowColourScreen)
+ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
         JpegImageFile file;
-        file.Load(path);
-        const Image24 target = DecodeResized(file, options.size, lowColourScreen);
-
-        const Destination destination = DestinationFor(path, options, preview);
-        WriteJpegFile(target, destination.folder, destination.name, options.quality);
-        return {file.Width(), file.Height(), {target.width(), target.height()}, destination.path()};
+        file.Load(job.source);
+        const Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen);
+        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality);
+        return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
     } catch (const std::bad_alloc&) {
-        throw Error("Not enough memory to resize \"" + path + "\"");
+        throw Error("Not enough memory to resize \"" + job.source + "\"");
     }
 }
 

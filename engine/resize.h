@@ -35,12 +35,33 @@ struct Destination {
     std::string path() const { return folder + name; }
 };
 
-// Where the result for `path` goes: the preview file in the temporary folder,
-// the source itself, or the source's name without extension + suffix + ".jpg".
-Destination DestinationFor(const std::string& path, const ResizeOptions& options, bool preview);
+// Where the result for `source` goes: the source itself, or the source's name
+// without extension + suffix + ".jpg" in its folder.
+Destination DestinationFor(const std::string& source, const ResizeOptions& options);
 
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
+
+// The preview file in `tempFolder` (a folder text ending with '/', or empty).
+Destination PreviewDestination(const std::string& tempFolder);
+
+// One file's resize, complete: what to read, where to write and how. The
+// destination is the caller's choice (DestinationFor, PreviewDestination); the
+// output mode and suffix of `options` play no part in the engine.
+struct ResizeJob {
+    std::string source;
+    Destination destination;
+    ResizeOptions options;
+    // Quantise colour files to 236 colours first, as for a screen of 8 bits per
+    // pixel or fewer.
+    bool lowColourScreen = false;
+};
+
+// The job that resizes `source` where `options` say (overwrite or suffix).
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false);
+// The job that resizes `source` into the preview file in `tempFolder`.
+ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
+                        bool lowColourScreen = false);
 
 // Makes `folder` if needed, then encodes `image` at `quality` over folder + name.
 void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality);
@@ -59,11 +80,8 @@ class JpegImageFile;
 // the whole source is never held in memory. Throws Error or JpegError.
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false);
 
-// Decodes `path`, resamples it to the target size and writes it where the
-// options (or the preview flag) say.
-// `lowColourScreen` quantises colour files to 236 colours first, as for a screen
-// of 8 bits per pixel or fewer.
-ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview,
-                             bool lowColourScreen = false);
+// Decodes the job's source, resamples it to the target size and writes it to
+// the job's destination.
+ResizeResult ResizeImageFile(const ResizeJob& job);
 
 } // namespace kestrova

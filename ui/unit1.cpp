@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "engine/folderscan.h"
+#include "engine/paths.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
@@ -63,8 +64,9 @@ bool QualifiesAsDroppedJpeg(const QString& path)
 
 TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     : QWidget(parent), ui_(SetUpControls(this)), qtBoxes_(this), boxes_(&qtBoxes_), progress_(ui_->ProgressBar1),
-      previewLabel_(ui_->Label11), commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_,
-                                                                              events_, previewLabel_, lowColourScreen)),
+      previewLabel_(ui_->Label11),
+      commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_, events_, previewLabel_,
+                                                 lowColourScreen, TempFolder)),
       errorReport_(std::make_unique<MessageBoxErrorReport>(this)),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {

@@ -24,6 +24,14 @@ struct ChainCase {
     Chains expected;
 };
 
+std::vector<ResizeJob> JobsFor(const std::vector<std::string>& files, const ResizeOptions& options)
+{
+    std::vector<ResizeJob> jobs;
+    for (const auto& file : files)
+        jobs.push_back(JobFor(file, options));
+    return jobs;
+}
+
 TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
 {
     testing::TempDir dir;
@@ -57,11 +65,13 @@ TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
         std::vector<std::string> files;
         for (const auto& file : c.files)
             files.push_back(dir.file(file));
-        EXPECT_EQ(ChainFilesSharingAFile(files, options, false), c.expected) << c.what;
+        EXPECT_EQ(ChainFilesSharingAFile(JobsFor(files, options)), c.expected) << c.what;
     }
 
     // Every preview goes to the one preview file.
-    EXPECT_EQ(ChainFilesSharingAFile({dir.file("a.jpg"), dir.file("b.jpg")}, ResizeOptions{}, true), (Chains{{0, 1}}));
+    const std::vector<ResizeJob> previews{PreviewJobFor(dir.file("a.jpg"), ResizeOptions{}, dir.file("tmp/")),
+                                          PreviewJobFor(dir.file("b.jpg"), ResizeOptions{}, dir.file("tmp/"))};
+    EXPECT_EQ(ChainFilesSharingAFile(previews), (Chains{{0, 1}}));
 }
 
 TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
@@ -95,7 +105,7 @@ TEST(StartLargestFirst, OrdersChainsByTheBytesOfTheirFiles)
 
     // Bytes per chain: 10 + 300, 50, 200, 100, 100, 0.
     Chains chains{{0, 1}, {2}, {3}, {4}, {5}, {6}};
-    StartLargestFirst(chains, files);
+    StartLargestFirst(chains, JobsFor(files, ResizeOptions{}));
     EXPECT_EQ(chains, (Chains{{0, 1}, {3}, {4}, {5}, {2}, {6}}));
 }
 

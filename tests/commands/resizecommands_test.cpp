@@ -56,22 +56,8 @@ struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
 
 class ResizeCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The preview writes into the temporary folder: keep it inside the test's folder.
-        const char* old = std::getenv("TMPDIR");
-        if (old)
-            oldTmpdir_ = old;
-        fs::create_directory(tempFolder());
-        ::setenv("TMPDIR", tempFolder().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (oldTmpdir_)
-            ::setenv("TMPDIR", oldTmpdir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
+    // The preview writes into the temporary folder: keep it inside the test's folder.
+    void SetUp() override { fs::create_directory(tempFolder()); }
 
     std::string tempFolder() const { return dir.file("tmp"); }
     std::string previewFile() const { return tempFolder() + "/" + kPreviewFileName; }
@@ -96,10 +82,10 @@ protected:
     ResizeOptionModel options;
     ImageListModel list;
     Screen screen;
-    ResizeCommands commands{options, list, screen, screen, screen, screen, false};
+    std::function<std::string()> previewFolder = [this] { return tempFolder() + "/"; };
+    ResizeCommands commands{options, list, screen, screen, screen, screen, false, previewFolder};
 
 private:
-    std::optional<std::string> oldTmpdir_;
 };
 
 using Log = std::vector<std::string>;
@@ -260,12 +246,12 @@ TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)
 {
     const std::string source = addImage("a");
     list.selectRow(0);
-    ResizeImageFile(source, options.CurrentResizeOptions(), true, true);
+    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder(), true));
     const auto quantised = ReadBytes(previewFile());
-    ResizeImageFile(source, options.CurrentResizeOptions(), true, false);
+    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder(), false));
     ASSERT_NE(ReadBytes(previewFile()), quantised);
 
-    ResizeCommands lowColour(options, list, screen, screen, screen, screen, true);
+    ResizeCommands lowColour(options, list, screen, screen, screen, screen, true, previewFolder);
     lowColour.SpeedButton5Click();
     EXPECT_EQ(ReadBytes(previewFile()), quantised);
     lowColour.SpeedButton1Click();

@@ -69,13 +69,13 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         expectedFiles.insert(input.name);
         const std::string resized = removeext(input.name) + "_small.jpg";
         if (!input.message.empty()) {
-            EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, options, false); }), input.message);
+            EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, options)); }), input.message);
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
         JpegImageFile source;
         source.LoadFromMemory(input.bytes);
-        const ResizeResult result = ResizeImageFile(path, options, false);
+        const ResizeResult result = ResizeImageFile(JobFor(path, options));
         expectedFiles.insert(resized);
         EXPECT_EQ(result.written, dir.file(resized));
         const auto bytes = ReadBytes(dir.file(resized));
@@ -85,7 +85,7 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         EXPECT_EQ(picture.height(), target.height);
         if (input.sameAsIntact || input.topAsIntact) {
             WriteBytes(reference.file("intact.jpg"), input.intact);
-            ResizeImageFile(reference.file("intact.jpg"), options, false);
+            ResizeImageFile(JobFor(reference.file("intact.jpg"), options));
             const auto intactBytes = ReadBytes(reference.file("intact_small.jpg"));
             if (input.sameAsIntact) {
                 EXPECT_EQ(bytes, intactBytes);
@@ -127,7 +127,7 @@ TEST(BadInput, DeclaredHugeImagesNeverTakeTheirWholeSize)
     testing::TempDir dir;
     for (const auto& c : cases) {
         WriteBytes(dir.file("huge.jpg"), WithFrameSize(EncodeFixture(c.fixture), 65500, 65500));
-        EXPECT_EQ(MessageOf([&] { ResizeImageFile(dir.file("huge.jpg"), ResizeOptions{}, false, c.lowColourScreen); }),
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(dir.file("huge.jpg"), ResizeOptions{}, c.lowColourScreen)); }),
                   "JPEG error #49")
             << c.what;
         EXPECT_FALSE(fs::exists(dir.file("huge_small.jpg"))) << c.what;

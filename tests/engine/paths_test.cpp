@@ -171,8 +171,6 @@ TEST(TargetSize, RejectsSizesBelowOneAndSidesOverTheLimit)
 
 TEST(Destination, FollowsModeSuffixAndPreview)
 {
-    TmpdirGuard guard;
-    ::setenv("TMPDIR", "/scratch", 1);
     ResizeOptions suffix;
     ResizeOptions overwrite;
     overwrite.mode = OutputMode::Overwrite;
@@ -197,7 +195,10 @@ TEST(Destination, FollowsModeSuffixAndPreview)
         {"/p/beach.jpg", suffix, true, "/scratch/tmpImage.jpg"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DestinationFor(c.path, c.options, c.preview).path(), c.expected) << c.path;
+        EXPECT_EQ(
+            (c.preview ? PreviewJobFor(c.path, c.options, "/scratch/") : JobFor(c.path, c.options)).destination.path(),
+            c.expected)
+            << c.path;
 }
 
 TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)

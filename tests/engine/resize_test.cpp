@@ -55,7 +55,7 @@ TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
     ResizeOptions options;
     options.size = 100;
     options.quality = 60;
-    const ResizeResult result = ResizeImageFile(source, options, false);
+    const ResizeResult result = ResizeImageFile(JobFor(source, options));
 
     EXPECT_EQ(result.written, dir.file("beach_small.jpg"));
     EXPECT_EQ(result.sourceWidth, 300);
@@ -85,7 +85,7 @@ TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheSamplePhotographs)
         for (int size : {1, 37, 149, 400}) {
             ResizeOptions options;
             options.size = size;
-            const ResizeResult result = ResizeImageFile(copy, options, false);
+            const ResizeResult result = ResizeImageFile(JobFor(copy, options));
             EXPECT_EQ(ReadBytes(result.written), WholeImageResize(copy, size, 80)) << photo << " @" << size;
         }
     }
@@ -100,7 +100,7 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
     ResizeOptions options;
     options.size = 24;
     options.mode = OutputMode::Overwrite;
-    ResizeImageFile(source, options, false);
+    ResizeImageFile(JobFor(source, options));
 
     const testing::JpegFacts facts = testing::ReadJpegFacts(ReadBytes(source));
     EXPECT_EQ(facts.width, 32);
@@ -119,11 +119,11 @@ TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
     WriteBytes(source, EncodeFixture({30, 20}));
     ResizeOptions options;
     options.size = 40;
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(ResizeImageFile(source, options, false).written)).width, 60);
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(ResizeImageFile(JobFor(source, options)).written)).width, 60);
 
     options.size = 20; // shorter side already 20: a pixel copy, re-encoded
     options.quality = 100;
-    const std::string written = ResizeImageFile(source, options, false).written;
+    const std::string written = ResizeImageFile(JobFor(source, options)).written;
     JpegImageFile original;
     original.Load(source);
     EXPECT_EQ(ReadBytes(written), JpegImageFile::EncodeToMemory(std::get<Image24>(original.Decode()), 100));
@@ -136,7 +136,7 @@ TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
     WriteBytes(source, EncodeFixture({31, 1}));
     ResizeOptions options;
     options.size = 1;
-    const ResizeResult result = ResizeImageFile(source, options, false);
+    const ResizeResult result = ResizeImageFile(JobFor(source, options));
     EXPECT_EQ(result.target.width, 31);
     EXPECT_EQ(result.target.height, 1);
     EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 1);
@@ -148,14 +148,12 @@ TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const auto before = ReadBytes(source);
-    const std::string tmp = dir.file("tmp");
-    ::setenv("TMPDIR", tmp.c_str(), 1); // made on demand
+    const std::string tmp = dir.file("tmp/"); // made on demand
     ResizeOptions options;
     options.mode = OutputMode::Overwrite;
     options.size = 10;
-    const ResizeResult result = ResizeImageFile(source, options, true);
-    ::unsetenv("TMPDIR");
-    EXPECT_EQ(result.written, tmp + "/tmpImage.jpg");
+    const ResizeResult result = ResizeImageFile(PreviewJobFor(source, options, tmp));
+    EXPECT_EQ(result.written, tmp + "tmpImage.jpg");
     EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 10);
     EXPECT_EQ(ReadBytes(source), before);
     EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
@@ -170,7 +168,7 @@ TEST(ResizeImageFile, ReplacesALinkAtTheDestinationInsteadOfFollowingIt)
     WriteBytes(victim, {'k', 'e', 'e', 'p'});
     fs::create_symlink(victim, dir.file("photo_small.jpg"));
 
-    ResizeImageFile(source, ResizeOptions{}, false);
+    ResizeImageFile(JobFor(source, ResizeOptions{}));
     EXPECT_FALSE(fs::is_symlink(dir.file("photo_small.jpg")));
     EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
@@ -209,7 +207,7 @@ TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
     std::string message;
     {
         const FileSizeLimit limit(100); // the encoded file is larger than this
-        message = MessageOf([&] { ResizeImageFile(source, ResizeOptions{}, false); });
+        message = MessageOf([&] { ResizeImageFile(JobFor(source, ResizeOptions{})); });
     }
     EXPECT_EQ(message, "Cannot write file \"" + destination + "\". File too large");
     EXPECT_EQ(ReadBytes(destination), old);
@@ -221,7 +219,7 @@ TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
     fs::create_directory(folder);
     WriteBytes(folder + "/inside", old);
     WriteBytes(dir.file("folder.jpg"), EncodeFixture({64, 48}));
-    EXPECT_EQ(MessageOf([&] { ResizeImageFile(dir.file("folder.jpg"), ResizeOptions{}, false); }),
+    EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(dir.file("folder.jpg"), ResizeOptions{})); }),
               "Cannot write file \"" + folder + "\". Is a directory");
     EXPECT_EQ(ReadBytes(folder + "/inside"), old);
 }
@@ -234,7 +232,7 @@ TEST(ResizeImageFile, UnwritableFolderIsReported)
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(dir.path().c_str(), 0555);
-    const std::string message = MessageOf([&] { ResizeImageFile(source, ResizeOptions{}, false); });
+    const std::string message = MessageOf([&] { ResizeImageFile(JobFor(source, ResizeOptions{})); });
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(message, "Cannot create file \"" + dir.file("photo_small.jpg") + "\". Permission denied");
 }
@@ -254,8 +252,8 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
         std::string message;
     };
     const Case cases[] = {
-        {[&] { ResizeImageFile(wide, ResizeOptions{}, false); }, "JPEG error #41"},
-        {[&] { ResizeImageFile(wide, zero, false); }, "Invalid image size 0: the size must be at least 1 pixel"},
+        {[&] { ResizeImageFile(JobFor(wide, ResizeOptions{})); }, "JPEG error #41"},
+        {[&] { ResizeImageFile(JobFor(wide, zero)); }, "Invalid image size 0: the size must be at least 1 pixel"},
         {[&] { WriteJpegFile(testing::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
         {[&] { WriteJpegFile(testing::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
          "Unable to create directory " + blocker + ". Not a directory"},
