@@ -13,31 +13,6 @@ namespace kestrova {
 
 namespace {
 
-// A file descriptor closed on every exit path.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    // Closes now, reporting the result (a delayed write error shows up here).
-    int close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void Fail(const char* what, const std::string& path, int errnum)
 {
     throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
@@ -83,9 +58,33 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
+FileDescriptor::~FileDescriptor()
 {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int FileDescriptor::close()
+{
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+}
+
+FileDescriptor OpenRegularFile(const std::string& path)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         Fail("Cannot open file", path, errno);
     struct stat info {};
@@ -93,6 +92,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         Fail("Cannot open file", path, errno);
     if (S_ISDIR(info.st_mode))
         Fail("Cannot open file", path, EISDIR);
+    return file;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
+{
+    const FileDescriptor file = OpenRegularFile(path);
+    struct stat info {};
+    ::fstat(file.get(), &info);
 
     std::vector<std::uint8_t> data;
     if (S_ISREG(info.st_mode))

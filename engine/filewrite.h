@@ -6,6 +6,28 @@
 
 namespace kestrova {
 
+// A file descriptor closed on every exit path.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now, reporting the result (a delayed write error shows up here).
+    int close();
+
+private:
+    int fd_;
+};
+
+// Opens an existing file for reading. Throws Error "Cannot open file "%s". %s"
+// when it cannot be opened or is a folder.
+FileDescriptor OpenRegularFile(const std::string& path);
+
 // Reads a whole file. Throws Error "Cannot open file "%s". %s" when it cannot be
 // opened or read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);

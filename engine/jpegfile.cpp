@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cerrno>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static_assert(JPEG_LIB_VERSION == 62, "Kestrova's output is defined for libjpeg API version 62");
@@ -208,6 +210,79 @@ void JpegRowDecoder::finish()
                 ERREXIT(info, JERR_CANT_SUSPEND);
         jpeg_finish_decompress(info);
     });
+}
+
+namespace {
+
+// A source manager that reads a file descriptor a block at a time; the header
+// reader asks for no more blocks than the header spans.
+struct DescriptorSource {
+    jpeg_source_mgr pub;
+    int fd;
+    JOCTET buffer[4096];
+};
+
+void InitDescriptorSource(j_decompress_ptr) {}
+
+boolean FillDescriptorSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<DescriptorSource*>(info->src);
+    ssize_t got;
+    do
+        got = ::read(source->fd, source->buffer, sizeof source->buffer);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // As libjpeg's own file source does at the end: a fake end-of-image
+        // marker, so a cut header fails with the codec's own error.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->pub.next_input_byte = source->buffer;
+    source->pub.bytes_in_buffer = std::size_t(got);
+    return TRUE;
+}
+
+void SkipDescriptorSource(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    auto* source = reinterpret_cast<DescriptorSource*>(info->src);
+    while (count > long(source->pub.bytes_in_buffer)) {
+        count -= long(source->pub.bytes_in_buffer);
+        FillDescriptorSource(info);
+    }
+    source->pub.next_input_byte += count;
+    source->pub.bytes_in_buffer -= std::size_t(count);
+}
+
+void TermDescriptorSource(j_decompress_ptr) {}
+
+} // namespace
+
+JpegHeader ReadJpegHeader(const std::string& path)
+{
+    const FileDescriptor file = OpenRegularFile(path);
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && info.st_size == 0)
+        return {};
+
+    JpegRowDecoder::State state;
+    DescriptorSource source{};
+    source.fd = file.get();
+    source.pub.init_source = InitDescriptorSource;
+    source.pub.fill_input_buffer = FillDescriptorSource;
+    source.pub.skip_input_data = SkipDescriptorSource;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = TermDescriptorSource;
+    jpeg_decompress_struct* decompress = &state.info;
+    Guarded(state.errors, [decompress, &source] {
+        decompress->src = &source.pub;
+        jpeg_read_header(decompress, TRUE);
+    });
+    return {static_cast<int>(decompress->image_width), static_cast<int>(decompress->image_height),
+            decompress->jpeg_color_space == JCS_GRAYSCALE, jpeg_has_multiple_scans(decompress) != 0};
 }
 
 void JpegImageFile::Load(const std::string& path) { LoadFromMemory(ReadWholeFile(path)); }

@@ -14,6 +14,20 @@ namespace kestrova {
 // files and for any file decoded for a screen of 8 bits per pixel or fewer.
 using DecodedImage = std::variant<Image24, PaletteImage>;
 
+// What a JPEG file's header tells without decoding any pixels.
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    bool greyscale = false;
+    bool progressive = false;
+};
+
+// Reads the header of the JPEG file at `path` and nothing after it, so adding a
+// large photo from a slow disk costs a few kilobytes. An empty file gives width
+// and height 0, as JpegImageFile::Load does. Throws Error "Cannot open file ..."
+// or JpegError.
+JpegHeader ReadJpegHeader(const std::string& path);
+
 // Decodes a JPEG held in memory one row at a time, top to bottom. Created by
 // JpegImageFile::StartDecode; the data must outlive it.
 class JpegRowDecoder {
@@ -36,6 +50,7 @@ public:
 
 private:
     friend class JpegImageFile;
+    friend JpegHeader ReadJpegHeader(const std::string& path);
     struct State;
     explicit JpegRowDecoder(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

@@ -34,9 +34,9 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         case NameColumn:
             return FromLocal(r.name);
         case DimensionsColumn:
-            return QString::fromStdString(r.dimensions);
+            return QStringLiteral("%1 x %2").arg(r.width).arg(r.height);
         case SizeColumn:
-            return QString::fromStdString(r.size);
+            return QString::fromStdString(KilobyteText(r.bytes));
         }
         break;
     case Qt::CheckStateRole:
@@ -101,12 +101,10 @@ bool ImageListModel::AddImage(const std::string& path)
         return false;
     ImageRow added;
     added.name = ExtractFileName(path);
-    {
-        JpegImageFile file;
-        file.Load(path);
-        added.dimensions = std::to_string(file.Width()) + " x " + std::to_string(file.Height());
-    }
-    added.size = KilobyteText(FileSizeOf(path));
+    const JpegHeader header = ReadJpegHeader(path);
+    added.width = header.width;
+    added.height = header.height;
+    added.bytes = FileSizeOf(path);
     added.path = path;
 
     // The row appears only once everything about it is known.

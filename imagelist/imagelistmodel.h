@@ -15,12 +15,13 @@ namespace kestrova {
 
 // One file of the image list.
 struct ImageRow {
-    std::string name;       // the file name part of the path
-    std::string dimensions; // "<width> x <height>" from the JPEG header
-    std::string size;       // the file size as kilobyte text, "37 Kb"
-    std::string path;       // the full path exactly as given to AddImage
-    bool ticked = true;     // the batch processes the row only when ticked
-    int icon = 4;           // the picture beside the name: index 4 of the window's image list
+    std::string name; // the file name part of the path
+    int width = 0;    // from the JPEG header
+    int height = 0;
+    std::uint64_t bytes = 0; // the file's size
+    std::string path;        // the full path exactly as given to AddImage
+    bool ticked = true;      // the batch processes the row only when ticked
+    int icon = 4;            // the picture beside the name: index 4 of the window's image list
 };
 
 // The files collected for resizing, in the order they were added, shown by the
@@ -56,8 +57,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Reads the header of the JPEG at `path` (no pixels are decoded) and its
-    // size, then appends a ticked row. A file that cannot be opened or whose
+    // Reads the header of the JPEG at `path` (only the header: no pixels are
+    // read or decoded) and its size, then appends a ticked row. The view shows
+    // the dimensions as "<width> x <height>" and the size as kilobyte text. A file that cannot be opened or whose
     // header cannot be read throws the engine's Error and leaves no row.
     // `path` is the file system's byte form (QFile::encodeName of a QString).
     // Returns false, reading nothing, while the rows are locked.

@@ -5,8 +5,9 @@
 
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
+#include <fstream>
 
+#include <gtest/gtest.h>
 
 namespace kestrova {
 namespace {
@@ -46,8 +47,9 @@ TEST(ImageListModel, AddImageAppendsATickedRowFromTheHeader)
     ASSERT_EQ(model.rowCount(), 1);
     const ImageRow& row = model.row(0);
     EXPECT_EQ(row.name, "beach.jpg");
-    EXPECT_EQ(row.dimensions, "64 x 48");
-    EXPECT_EQ(row.size, "3 Kb");
+    EXPECT_EQ(row.width, 64);
+    EXPECT_EQ(row.height, 48);
+    EXPECT_EQ(row.bytes, 3u * 1024 + 1000);
     EXPECT_EQ(row.path, path);
     EXPECT_TRUE(row.ticked);
     EXPECT_EQ(row.icon, 4);
@@ -106,8 +108,8 @@ TEST(ImageListModel, KeepsRowsInOrderWithDuplicates)
     EXPECT_EQ(model.row(0).path, b);
     EXPECT_EQ(model.row(1).path, a);
     EXPECT_EQ(model.row(2).path, b);
-    EXPECT_EQ(model.row(2).dimensions, model.row(0).dimensions);
-    EXPECT_EQ(model.row(2).size, model.row(0).size);
+    for (int column : {ImageListModel::DimensionsColumn, ImageListModel::SizeColumn})
+        EXPECT_EQ(Cell(model, 2, column), Cell(model, 0, column));
 }
 
 TEST(ImageListModel, AnEmptyFileGivesZeroDimensions)
@@ -117,8 +119,51 @@ TEST(ImageListModel, AnEmptyFileGivesZeroDimensions)
     WriteBytes(path, {});
     ImageListModel model;
     ASSERT_TRUE(model.AddImage(path));
-    EXPECT_EQ(model.row(0).dimensions, "0 x 0");
-    EXPECT_EQ(model.row(0).size, "0 Kb");
+    EXPECT_EQ(Cell(model, 0, ImageListModel::DimensionsColumn).toString(), "0 x 0");
+    EXPECT_EQ(Cell(model, 0, ImageListModel::SizeColumn).toString(), "0 Kb");
+}
+
+// The bytes this process has read through read() and its kin so far.
+std::uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// Adding a photo reads its header only: a file whose data is cut right after
+// the header (no scan at all, which a full decode would refuse) and padded with
+// a mebibyte of zeros gives its row, with the dimensions and the byte size,
+// after reading a few kilobytes.
+TEST(ImageListModel, AddImageReadsOnlyTheHeader)
+{
+    TempDir dir;
+    JpegFixture fixture;
+    fixture.width = 97;
+    fixture.height = 61;
+    std::vector<std::uint8_t> data = EncodeFixture(fixture);
+    // The header ends with the first scan's own header (marker FF DA); the
+    // compressed data follows it.
+    const auto segmentEnd = [&](std::size_t at) { return at + 2 + (std::size_t(data[at + 2]) << 8 | data[at + 3]); };
+    std::size_t scan = 2;
+    while (scan + 3 < data.size() && !(data[scan] == 0xFF && data[scan + 1] == 0xDA))
+        scan = segmentEnd(scan);
+    ASSERT_LT(scan + 3, data.size());
+    data.resize(segmentEnd(scan));
+    data.resize(data.size() + (1 << 20), 0);
+    const std::string path = dir.file("cut.jpg");
+    WriteBytes(path, data);
+
+    ImageListModel model;
+    const std::uint64_t readBefore = BytesReadByThisProcess();
+    ASSERT_TRUE(model.AddImage(path));
+    EXPECT_LT(BytesReadByThisProcess() - readBefore, 64u * 1024);
+    EXPECT_EQ(Cell(model, 0, ImageListModel::DimensionsColumn).toString(), "97 x 61");
+    EXPECT_EQ(model.row(0).bytes, data.size());
 }
 
 TEST(ImageListModel, AFileWithoutAReadableHeaderLeavesNoRow)

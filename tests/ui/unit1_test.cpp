@@ -253,7 +253,8 @@ private slots:
         writeJpeg("album/.d.jpg", 10, 10);
         form().ScanFolder(Q(dir_->file("album")));
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.JPG"}));
-        QCOMPARE(Q(form().imageList().row(0).dimensions), QStringLiteral("10 x 20"));
+        QCOMPARE(form().imageList().index(0, ImageListModel::DimensionsColumn).data().toString(),
+                 QStringLiteral("10 x 20"));
         QVERIFY(errors_.isEmpty());
     }
 
