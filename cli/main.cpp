@@ -1,6 +1,9 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
-#include "batch.h"
 #include "progress.h"
+
+#include "batch/chains.h"
+#include "batch/resizeone.h"
+#include "batch/runner.h"
 
 #include "engine/errors.h"
 #include "engine/filewrite.h"
@@ -44,21 +47,17 @@ struct Outcome {
     std::string text;
 };
 
-Outcome ResizeOne(const ResizeJob& job, bool preview)
+Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool preview)
 {
-    const std::string& file = job.source;
-    try {
-        const ResizeResult result = ResizeImageFile(job);
-        // Measured now: a later file of the same chain may replace this one.
-        const std::string size = KilobyteText(FileSizeOf(result.written));
-        if (preview)
-            return {true, size};
-        return {true, file + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
-                          " -> " + result.written + " (" + std::to_string(result.target.width) + " x " +
-                          std::to_string(result.target.height) + "), " + size};
-    } catch (const std::exception& error) {
-        return {false, file + ": " + error.what()};
-    }
+    if (!file.written)
+        return {false, job.source + ": " + file.message};
+    const std::string size = KilobyteText(file.bytes);
+    if (preview)
+        return {true, size};
+    const ResizeResult& result = file.result;
+    return {true, job.source + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
+                      " -> " + result.written + " (" + std::to_string(result.target.width) + " x " +
+                      std::to_string(result.target.height) + "), " + size};
 }
 
 } // namespace
@@ -69,7 +68,7 @@ int main(int argc, char** argv)
     ResizeOptions options;
     bool overwrite = false;
     bool preview = false;
-    int jobs = cli::AvailableProcessors();
+    int jobs = batch::AvailableProcessors();
     bool quiet = false;
     std::vector<std::string> paths;
 
@@ -114,14 +113,15 @@ int main(int argc, char** argv)
     std::vector<ResizeJob> resizeJobs;
     for (const std::string& file : files)
         resizeJobs.push_back(preview ? PreviewJobFor(file, options, TempFolder()) : JobFor(file, options));
-    auto chains = cli::ChainFilesSharingAFile(resizeJobs);
+    auto chains = batch::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
-        cli::StartLargestFirst(chains, resizeJobs);
+        batch::StartLargestFirst(chains, resizeJobs);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
     int exitCode = 0;
-    cli::RunChains(
-        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(resizeJobs[i], preview); },
+    batch::RunChains(
+        chains, jobs,
+        [&](std::size_t i) { outcomes[i] = OutcomeOf(resizeJobs[i], batch::ResizeOne(resizeJobs[i]), preview); },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
             if (outcome.written && quiet)

@@ -1,20 +1,14 @@
-#include "batch.h"
+#include "chains.h"
 
 #include "engine/filewrite.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <numeric>
-#include <sched.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 
-namespace kestrova::cli {
+namespace kestrova::batch {
 
 namespace fs = std::filesystem;
 
@@ -93,82 +87,4 @@ void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std:
     chains = std::move(sorted);
 }
 
-void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
-               const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
-               const std::function<void(std::size_t)>& progress)
-{
-    std::size_t count = 0;
-    for (const auto& chain : chains)
-        count += chain.size();
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<bool> done(count, false);
-    std::size_t doneCount = 0;
-    std::size_t nextChain = 0;
-
-    const auto worker = [&] {
-        for (;;) {
-            std::size_t chain;
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (nextChain == chains.size())
-                    return;
-                chain = nextChain++;
-            }
-            for (const std::size_t index : chains[chain]) {
-                work(index);
-                {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    done[index] = true;
-                    ++doneCount;
-                }
-                changed.notify_one();
-            }
-        }
-    };
-
-    std::vector<std::thread> threads;
-    const std::size_t wanted = std::min(chains.size(), static_cast<std::size_t>(std::max(jobs, 1)));
-    for (std::size_t t = 0; t < wanted; ++t) {
-        try {
-            threads.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // go on with the threads there are
-        }
-    }
-    if (threads.empty())
-        worker();
-
-    std::size_t reported = 0;
-    std::size_t shownDone = 0;
-    progress(0);
-    std::unique_lock<std::mutex> lock(mutex);
-    while (reported < count) {
-        // Wakes for a finished file, or after a second for the elapsed time.
-        changed.wait_for(lock, std::chrono::seconds(1), [&] { return done[reported] || doneCount != shownDone; });
-        std::size_t ready = reported;
-        while (ready < count && done[ready])
-            ++ready;
-        shownDone = doneCount;
-        lock.unlock();
-        for (; reported < ready; ++reported)
-            finished(reported);
-        progress(shownDone);
-        lock.lock();
-    }
-    lock.unlock();
-    for (auto& thread : threads)
-        thread.join();
-}
-
-int AvailableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-} // namespace kestrova::cli
+} // namespace kestrova::batch

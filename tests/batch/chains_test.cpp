@@ -1,5 +1,5 @@
-#include "batch.h"
-#include "progress.h"
+#include "batch/chains.h"
+#include "batch/runner.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
-namespace kestrova::cli {
+namespace kestrova::batch {
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,52 +171,65 @@ TEST(RunChains, OneJobRunsEverythingInTheOrderGiven)
     EXPECT_EQ(order, (std::vector<std::size_t>{0, 2, 1, 3}));
 }
 
-TEST(ProgressText, CountsFilesAndEstimatesTheTimeLeft)
+TEST(RunChains, AStopLetsTheRunningFilesFinishAndStartsNoOther)
 {
-    using std::chrono::seconds;
-    const struct {
-        std::size_t done, total;
-        seconds elapsed;
-        const char* expected;
-    } cases[] = {
-        {0, 16, seconds(0), "0 of 16 files, 0:00 elapsed"},
-        {0, 16, seconds(7), "0 of 16 files, 0:07 elapsed"},
-        {4, 16, seconds(10), "4 of 16 files, 0:10 elapsed, about 0:30 left"},
-        {3, 4, seconds(100), "3 of 4 files, 1:40 elapsed, about 0:33 left"},
-        {1, 2, seconds(3725), "1 of 2 files, 1:02:05 elapsed, about 1:02:05 left"},
-        {16, 16, seconds(75), "16 of 16 files, 1:15 elapsed"},
-        {0, 1, seconds(0), "0 of 1 file, 0:00 elapsed"},
+    // Two threads: index 1 raises the stop while index 0 still runs; 0 then
+    // finishes and is reported, and nothing after either starts.
+    const Chains chains{{0, 2}, {1, 3}, {4}};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stopRaised{false};
+    std::mutex mutex;
+    std::vector<std::size_t> ran;
+    const auto work = [&](std::size_t i) {
+        if (i == 0)
+            while (!stopRaised)
+                std::this_thread::yield();
+        if (i == 1) {
+            stop = true;
+            stopRaised = true;
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        ran.push_back(i);
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ProgressText(c.done, c.total, c.elapsed), c.expected);
+    std::vector<std::size_t> finished;
+    const std::size_t count = RunChains(
+        chains, 2, work, [&](std::size_t i) { finished.push_back(i); }, [](std::size_t) {}, &stop);
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(count, 2u);
 }
 
-TEST(ProgressLine, RedrawsOneLineAndErasesIt)
+TEST(RunChains, StoppingFromTheInOrderReportStopsAtTheFirstFailureInOrder)
 {
-    std::ostringstream terminal;
-    {
-        ProgressLine line(terminal, 2, true);
-        line.show(0);
-        line.show(1);
-        line.hide();
-        line.hide();
-        line.show(2);
-    } // the line goes with the object
-    const std::string text = terminal.str();
-    EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(text.rfind("\r\033[K0 of 2 files, ", 0), 0u);
-    EXPECT_NE(text.find("\r\033[K1 of 2 files, "), std::string::npos);
-    EXPECT_NE(text.find(" left\r\033[K\r\033[K2 of 2 files, "), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K");
-
-    std::ostringstream pipe;
-    {
-        ProgressLine line(pipe, 2, false);
-        line.show(1);
-        line.hide();
-    }
-    EXPECT_EQ(pipe.str(), "");
+    // One job; the report of index 1 raises the stop once index 2 has started
+    // (which then waits for it), so 2 finishes and 3 never starts.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> twoStarted{false};
+    std::vector<std::size_t> ran;
+    std::vector<std::size_t> finished;
+    RunChains(
+        {{0}, {1}, {2}, {3}}, 1,
+        [&](std::size_t i) {
+            if (i == 2) {
+                twoStarted = true;
+                while (!stop)
+                    std::this_thread::yield();
+            }
+            ran.push_back(i);
+        },
+        [&](std::size_t i) {
+            finished.push_back(i);
+            if (i == 1) {
+                while (!twoStarted)
+                    std::this_thread::yield();
+                stop = true;
+            }
+        },
+        [](std::size_t) {}, &stop);
+    EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(finished, ran);
 }
 
 } // namespace
-} // namespace kestrova::cli
+} // namespace kestrova::batch

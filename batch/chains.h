@@ -3,11 +3,10 @@
 #include "engine/resize.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace kestrova::cli {
+namespace kestrova::batch {
 
 // The names under which `path` reaches a file: the name in its folder with the
 // folder resolved (what a write replaces), and, when the file exists, its device
@@ -28,18 +27,4 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<R
 // order), so that side by side the threads run out of work at about the same time.
 void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<ResizeJob>& jobs);
 
-// Runs `work(i)` for every index of `chains` on up to `jobs` threads, taking the
-// chains in the order given; the indices
-// of one chain run one after the other in their order, on one thread. The chains
-// must together hold 0 to N-1 once each, and `work` must not throw.
-// On the calling thread, `finished(i)` is called for i = 0, 1, 2... in that order,
-// each as soon as work(0) to work(i) are done, and `progress(done)` with the
-// number of finished indices after each change and at least once a second.
-void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
-               const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
-               const std::function<void(std::size_t)>& progress);
-
-// The number of processors this process may run on (at least 1).
-int AvailableProcessors();
-
-} // namespace kestrova::cli
+} // namespace kestrova::batch
