@@ -6,6 +6,7 @@
 #include "engine/filewrite.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
+#include "engine/process.h"
 #include "engine/resize.h"
 
 #include <CLI/CLI.hpp>
@@ -64,6 +65,7 @@ Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool pr
 
 int main(int argc, char** argv)
 {
+    OpenMissingStandardStreams();
     CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.", "kestrova-cli"};
     ResizeOptions options;
     bool overwrite = false;
