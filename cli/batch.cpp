@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "engine/errors.h"
 #include "engine/filewrite.h"
 
 #include <algorithm>
@@ -51,8 +52,13 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     std::map<std::string, std::size_t> firstUser;
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::vector<std::string> touched = FileIdentities(files[i]);
-        const std::vector<std::string> written = FileIdentities(DestinationFor(files[i], options, preview).path());
-        touched.insert(touched.end(), written.begin(), written.end());
+        try {
+            const std::vector<std::string> written = FileIdentities(DestinationFor(files[i], options, preview).path());
+            touched.insert(touched.end(), written.begin(), written.end());
+        } catch (const Error&) {
+            // No destination (a preview folder that must not be used): the file
+            // writes nothing, and resizing it reports why.
+        }
         for (const auto& identity : touched) {
             const auto [it, added] = firstUser.emplace(identity, i);
             if (!added) {

@@ -98,12 +98,16 @@ void EnsurePrivateFolder(const std::string& folder)
     const auto refuse = [&](const std::string& why) {
         throw Error("Cannot use the temporary folder \"" + folder + "\". " + why);
     };
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    // Without a trailing '/', which would make lstat follow a link.
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
         refuse(SystemErrorText(errno));
     // Checked on what the name now is, not on what mkdir may have made: another
     // user can have put anything there first.
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
+    if (::lstat(name.c_str(), &info) != 0)
         refuse(SystemErrorText(errno));
     if (S_ISLNK(info.st_mode))
         refuse("It is a symbolic link");
@@ -111,7 +115,7 @@ void EnsurePrivateFolder(const std::string& folder)
         refuse(SystemErrorText(ENOTDIR));
     if (info.st_uid != ::geteuid())
         refuse("It belongs to another user");
-    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+    if ((info.st_mode & 07777) != 0700 && ::chmod(name.c_str(), 0700) != 0)
         refuse(SystemErrorText(errno));
 }
 

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kestrova {
@@ -77,10 +78,14 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
     WriteBytes(dir.file("p.jpg"), EncodeFixture({41, 29}));
     const std::string trace = dir.file("trace");
     const std::string errors = dir.file("strace-errors");
-    const int status = Shell("cd '" + dir.file("") + "' && strace -f -y -qq -e signal=none -o '" + trace +
-                             "' -e trace=fsync,fdatasync,rename,renameat,renameat2 '" KESTROVA_CLI
-                             "' --overwrite --size 17 p.jpg >/dev/null 2>'" +
-                             errors + "'");
+    // LeakSanitizer, when built in, stops threads with ptrace, which a traced
+    // process cannot.
+    const int status =
+        Shell("cd '" + dir.file("") +
+              "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -y -qq -e signal=none -o '" + trace +
+              "' -e trace=fsync,fdatasync,rename,renameat,renameat2 '" KESTROVA_CLI
+              "' --overwrite --size 17 p.jpg >/dev/null 2>'" +
+              errors + "'");
     ASSERT_NE(status, 127) << "strace is missing (scripts/install-deps installs it)";
     const auto errorBytes = testing::ReadBytes(errors);
     const std::string errorText(errorBytes.begin(), errorBytes.end());
@@ -107,6 +112,52 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
     EXPECT_EQ(steps,
               (std::vector<std::string>{"sync of the new file", "rename over the old file", "sync of the folder"}));
     EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 24);
+}
+
+// The preview folder without $TMPDIR or $XDG_RUNTIME_DIR, in a /tmp of the
+// test's own (a private mount namespace), so that what another user might have
+// put there can be put there.
+TEST(CliEnvironment, PreviewWithoutTmpdirUsesOnlyAPrivateFolderOfTheUsersOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a /tmp of its own";
+    testing::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({41, 29}));
+    const std::string folder = "/tmp/kestrova-0/";
+    struct Case {
+        const char* what;
+        std::string setup; // shell commands run in the fresh /tmp
+        int exitCode;
+        std::string error; // a text standard error must hold
+    };
+    const Case cases[] = {
+        {"missing", "true", 0, ""},
+        {"ours, but open to others", "mkdir -m 755 /tmp/kestrova-0", 0, ""},
+        {"a link", "mkdir /tmp/elsewhere && ln -s /tmp/elsewhere /tmp/kestrova-0", 1,
+         "Cannot use the temporary folder \"" + folder + "\". It is a symbolic link"},
+        {"another user's", "mkdir -m 700 /tmp/kestrova-0 && chown 65534 /tmp/kestrova-0", 1,
+         "Cannot use the temporary folder \"" + folder + "\". It belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        // The current folder stays the test's own after the new /tmp hides it.
+        const int status = Shell("cd '" + dir.file("") + "' && unshare --mount --propagation private sh -c '" +
+                                 "mount -t tmpfs tmpfs /tmp && " + c.setup +
+                                 " && env -u TMPDIR -u XDG_RUNTIME_DIR " KESTROVA_CLI
+                                 " --preview --size 10 p.jpg >out 2>err; code=$?; stat -c %a:%u " +
+                                 folder + " >folder; exit $code'" + " 2>unshare-errors");
+        const auto text = [&](const char* name) {
+            const auto bytes = testing::ReadBytes(dir.file(name));
+            return std::string(bytes.begin(), bytes.end());
+        };
+        if (status != c.exitCode && !text("unshare-errors").empty())
+            GTEST_SKIP() << "no private /tmp here: " << text("unshare-errors");
+        EXPECT_EQ(status, c.exitCode) << c.what << ": " << text("err");
+        EXPECT_NE(text("err").find(c.error), std::string::npos) << c.what << ": " << text("err");
+        if (c.exitCode == 0) {
+            EXPECT_EQ(text("folder"), "700:0\n") << c.what;
+            EXPECT_EQ(text("out"), "0 Kb\n") << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -284,6 +284,7 @@ TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
         {missing, "(no error)"},
         {open, "(no error)"},
         {link, refused(link, "It is a symbolic link")},
+        {link + "/", refused(link + "/", "It is a symbolic link")},
         {file, refused(file, "Not a directory")},
         {foreign, refused(foreign, "It belongs to another user")},
         {dir.file("file/below"), refused(dir.file("file/below"), "Not a directory")},
