@@ -9,6 +9,7 @@
 #include "engine/filewrite.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
+#include "engine/process.h"
 #include "engine/resize.h"
 
 #include <CLI/CLI.hpp>
@@ -64,6 +65,7 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
 
 int main(int argc, char** argv)
 {
+    OpenMissingStandardStreams();
     CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.", "kestrova-cli"};
     ResizeOptions options;
     bool overwrite = false;
@@ -106,13 +108,22 @@ int main(int argc, char** argv)
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
         return 2;
     }
+    std::string previewFolder;
+    if (preview) {
+        try {
+            previewFolder = TempFolder();
+        } catch (const std::exception& error) {
+            std::cerr << files.front() << ": " << error.what() << '\n';
+            return 1;
+        }
+    }
 
     // Files that touch a common file stay in one chain, in the order given, so
     // the result is that of resizing the files one by one. Side by side, the
     // largest chains start first; the lines still come in the order given.
     std::vector<ResizeJob> resizeJobs;
     for (const std::string& file : files)
-        resizeJobs.push_back(preview ? PreviewJobFor(file, options, TempFolder()) : JobFor(file, options));
+        resizeJobs.push_back(preview ? PreviewJobFor(file, options, previewFolder) : JobFor(file, options));
     auto chains = batch::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
         batch::StartLargestFirst(chains, resizeJobs);

@@ -1,12 +1,14 @@
 #include "filewrite.h"
 
 #include "errors.h"
+#include "filedescriptor.h"
 #include "paths.h"
+#include "tempfile.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kestrova {
@@ -18,69 +20,7 @@ namespace {
     throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
 }
 
-// Opens a new, uniquely named file beside `path`. The name starts with a dot so
-// that file managers and the folder scan leave it alone while it exists.
-int CreateTemporaryBeside(const std::string& path, std::string& tempPath)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::string stem = ExtractFilePath(path) + "." + ExtractFileName(path) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-void WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw errno;
-        }
-        if (written == 0)
-            throw ENOSPC;
-        done += std::size_t(written);
-    }
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
-}
-
 } // namespace
-
-FileDescriptor::~FileDescriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-int FileDescriptor::close()
-{
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-}
 
 FileDescriptor OpenRegularFile(const std::string& path)
 {
@@ -129,28 +69,16 @@ std::uint64_t FileSizeOf(const std::string& path)
 
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string tempPath;
-    FileDescriptor file(CreateTemporaryBeside(path, tempPath));
-    if (file.get() < 0)
-        Fail("Cannot create file", path, errno);
-
+    const char* failure = "Cannot create file";
     try {
-        struct stat old {};
-        if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-            if (::fchmod(file.get(), old.st_mode & 07777) != 0)
-                throw errno;
-        WriteAll(file.get(), bytes);
-        if (::fsync(file.get()) != 0)
-            throw errno;
-        if (file.close() != 0)
-            throw errno;
-        if (::rename(tempPath.c_str(), path.c_str()) != 0)
-            throw errno;
-    } catch (int errnum) {
-        ::unlink(tempPath.c_str());
-        Fail("Cannot write file", path, errnum);
+        TemporaryFile file(path);
+        failure = "Cannot write file";
+        file.takeOverAttributes();
+        file.write(bytes);
+        file.commit();
+    } catch (const std::system_error& error) {
+        Fail(failure, path, error.code().value());
     }
-    SyncFolder(ExtractFilePath(path));
 }
 
 void ForceDirectories(const std::string& folder)
@@ -171,6 +99,32 @@ void ForceDirectories(const std::string& folder)
         throw Error("Unable to create directory " + dir + ". " + SystemErrorText(errno));
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw Error("Unable to create directory " + dir + ". " + SystemErrorText(ENOTDIR));
+}
+
+void EnsurePrivateFolder(const std::string& folder)
+{
+    const auto refuse = [&](const std::string& why) {
+        throw Error("Cannot use the temporary folder \"" + folder + "\". " + why);
+    };
+    // Without a trailing '/', which would make lstat follow a link.
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
+        refuse(SystemErrorText(errno));
+    // Checked on what the name now is, not on what mkdir may have made: another
+    // user can have put anything there first.
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0)
+        refuse(SystemErrorText(errno));
+    if (S_ISLNK(info.st_mode))
+        refuse("It is a symbolic link");
+    if (!S_ISDIR(info.st_mode))
+        refuse(SystemErrorText(ENOTDIR));
+    if (info.st_uid != ::geteuid())
+        refuse("It belongs to another user");
+    if ((info.st_mode & 07777) != 0700 && ::chmod(name.c_str(), 0700) != 0)
+        refuse(SystemErrorText(errno));
 }
 
 } // namespace kestrova

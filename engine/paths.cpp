@@ -1,6 +1,9 @@
 #include "paths.h"
 
+#include "filewrite.h"
+
 #include <cstdlib>
+#include <unistd.h>
 
 namespace kestrova {
 
@@ -26,12 +29,27 @@ std::string ExtractFileExt(const std::string& path)
 
 std::string removeext(const std::string& name) { return name.substr(0, name.size() - ExtractFileExt(name).size()); }
 
-std::string TempFolder()
+namespace {
+
+std::string WithSlash(std::string folder)
 {
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string folder = (tmpdir && *tmpdir) ? tmpdir : "/tmp";
     if (folder.back() != '/')
         folder += '/';
+    return folder;
+}
+
+} // namespace
+
+std::string TempFolder()
+{
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir)
+        return WithSlash(tmpdir);
+    // The shared /tmp is no place for a file of a fixed name: another user's file
+    // of that name would be in the way, or a link of theirs followed.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return WithSlash(runtime);
+    const std::string folder = "/tmp/kestrova-" + std::to_string(::geteuid()) + "/";
+    EnsurePrivateFolder(folder);
     return folder;
 }
 

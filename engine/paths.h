@@ -14,7 +14,9 @@ std::string ExtractFileExt(const std::string& path);
 // The name without its extension.
 std::string removeext(const std::string& name);
 
-// The system's temporary folder: $TMPDIR when set, else /tmp; always ends with '/'.
+// The folder for the preview file, always ending with '/': $TMPDIR when set, else
+// $XDG_RUNTIME_DIR when set, else the user's private /tmp/kestrova-<uid>, made
+// if missing (EnsurePrivateFolder, whose Error it throws).
 std::string TempFolder();
 
 // A byte count as whole kilobytes followed by " Kb" (1023 bytes give "0 Kb").

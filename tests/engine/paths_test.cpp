@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrova {
 namespace {
@@ -84,22 +86,24 @@ TEST(KilobyteText, DropsTheRemainder)
     EXPECT_EQ(KilobyteText(5ULL * 1024 * 1024 * 1024 + 100), "5242880 Kb"); // above 4 GB
 }
 
-class TmpdirGuard {
+// Puts an environment variable back as it was when the object goes.
+class EnvironmentGuard {
 public:
-    TmpdirGuard()
+    explicit EnvironmentGuard(const char* name) : name_(name)
     {
-        if (const char* old = std::getenv("TMPDIR"))
+        if (const char* old = std::getenv(name))
             saved_ = old, had_ = true;
     }
-    ~TmpdirGuard()
+    ~EnvironmentGuard()
     {
         if (had_)
-            ::setenv("TMPDIR", saved_.c_str(), 1);
+            ::setenv(name_, saved_.c_str(), 1);
         else
-            ::unsetenv("TMPDIR");
+            ::unsetenv(name_);
     }
 
 private:
+    const char* name_;
     std::string saved_;
     bool had_ = false;
 };
@@ -122,15 +126,42 @@ TEST(FileSizeOf, GivesTheSizeInSixtyFourBits)
     EXPECT_EQ(FileSizeOf(large), largeSize);
 }
 
-TEST(TempFolder, FollowsTmpdirAndEndsWithSlash)
+TEST(TempFolder, FollowsTmpdirThenTheRuntimeFolderAndEndsWithSlash)
 {
-    TmpdirGuard guard;
-    ::setenv("TMPDIR", "/var/tmp/k", 1);
-    EXPECT_EQ(TempFolder(), "/var/tmp/k/");
-    ::setenv("TMPDIR", "/var/tmp/k/", 1);
-    EXPECT_EQ(TempFolder(), "/var/tmp/k/");
+    const EnvironmentGuard tmpdirGuard("TMPDIR");
+    const EnvironmentGuard runtimeGuard("XDG_RUNTIME_DIR");
+    struct Case {
+        const char* tmpdir; // nullptr: unset
+        const char* runtime;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/var/tmp/k", nullptr, "/var/tmp/k/"},
+        {"/var/tmp/k/", "/run/user/7", "/var/tmp/k/"},
+        {nullptr, "/run/user/7", "/run/user/7/"},
+        {"", "/run/user/7/", "/run/user/7/"},
+    };
+    for (const auto& c : cases) {
+        c.tmpdir ? ::setenv("TMPDIR", c.tmpdir, 1) : ::unsetenv("TMPDIR");
+        c.runtime ? ::setenv("XDG_RUNTIME_DIR", c.runtime, 1) : ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(TempFolder(), c.folder)
+            << (c.tmpdir ? c.tmpdir : "(unset)") << ", " << (c.runtime ? c.runtime : "(unset)");
+    }
+}
+
+TEST(TempFolder, WithoutEitherVariableIsTheUsersOwnFolderInTmp)
+{
+    const EnvironmentGuard tmpdirGuard("TMPDIR");
+    const EnvironmentGuard runtimeGuard("XDG_RUNTIME_DIR");
     ::unsetenv("TMPDIR");
-    EXPECT_EQ(TempFolder(), "/tmp/");
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    const std::string folder = TempFolder();
+    EXPECT_EQ(folder, "/tmp/kestrova-" + std::to_string(::geteuid()) + "/");
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
 TEST(TargetSize, ShorterSideBecomesTheSize)

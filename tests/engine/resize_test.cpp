@@ -4,6 +4,7 @@
 #include "engine/resample.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
+#include "support/privileges.h"
 
 #include <gtest/gtest.h>
 
@@ -226,13 +227,13 @@ TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
 
 TEST(ResizeImageFile, UnwritableFolderIsReported)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind root";
     testing::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(dir.path().c_str(), 0555);
-    const std::string message = MessageOf([&] { ResizeImageFile(JobFor(source, ResizeOptions{})); });
+    const auto resize = [&] { return MessageOf([&] { ResizeImageFile(JobFor(source, ResizeOptions{})); }); };
+    // Folder permissions do not bind root, so root tries as an ordinary user.
+    const std::string message = testing::RunningAsRoot() ? testing::AsUnprivilegedUser(resize) : resize();
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(message, "Cannot create file \"" + dir.file("photo_small.jpg") + "\". Permission denied");
 }

@@ -1,0 +1,153 @@
+#include "tempfile.h"
+
+#include "paths.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <system_error>
+
+namespace kestrova {
+
+namespace {
+
+[[noreturn]] void ThrowSystemError(int errnum, const char* call)
+{
+    throw std::system_error(errnum, std::generic_category(), call);
+}
+
+// A name no other file in the folder is likely to have: ".kestrova-" and six
+// letters or digits, as mkstemp would make (mkstemp itself takes a whole path).
+std::string RandomTemporaryName()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string name = ".kestrova-";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// What a *listxattr or *getxattr call fills in, asked for its size first;
+// nothing when the call fails.
+template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call call)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::vector<char> bytes(std::size_t(size) + 1); // never empty, so data() is a buffer
+        const ssize_t got = call(bytes.data(), bytes.size() - 1);
+        if (got >= 0) {
+            bytes.resize(std::size_t(got));
+            return bytes;
+        }
+        if (errno != ERANGE) // ERANGE: it grew in between; ask again
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Copies every extended attribute `from` has that `to` will take. An attribute
+// the filesystem or the process's rights refuse is left out.
+void CopyExtendedAttributes(int from, int to)
+{
+    const auto names = AttributeBytes([&](char* list, std::size_t size) { return ::flistxattr(from, list, size); });
+    if (!names)
+        return;
+    // The list is a run of names, each ending with a NUL.
+    for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
+        const auto value =
+            AttributeBytes([&](char* buffer, std::size_t size) { return ::fgetxattr(from, name, buffer, size); });
+        if (value)
+            ::fsetxattr(to, name, value->data(), value->size(), 0);
+    }
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(const std::string& target) : targetName_(ExtractFileName(target))
+{
+    const std::string folder = ExtractFilePath(target);
+    folder_.reset(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder_.get() < 0)
+        ThrowSystemError(errno, "open");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = RandomTemporaryName();
+        const int fd =
+            ::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_.reset(fd);
+            name_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST)
+            ThrowSystemError(errno, "openat");
+    }
+    ThrowSystemError(EEXIST, "openat");
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (!committed_)
+        ::unlinkat(folder_.get(), name_.c_str(), 0);
+}
+
+void TemporaryFile::takeOverAttributes()
+{
+    struct stat old {};
+    if (::fstatat(folder_.get(), targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode))
+        return;
+    // An ordinary user may not give a file away, but may give it a group of its
+    // own; where neither is allowed, the new file stays the user's.
+    if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0 && errno == EPERM)
+        ::fchown(file_.get(), uid_t(-1), old.st_gid);
+    // After the owner: a change of owner may clear the set-user-ID and set-group-ID bits.
+    if (::fchmod(file_.get(), old.st_mode & 07777) != 0)
+        ThrowSystemError(errno, "fchmod");
+    // Opened without following a link, and without blocking should a FIFO take
+    // the file's place in the meantime. A file the user cannot read keeps its
+    // extended attributes to itself.
+    const FileDescriptor oldFile(
+        ::openat(folder_.get(), targetName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (oldFile.get() >= 0)
+        CopyExtendedAttributes(oldFile.get(), file_.get());
+}
+
+void TemporaryFile::write(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(file_.get(), bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowSystemError(errno, "write");
+        }
+        if (written == 0)
+            ThrowSystemError(ENOSPC, "write");
+        done += std::size_t(written);
+    }
+}
+
+void TemporaryFile::commit()
+{
+    if (::fsync(file_.get()) != 0)
+        ThrowSystemError(errno, "fsync");
+    if (file_.close() != 0)
+        ThrowSystemError(errno, "close");
+    if (::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str()) != 0)
+        ThrowSystemError(errno, "renameat");
+    committed_ = true;
+    // The file is in place by now; a folder that cannot be flushed (some
+    // filesystems refuse) changes nothing about that.
+    const FileDescriptor folder(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
+} // namespace kestrova

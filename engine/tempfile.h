@@ -1,0 +1,48 @@
+#pragma once
+
+#include "filedescriptor.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// A new file beside `target` that takes the target's place only when committed,
+// so that no reader ever sees a half-written file and a failure leaves the old
+// file as it was. Its name is short and fixed in length (".kestrova-XXXXXX",
+// hidden from file managers and the folder scan), and every call works relative
+// to the folder's descriptor, so a target whose name or path is as long as the
+// system allows still works. Each failed call throws std::system_error; a file
+// not committed is removed when the object goes.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Gives the new file what belongs to a regular file now at the target: its
+    // owner and group as far as the process may set them, its permission bits,
+    // and its extended attributes (POSIX ACLs among them) as far as the
+    // filesystem takes them. A link or anything else at the target gives nothing.
+    void takeOverAttributes();
+
+    void write(const std::vector<std::uint8_t>& bytes);
+
+    // Flushes the file to the disk, renames it over the target, then flushes the
+    // folder so that the new name survives a crash too.
+    void commit();
+
+    // The file's own name inside the target's folder.
+    const std::string& name() const { return name_; }
+
+private:
+    FileDescriptor folder_; // O_PATH: works even in a folder the user may not list
+    std::string targetName_;
+    std::string name_;
+    FileDescriptor file_;
+    bool committed_ = false;
+};
+
+} // namespace kestrova

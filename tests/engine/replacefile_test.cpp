@@ -1,0 +1,308 @@
+#include "engine/filewrite.h"
+#include "engine/resize.h"
+#include "engine/tempfile.h"
+#include "support/fixtures.h"
+#include "support/privileges.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncodeFixture;
+using testing::MessageOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// Everything a file has besides its bytes that a replacement must keep.
+struct FileAttributes {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::map<std::string, std::string> extended; // every attribute the file lists, with its value
+
+    bool operator==(const FileAttributes& other) const
+    {
+        return owner == other.owner && group == other.group && mode == other.mode && extended == other.extended;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const FileAttributes& attributes)
+{
+    out << "owner " << attributes.owner << ", group " << attributes.group << ", mode 0" << std::oct << attributes.mode
+        << std::dec;
+    for (const auto& [name, value] : attributes.extended)
+        out << ", " << name << " (" << value.size() << " bytes)";
+    return out;
+}
+
+FileAttributes AttributesOf(const std::string& path)
+{
+    FileAttributes attributes;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
+    attributes.owner = info.st_uid;
+    attributes.group = info.st_gid;
+    attributes.mode = info.st_mode & 07777;
+    char names[65536];
+    const ssize_t length = ::llistxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[65536];
+        const ssize_t size = ::lgetxattr(path.c_str(), names + at, value, sizeof value);
+        attributes.extended[names + at] = size < 0 ? "(unreadable)" : std::string(value, std::size_t(size));
+    }
+    return attributes;
+}
+
+// Each setup step gives "" when done, or why the filesystem would not take it.
+using Setup = std::function<std::string(const std::string& path)>;
+
+Setup Mode(mode_t mode)
+{
+    return [=](const std::string& path) { return ::chmod(path.c_str(), mode) == 0 ? "" : "chmod failed"; };
+}
+
+Setup Owner(uid_t owner, gid_t group)
+{
+    return [=](const std::string& path) {
+        if (!testing::RunningAsRoot())
+            return "only root can give a file to another user";
+        return ::chown(path.c_str(), owner, group) == 0 ? "" : "chown failed";
+    };
+}
+
+Setup Attribute(const std::string& name, const std::string& value)
+{
+    return [=](const std::string& path) -> std::string {
+        if (::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0)
+            return "";
+        return "the filesystem takes no " + name + ": " + std::strerror(errno);
+    };
+}
+
+Setup Acl(const std::string& entries)
+{
+    return [=](const std::string& path) -> std::string {
+        const int status = std::system(("setfacl -m '" + entries + "' '" + path + "' 2>/dev/null").c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+            throw std::runtime_error("setfacl is missing (scripts/install-deps installs the acl package)");
+        return status == 0 ? "" : "the filesystem takes no ACLs";
+    };
+}
+
+struct AttributeCase {
+    const char* name;
+    std::vector<Setup> setup;
+};
+
+std::ostream& operator<<(std::ostream& out, const AttributeCase& c) { return out << c.name; }
+
+class OverwriteKeeps : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(OverwriteKeeps, WhatBelongsToTheFile)
+{
+    testing::TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, EncodeFixture({37, 23}));
+    for (const auto& step : GetParam().setup)
+        if (const std::string refused = step(photo); !refused.empty())
+            GTEST_SKIP() << refused;
+    const FileAttributes before = AttributesOf(photo);
+
+    ResizeOptions options;
+    options.mode = OutputMode::Overwrite;
+    options.size = 11;
+    ResizeImageFile(JobFor(photo, options));
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(photo)).height, 11);
+    EXPECT_EQ(AttributesOf(photo), before);
+}
+
+const std::string kBinaryValue("\0\1\xff text", 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OverwriteKeeps,
+    ::testing::Values(AttributeCase{"PermissionBits", {Mode(0640)}},
+                      AttributeCase{"AnotherUsersPrivatePhoto",
+                                    {Owner(testing::kNobodyUser, testing::kNobodyGroup), Mode(0600)}},
+                      AttributeCase{"AnotherGroup", {Owner(0, testing::kNobodyGroup), Mode(0660)}},
+                      AttributeCase{"UserAttributes",
+                                    {Attribute("user.comment", "Nordic light"), Attribute("user.raw", kBinaryValue)}},
+                      // The mask (r--) differs from the owning group's bits (rw-) it shows as.
+                      AttributeCase{"Acl", {Mode(0660), Acl("u:nobody:rw,g::rw,m::r")}},
+                      AttributeCase{"AclAndAttributesOfAnotherUsersFile",
+                                    {Owner(testing::kNobodyUser, 0), Mode(0604), Acl("g:65534:r"),
+                                     Attribute("user.comment", "kept")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceFileContents, AnOrdinaryUserReplacingAnotherUsersFileMakesItTheirs)
+{
+    if (!testing::RunningAsRoot())
+        GTEST_SKIP() << "needs root to set up another user's file";
+    testing::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777); // a shared folder
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, {'o', 'l', 'd'});
+    ::chmod(photo.c_str(), 0644);
+    if (!Attribute("user.comment", "kept")(photo).empty())
+        GTEST_SKIP() << "the filesystem takes no user attributes";
+
+    const std::string message = testing::AsUnprivilegedUser([&] {
+        return MessageOf([&] { ReplaceFileContents(photo, {'n', 'e', 'w'}); });
+    });
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(ReadBytes(photo), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    FileAttributes expected;
+    expected.owner = testing::kNobodyUser;
+    expected.group = testing::kNobodyGroup;
+    expected.mode = 0644;
+    expected.extended["user.comment"] = "kept";
+    EXPECT_EQ(AttributesOf(photo), expected);
+}
+
+// Long names and deep paths: the new file's own name must fit wherever the
+// destination's does.
+struct LongNameCase {
+    const char* name;
+    OutputMode mode;
+    bool deep;                    // the destination's path is PATH_MAX - 1 bytes long
+    std::size_t sourceNameLength; // when not deep: the destination's name is 255 bytes
+};
+
+std::ostream& operator<<(std::ostream& out, const LongNameCase& c) { return out << c.name; }
+
+// A folder under `base` whose path is exactly `length` bytes long.
+std::string FolderOfPathLength(const std::string& base, std::size_t length)
+{
+    std::string folder = base;
+    while (folder.size() < length) {
+        const std::size_t left = length - folder.size();
+        const std::size_t part = left > 250 ? 200 : left - 1; // a part is '/' and a name
+        folder += "/" + std::string(part, 'd');
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+class LongDestination : public ::testing::TestWithParam<LongNameCase> {};
+
+TEST_P(LongDestination, IsWritten)
+{
+    const LongNameCase& c = GetParam();
+    testing::TempDir dir;
+    const std::string tail = c.mode == OutputMode::Overwrite ? "p.jpg" : "p_small.jpg";
+    const std::string folder =
+        c.deep ? FolderOfPathLength(dir.path().string(), PATH_MAX - 1 - tail.size() - 1) : dir.path().string();
+    const std::string source = folder + "/" + (c.deep ? "p.jpg" : std::string(c.sourceNameLength - 4, 'n') + ".jpg");
+    WriteBytes(source, EncodeFixture({29, 31}));
+    ResizeOptions options;
+    options.mode = c.mode;
+    options.size = 13;
+
+    const ResizeResult result = ResizeImageFile(JobFor(source, options));
+    if (c.deep)
+        EXPECT_EQ(result.written.size(), std::size_t(PATH_MAX - 1));
+    else
+        EXPECT_EQ(fs::path(result.written).filename().string().size(), 255u);
+    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).width, 13);
+    const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(entries, c.mode == OutputMode::Overwrite ? 1 : 2) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongDestination,
+                         ::testing::Values(LongNameCase{"OverwrittenNameOf255Bytes", OutputMode::Overwrite, false, 255},
+                                           LongNameCase{"SuffixNameOf255Bytes", OutputMode::WithSuffix, false, 249},
+                                           LongNameCase{"OverwrittenDeepPath", OutputMode::Overwrite, true, 0},
+                                           LongNameCase{"SuffixDeepPath", OutputMode::WithSuffix, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TemporaryFile, IsRemovedUnlessCommitted)
+{
+    testing::TempDir dir;
+    const std::string target = dir.file("target.jpg");
+    {
+        TemporaryFile file(target);
+        EXPECT_EQ(file.name().size(), 16u);
+        EXPECT_EQ(file.name().rfind(".kestrova-", 0), 0u);
+        file.write({'x'});
+        EXPECT_TRUE(fs::exists(dir.file(file.name())));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    std::string name;
+    {
+        TemporaryFile file(target);
+        name = file.name();
+        file.write({'y', 'z'});
+        file.commit();
+    }
+    EXPECT_FALSE(fs::exists(dir.file(name)));
+    EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
+}
+
+TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
+{
+    testing::TempDir dir;
+    const std::string missing = dir.file("missing");
+    const std::string open = dir.file("open");
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0755);
+    const std::string elsewhere = dir.file("elsewhere");
+    fs::create_directory(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    const std::string link = dir.file("link");
+    fs::create_symlink(elsewhere, link);
+    const std::string file = dir.file("file");
+    WriteBytes(file, {'x'});
+    std::string foreign = "/"; // root's: another user's for anyone else
+    if (testing::RunningAsRoot()) {
+        foreign = dir.file("foreign");
+        fs::create_directory(foreign);
+        ::chown(foreign.c_str(), testing::kNobodyUser, testing::kNobodyGroup);
+    }
+
+    struct Case {
+        std::string folder;
+        std::string message; // "(no error)": accepted, and then the user's alone
+    };
+    const auto refused = [](const std::string& folder, const std::string& why) {
+        return "Cannot use the temporary folder \"" + folder + "\". " + why;
+    };
+    const Case cases[] = {
+        {missing, "(no error)"},
+        {open, "(no error)"},
+        {link, refused(link, "It is a symbolic link")},
+        {link + "/", refused(link + "/", "It is a symbolic link")},
+        {file, refused(file, "Not a directory")},
+        {foreign, refused(foreign, "It belongs to another user")},
+        {dir.file("file/below"), refused(dir.file("file/below"), "Not a directory")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageOf([&] { EnsurePrivateFolder(c.folder); }), c.message) << c.folder;
+        if (c.message == "(no error)") {
+            struct stat info {};
+            ASSERT_EQ(::lstat(c.folder.c_str(), &info), 0) << c.folder;
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.folder;
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << c.folder;
+            EXPECT_EQ(info.st_uid, ::geteuid()) << c.folder;
+        }
+    }
+    struct stat info {};
+    ::stat(elsewhere.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0755u) << "a link's target is left as it was";
+}
+
+} // namespace
+} // namespace kestrova
