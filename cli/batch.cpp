@@ -39,6 +39,16 @@ std::vector<std::string> FileIdentities(const std::string& path)
 std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
                                                              const ResizeOptions& options, bool preview)
 {
+    std::vector<std::string> destinations;
+    destinations.reserve(files.size());
+    for (const auto& file : files)
+        destinations.push_back(DestinationFor(file, options, preview).path());
+    return ChainFilesSharingAFile(files, destinations);
+}
+
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
+                                                             const std::vector<std::string>& destinations)
+{
     // Union-find over the files: two files join when they name a common file.
     std::vector<std::size_t> parent(files.size());
     std::iota(parent.begin(), parent.end(), std::size_t{0});
@@ -51,7 +61,7 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
     std::map<std::string, std::size_t> firstUser;
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::vector<std::string> touched = FileIdentities(files[i]);
-        const std::vector<std::string> written = FileIdentities(DestinationFor(files[i], options, preview).path());
+        const std::vector<std::string> written = FileIdentities(destinations[i]);
         touched.insert(touched.end(), written.begin(), written.end());
         for (const auto& identity : touched) {
             const auto [it, added] = firstUser.emplace(identity, i);

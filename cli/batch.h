@@ -23,6 +23,9 @@ std::vector<std::string> FileIdentities(const std::string& path);
 // the order of their first index.
 std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
                                                              const ResizeOptions& options, bool preview);
+// The same, with the path each file's result is written to given for each file.
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<std::string>& files,
+                                                             const std::vector<std::string>& destinations);
 
 // Puts the chains whose source files are largest in all first (by bytes, which
 // tell the decoding time better than the pixel count does; ties keep their

@@ -1,5 +1,6 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
 #include "batch.h"
+#include "pathlist.h"
 #include "progress.h"
 
 #include "engine/errors.h"
@@ -10,10 +11,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,21 +24,16 @@ namespace {
 
 using namespace kestrova;
 
-// Folders stand for their "*.jpg" files; a file is taken as given, with "./" in
-// front of a bare name so that its folder is the current one.
-std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments)
+// The paths of the list file named by --files-from ("-" for standard input).
+// Throws Error when it cannot be read.
+std::vector<std::string> ReadListedPaths(const std::string& listFile, char separator)
 {
-    std::vector<std::string> files;
-    for (const auto& argument : arguments) {
-        struct stat info {};
-        if (::stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            const auto found = ListFolderJpegs(argument);
-            files.insert(files.end(), found.begin(), found.end());
-        } else {
-            files.push_back(argument.find('/') == std::string::npos ? "./" + argument : argument);
-        }
-    }
-    return files;
+    if (listFile == "-")
+        return cli::ReadPathList(std::cin, separator);
+    std::ifstream list(listFile, std::ios::binary);
+    if (!list)
+        throw Error("cannot read the file list " + listFile + ": " + std::strerror(errno));
+    return cli::ReadPathList(list, separator);
 }
 
 // What one file gave: the line for standard output, or the message for standard error.
@@ -71,6 +69,9 @@ int main(int argc, char** argv)
     int jobs = cli::AvailableProcessors();
     bool quiet = false;
     std::vector<std::string> paths;
+    cli::PathRules rules;
+    std::string listFile;
+    bool nulSeparated = false;
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
     app.add_option("--size", options.size, "Length of the shorter side in pixels")
@@ -90,7 +91,16 @@ int main(int argc, char** argv)
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
-    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
+    app.add_flag("-r,--recursive", rules.recursive, "Take the *.jpg files of a folder's sub-folders too");
+    app.add_option("-o,--output-dir", rules.outputDir,
+                   "Write the results into DIR, keeping the folders found below each folder given")
+        ->option_text("DIR")
+        ->excludes(overwriteFlag);
+    app.add_option("--files-from", listFile, "Also take the paths listed in FILE, one per line (- for standard input)")
+        ->option_text("FILE");
+    app.add_flag("-0,--null", nulSeparated,
+                 "The paths of --files-from end with a NUL character, as find -print0 writes");
+    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken");
 
     try {
         app.parse(argc, argv);
@@ -100,8 +110,32 @@ int main(int argc, char** argv)
     }
     if (overwrite)
         options.mode = OutputMode::Overwrite;
+    if (paths.empty() && listFile.empty()) {
+        std::cerr << "kestrova-cli: give at least one PATH, or --files-from\n" << app.help();
+        return 2;
+    }
 
-    const std::vector<std::string> files = ExpandPaths(paths);
+    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules);
+    if (!listFile.empty()) {
+        try {
+            const auto listed = cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n'), rules);
+            sources.insert(sources.end(), listed.begin(), listed.end());
+        } catch (const Error& error) {
+            std::cerr << "kestrova-cli: " << error.what() << '\n';
+            return 2;
+        }
+    }
+    const auto optionsFor = [&](std::size_t i) {
+        ResizeOptions fileOptions = options;
+        fileOptions.outputFolder = sources[i].outputFolder;
+        return fileOptions;
+    };
+    std::vector<std::string> files;
+    std::vector<std::string> destinations;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        files.push_back(sources[i].path);
+        destinations.push_back(DestinationFor(files[i], optionsFor(i), preview).path());
+    }
     if (preview && files.size() != 1) {
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
         return 2;
@@ -110,14 +144,14 @@ int main(int argc, char** argv)
     // Files that touch a common file stay in one chain, in the order given, so
     // the result is that of resizing the files one by one. Side by side, the
     // largest chains start first; the lines still come in the order given.
-    auto chains = cli::ChainFilesSharingAFile(files, options, preview);
+    auto chains = cli::ChainFilesSharingAFile(files, destinations);
     if (jobs > 1)
         cli::StartLargestFirst(chains, files);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
     int exitCode = 0;
     cli::RunChains(
-        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], options, preview); },
+        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], optionsFor(i), preview); },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
             if (outcome.written && quiet)

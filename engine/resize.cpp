@@ -84,7 +84,7 @@ Destination DestinationFor(const std::string& path, const ResizeOptions& options
 {
     if (preview)
         return {TempFolder(), kPreviewFileName};
-    const std::string folder = ExtractFilePath(path);
+    const std::string folder = options.outputFolder.empty() ? ExtractFilePath(path) : options.outputFolder;
     const std::string name = ExtractFileName(path);
     if (options.mode == OutputMode::Overwrite)
         return {folder, name};
