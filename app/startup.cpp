@@ -13,6 +13,8 @@ void PrepareApplication(QApplication& application)
 {
     // The error report takes its caption from the application's name.
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    // Ties the windows to the installed desktop entry (its icon, on Wayland too).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVA_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrova.png")));
     ApplyProgramFont(application);
     application.setStyleSheet(FlatStyleSheet());
