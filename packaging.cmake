@@ -22,8 +22,9 @@ completely written.")
 # A package's documentation folder holds its copyright and its changelog.
 set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${doc_folder})
-string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE ${PROJECT_BINARY_DIR}/changelog "kestrova (${PROJECT_VERSION}) unstable; urgency=medium
+execute_process(COMMAND date -u -R -d ${KESTROVA_RELEASE_DATE} OUTPUT_VARIABLE changelog_date
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/changelog CONTENT "kestrova (${PROJECT_VERSION}) unstable; urgency=medium
 
   * Release ${PROJECT_VERSION}.
 

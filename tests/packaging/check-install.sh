@@ -14,10 +14,13 @@ diff -u "$expected" <(cd "$root" && find . -type f -o -type l | sed 's/^\.//' | 
 desktop-file-validate "$root/usr/share/applications/org.kestrova.Kestrova.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml"
 grep -qx 'Exec=kestrova %F' "$root/usr/share/applications/org.kestrova.Kestrova.desktop"
+# The newest release the AppStream data names is this version.
+version=$("$root/usr/bin/kestrova-cli" --version | cut -d' ' -f2)
+grep -m1 '<release ' "$root/usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml" | grep -qF "version=\"$version\"" ||
+    { echo "the AppStream data's newest release is not $version" >&2; exit 1; }
 
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/*.png; do
     size=$(basename "$(dirname "$(dirname "$png")")")
     file "$png" | grep -q "PNG image data, ${size/x/ x }," || { echo "$png is not a ${size} PNG" >&2; exit 1; }
 done
-[ -x "$root/usr/bin/kestrova-cli" ] && "$root/usr/bin/kestrova-cli" --version | grep -q '^kestrova-cli '
 echo "installed files as expected"
