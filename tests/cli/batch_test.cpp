@@ -64,6 +64,19 @@ TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
     EXPECT_EQ(ChainFilesSharingAFile({dir.file("a.jpg"), dir.file("b.jpg")}, ResizeOptions{}, true), (Chains{{0, 1}}));
 }
 
+// With the destinations given, as for an output folder that does not exist yet:
+// two sources of one name from different folders meet in it.
+TEST(ChainFilesSharingAFile, JoinsFilesWhoseGivenDestinationsMeetInAFolderNotYetMade)
+{
+    testing::TempDir dir;
+    fs::create_directories(dir.file("one"));
+    fs::create_directories(dir.file("two"));
+    const std::vector<std::string> files = {dir.file("one/x.jpg"), dir.file("two/y.jpg"), dir.file("two/x.jpg")};
+    const std::vector<std::string> destinations = {dir.file("out/x_small.jpg"), dir.file("out/y_small.jpg"),
+                                                   dir.file("out/sub/../x_small.jpg")};
+    EXPECT_EQ(ChainFilesSharingAFile(files, destinations), (Chains{{0, 2}, {1}}));
+}
+
 TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
 {
     testing::TempDir dir;
