@@ -18,11 +18,12 @@ for program in "$@"; do
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES; do
         grep -qx "$section" <<< "$rendered" || { echo "$page: no $section section" >&2; status=1; }
     done
-    # Every option of --help (run without a display) appears in the page.
+    # Every option of --help (run without a display) heads an entry of OPTIONS.
+    headings=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<< "$rendered" | grep -E '^ {7}-')
     options=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
     [ -n "$options" ] || { echo "$program --help lists no option" >&2; status=1; }
     for option in $options; do
-        grep -qE -- "(^|[ ,])$option([ ,]|$)" <<< "$rendered" || { echo "$page: $option is not described" >&2; status=1; }
+        grep -qE -- "(^|[ ,])$option([ ,]|$)" <<< "$headings" || { echo "$page: $option is not described" >&2; status=1; }
     done
 done
 exit $status
