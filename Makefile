@@ -6,7 +6,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test deb bench fuzz clean
 
 all: build
 
@@ -28,6 +28,12 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (CPack, dependencies from dpkg-shlibdeps) in $(BUILD_DIR),
+# checked by lintian, which must report no error.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error $(BUILD_DIR)/kestrova_*.deb
 
 # The engine's benchmarks, then the batch comparison of bench/compare.sh
 # (kestrova-cli at --jobs 1 and on every core, libjpeg-turbo's tools, and the

@@ -3,13 +3,31 @@
 #include "engine/process.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     kestrova::OpenMissingStandardStreams();
-    QApplication application(argc, argv);
+    // Read before the application object exists: --help and --version need no
+    // display, and Qt's own options (-style, -platform...) do not reach it.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const kestrova::CommandLine commandLine = kestrova::ReadCommandLine(arguments);
+    std::fputs(commandLine.warning.toLocal8Bit().constData(), stderr);
+    if (commandLine.exitCode) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        return *commandLine.exitCode;
+    }
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     kestrova::PrepareApplication(application);
     kestrova::ProgramWindows windows(kestrova::LowColourScreen());
     windows.Form1.show();
+    // Once the window is up, so that a failing file is reported over it.
+    QTimer::singleShot(0, &windows.Form1, [&] { kestrova::OpenPaths(windows.Form1, commandLine.paths); });
     return QApplication::exec();
 }

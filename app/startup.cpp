@@ -3,6 +3,8 @@
 #include "ui/formstyle.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace kestrova {
@@ -11,6 +13,8 @@ void PrepareApplication(QApplication& application)
 {
     // The error report takes its caption from the application's name.
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    // Ties the windows to the installed desktop entry (its icon, on Wayland too).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVA_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrova.png")));
     ApplyProgramFont(application);
     application.setStyleSheet(FlatStyleSheet());
@@ -26,6 +30,57 @@ ProgramWindows::ProgramWindows(bool lowColourScreen, const QString& desktop)
     : Form1(lowColourScreen), Form3(Form1, desktop), Form2(Form1, Form3)
 {
     Form1.setAuxiliaryWindows(&Form2, &Form3);
+}
+
+CommandLine ReadCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Resizes batches of JPEG photographs."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QStringLiteral("JPEG files to add to the list, or folders whose *.jpg files are added."),
+        QStringLiteral("[PATH...]"));
+
+    // Qt's own options (-style, -platform...) are read as long options, so
+    // that each is reported by its name.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+
+    CommandLine result;
+    if (!parser.parse(arguments))
+        result.warning = QStringLiteral("kestrova: %1 It is ignored.\n").arg(parser.errorText());
+    if (parser.isSet(help)) {
+        // Qt names the program from the application object, which does not
+        // exist yet: the usage line names it as it was started.
+        result.output = parser.helpText();
+        const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrova"))).fileName();
+        result.output.replace(0, result.output.indexOf(QLatin1Char('\n')),
+                              QStringLiteral("Usage: %1 [options] [PATH...]").arg(program));
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.output = QStringLiteral("kestrova %1\n").arg(QStringLiteral(KESTROVA_VERSION));
+        result.exitCode = 0;
+        return result;
+    }
+    for (const QString& path : parser.positionalArguments())
+        result.paths << QFileInfo(path).absoluteFilePath();
+    return result;
+}
+
+void OpenPaths(TForm1& window, const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const bool added = QFileInfo(path).isDir() ? window.ScanFolder(path) : window.AddImages({path});
+        if (!added)
+            return;
+    }
 }
 
 } // namespace kestrova

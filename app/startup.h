@@ -4,6 +4,10 @@
 #include "ui/bimagefolder.h"
 #include "ui/unit1.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class QApplication;
 
 namespace kestrova {
@@ -25,5 +29,23 @@ struct ProgramWindows {
     TForm3 Form3;
     TForm2 Form2;
 };
+
+// What the command line asks at start-up. Only files and folders to open, --help
+// and --version are understood; anything else is reported and otherwise ignored.
+struct CommandLine {
+    std::optional<int> exitCode; // set for --help and --version: print `output`, then end
+    QString output;              // for standard output
+    QString warning;             // for standard error; the program starts all the same
+    QStringList paths;           // the files and folders to open, made absolute
+};
+
+// Reads `arguments` (the program's name first). Needs no application object,
+// so that --help and --version work without a display.
+CommandLine ReadCommandLine(const QStringList& arguments);
+
+// Opens what a file manager hands over: files are added as the file dialog
+// adds them and folders are scanned as "Add from folder" scans them, in the
+// order given; the first file that fails is reported and ends the adding.
+void OpenPaths(TForm1& window, const QStringList& paths);
 
 } // namespace kestrova

@@ -1,4 +1,5 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
+#include "pathlist.h"
 #include "progress.h"
 
 #include "batch/chains.h"
@@ -14,10 +15,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,21 +28,16 @@ namespace {
 
 using namespace kestrova;
 
-// Folders stand for their "*.jpg" files; a file is taken as given, with "./" in
-// front of a bare name so that its folder is the current one.
-std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments)
+// The paths of the list file named by --files-from ("-" for standard input).
+// Throws Error when it cannot be read.
+std::vector<std::string> ReadListedPaths(const std::string& listFile, char separator)
 {
-    std::vector<std::string> files;
-    for (const auto& argument : arguments) {
-        struct stat info {};
-        if (::stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            const auto found = ListFolderJpegs(argument);
-            files.insert(files.end(), found.begin(), found.end());
-        } else {
-            files.push_back(argument.find('/') == std::string::npos ? "./" + argument : argument);
-        }
-    }
-    return files;
+    if (listFile == "-")
+        return cli::ReadPathList(std::cin, separator);
+    std::ifstream list(listFile, std::ios::binary);
+    if (!list)
+        throw Error("cannot read the file list " + listFile + ": " + std::strerror(errno));
+    return cli::ReadPathList(list, separator);
 }
 
 // What one file gave: the line for standard output, or the message for standard error.
@@ -73,6 +71,9 @@ int main(int argc, char** argv)
     int jobs = batch::AvailableProcessors();
     bool quiet = false;
     std::vector<std::string> paths;
+    cli::PathRules rules;
+    std::string listFile;
+    bool nulSeparated = false;
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
     app.add_option("--size", options.size, "Length of the shorter side in pixels")
@@ -92,7 +93,16 @@ int main(int argc, char** argv)
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
-    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
+    app.add_flag("-r,--recursive", rules.recursive, "Take the *.jpg files of a folder's sub-folders too");
+    app.add_option("-o,--output-dir", rules.outputDir,
+                   "Write the results into DIR, keeping the folders found below each folder given")
+        ->option_text("DIR")
+        ->excludes(overwriteFlag);
+    app.add_option("--files-from", listFile, "Also take the paths listed in FILE, one per line (- for standard input)")
+        ->option_text("FILE");
+    app.add_flag("-0,--null", nulSeparated,
+                 "The paths of --files-from end with a NUL character, as find -print0 writes");
+    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken");
 
     try {
         app.parse(argc, argv);
@@ -102,8 +112,29 @@ int main(int argc, char** argv)
     }
     if (overwrite)
         options.mode = OutputMode::Overwrite;
+    if (paths.empty() && listFile.empty()) {
+        std::cerr << "kestrova-cli: give at least one PATH, or --files-from\n" << app.help();
+        return 2;
+    }
 
-    const std::vector<std::string> files = ExpandPaths(paths);
+    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules);
+    if (!listFile.empty()) {
+        try {
+            const auto listed = cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n'), rules);
+            sources.insert(sources.end(), listed.begin(), listed.end());
+        } catch (const Error& error) {
+            std::cerr << "kestrova-cli: " << error.what() << '\n';
+            return 2;
+        }
+    }
+    const auto optionsFor = [&](std::size_t i) {
+        ResizeOptions fileOptions = options;
+        fileOptions.outputFolder = sources[i].outputFolder;
+        return fileOptions;
+    };
+    std::vector<std::string> files;
+    for (const cli::SourceFile& source : sources)
+        files.push_back(source.path);
     if (preview && files.size() != 1) {
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
         return 2;
@@ -122,8 +153,9 @@ int main(int argc, char** argv)
     // the result is that of resizing the files one by one. Side by side, the
     // largest chains start first; the lines still come in the order given.
     std::vector<ResizeJob> resizeJobs;
-    for (const std::string& file : files)
-        resizeJobs.push_back(preview ? PreviewJobFor(file, options, previewFolder) : JobFor(file, options));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        resizeJobs.push_back(preview ? PreviewJobFor(files[i], options, previewFolder)
+                                     : JobFor(files[i], optionsFor(i)));
     auto chains = batch::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
         batch::StartLargestFirst(chains, resizeJobs);

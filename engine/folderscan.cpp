@@ -13,13 +13,18 @@ bool EndsWithJpg(const std::string& name)
     return name.size() >= 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".jpg") == 0;
 }
 
+std::string WithTrailingSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 } // namespace
 
 std::vector<std::string> ListFolderJpegs(const std::string& folder)
 {
-    std::string prefix = folder;
-    if (prefix.empty() || prefix.back() != '/')
-        prefix += '/';
+    const std::string prefix = WithTrailingSlash(folder);
 
     std::vector<std::string> names;
     std::error_code error;
@@ -33,6 +38,26 @@ std::vector<std::string> ListFolderJpegs(const std::string& folder)
     for (auto& name : names)
         name.insert(0, prefix);
     return names;
+}
+
+std::vector<std::string> ListFolderJpegsRecursively(const std::string& folder)
+{
+    std::vector<std::string> files = ListFolderJpegs(folder);
+    const std::string prefix = WithTrailingSlash(folder);
+    std::vector<std::string> subfolders;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.front() != '.' && it->is_directory(typeError) && !it->is_symlink(typeError))
+            subfolders.push_back(name);
+    }
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const auto& name : subfolders) {
+        const auto found = ListFolderJpegsRecursively(prefix + name);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
 }
 
 } // namespace kestrova

@@ -10,4 +10,9 @@ namespace kestrova {
 // sorted by name, each as `folder` + '/' + name.
 std::vector<std::string> ListFolderJpegs(const std::string& folder);
 
+// ListFolderJpegs of `folder`, then of each sub-folder in name order, depth
+// first. Hidden folders are skipped and symbolic links to folders are not
+// followed (no loops, no file found twice through a link).
+std::vector<std::string> ListFolderJpegsRecursively(const std::string& folder);
+
 } // namespace kestrova

@@ -82,7 +82,7 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
 
 Destination DestinationFor(const std::string& source, const ResizeOptions& options)
 {
-    const std::string folder = ExtractFilePath(source);
+    const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
     const std::string name = ExtractFileName(source);
     if (options.mode == OutputMode::Overwrite)
         return {folder, name};

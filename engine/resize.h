@@ -17,6 +17,9 @@ struct ResizeOptions {
     int quality = 80;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
+    // When not empty, the result goes into this folder (ending with '/') instead
+    // of beside the source; the mode still names it.
+    std::string outputFolder;
 };
 
 struct TargetSize {
@@ -36,7 +39,8 @@ struct Destination {
 };
 
 // Where the result for `source` goes: the source itself, or the source's name
-// without extension + suffix + ".jpg" in its folder.
+// without extension + suffix + ".jpg"; in options.outputFolder when it is set,
+// else in the source's folder.
 Destination DestinationFor(const std::string& source, const ResizeOptions& options);
 
 // The fixed name of the preview file in the temporary folder.

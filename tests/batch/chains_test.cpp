@@ -73,6 +73,22 @@ TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
     EXPECT_EQ(ChainFilesSharingAFile(previews), (Chains{{0, 1}}));
 }
 
+// With the destinations given, as for an output folder that does not exist yet:
+// two sources of one name from different folders meet in it.
+TEST(ChainFilesSharingAFile, JoinsFilesWhoseGivenDestinationsMeetInAFolderNotYetMade)
+{
+    testing::TempDir dir;
+    fs::create_directories(dir.file("one"));
+    fs::create_directories(dir.file("two"));
+    const auto job = [&](const std::string& source, const std::string& folder, const std::string& name) {
+        return ResizeJob{dir.file(source), {dir.file(folder), name}, ResizeOptions{}};
+    };
+    const std::vector<ResizeJob> jobs = {job("one/x.jpg", "out/", "x_small.jpg"),
+                                         job("two/y.jpg", "out/", "y_small.jpg"),
+                                         job("two/x.jpg", "out/sub/../", "x_small.jpg")};
+    EXPECT_EQ(ChainFilesSharingAFile(jobs), (Chains{{0, 2}, {1}}));
+}
+
 TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
 {
     testing::TempDir dir;

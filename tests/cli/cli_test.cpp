@@ -167,8 +167,9 @@ TEST(Cli, UsageErrorsExitWithTwo)
 {
     testing::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
-    for (const char* arguments : {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg",
-                                  "--preview p.jpg p.jpg", "--bogus p.jpg"}) {
+    for (const char* arguments :
+         {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg", "--preview p.jpg p.jpg",
+          "--bogus p.jpg", "--overwrite --output-dir out p.jpg", "--files-from no-such-list"}) {
         const CliRun run = RunCli(dir.path().string(), arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;
@@ -268,6 +269,119 @@ TEST(Cli, ShowsProgressOnlyOnATerminal)
     EXPECT_NE(shown.err.find("3 of 3 files, "), std::string::npos) << shown.err;
     // The line is erased at the end: the last thing on the terminal clears it.
     EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K") << shown.err;
+}
+
+// The files of `folder` below it, with the width and height of each.
+std::map<std::string, std::pair<int, int>> PhotoSizes(const fs::path& folder)
+{
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const auto& [name, bytes] : FolderContents(folder)) {
+        const testing::JpegFacts facts = testing::ReadJpegFacts(bytes);
+        sizes[name] = {facts.width, facts.height};
+    }
+    return sizes;
+}
+
+// A tree of photos: two levels of sub-folders, a hidden folder, a link to a
+// folder outside, a photo beside it given by name.
+fs::path MakePhotoTree(const testing::TempDir& dir)
+{
+    const fs::path tree = dir.path() / "tree";
+    fs::create_directories(tree / "2023" / "summer");
+    fs::create_directories(tree / ".thumbnails");
+    fs::create_directories(dir.path() / "elsewhere");
+    WriteBytes((tree / "top.jpg").string(), EncodeFixture({41, 23}));
+    WriteBytes((tree / "2023" / "mid.JPG").string(), EncodeFixture({23, 41}));
+    WriteBytes((tree / "2023" / "summer" / "deep.jpg").string(), EncodeFixture({37, 37}));
+    WriteBytes((tree / ".thumbnails" / "hidden.jpg").string(), EncodeFixture({16, 16}));
+    WriteBytes((dir.path() / "elsewhere" / "linked.jpg").string(), EncodeFixture({16, 16}));
+    fs::create_directory_symlink("../elsewhere", tree / "link");
+    WriteBytes(dir.file("single.jpg"), EncodeFixture({29, 19}));
+    return tree;
+}
+
+TEST(Cli, RecursiveOutputDirMirrorsEachFolderAndTakesFilesStraightIn)
+{
+    struct Case {
+        const char* arguments;
+        std::map<std::string, std::pair<int, int>> out; // below "out"
+    };
+    const Case cases[] = {
+        {"--size 10 --output-dir out tree single.jpg", {{"top_small.jpg", {18, 10}}, {"single_small.jpg", {15, 10}}}},
+        {"--size 10 --recursive --output-dir out tree single.jpg",
+         {{"top_small.jpg", {18, 10}},
+          {"2023/mid_small.jpg", {10, 18}},
+          {"2023/summer/deep_small.jpg", {10, 10}},
+          {"single_small.jpg", {15, 10}}}},
+        // Below a sub-folder given itself, the structure starts there.
+        {"--size 10 -r -o out/ tree/2023 --suffix _x", {{"mid_x.jpg", {10, 18}}, {"summer/deep_x.jpg", {10, 10}}}},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        const fs::path tree = MakePhotoTree(dir);
+        const auto before = FolderContents(tree);
+        const CliRun run = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << c.arguments;
+        EXPECT_EQ(PhotoSizes(dir.path() / "out"), c.out) << c.arguments;
+        EXPECT_EQ(FolderContents(tree), before) << c.arguments; // nothing written beside the sources
+    }
+}
+
+TEST(Cli, RecursiveWithoutOutputDirWritesBesideEachSource)
+{
+    testing::TempDir dir;
+    const fs::path tree = MakePhotoTree(dir);
+    const CliRun run = RunCli(dir.path().string(), "--size 10 --recursive tree");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto out = run.out;
+    EXPECT_NE(out.find("tree/2023/summer/deep.jpg: 37 x 37 -> tree/2023/summer/deep_small.jpg"), std::string::npos)
+        << out;
+    EXPECT_TRUE(fs::exists(tree / "2023" / "mid_small.jpg"));
+    EXPECT_FALSE(fs::exists(tree / ".thumbnails" / "hidden_small.jpg"));
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere" / "linked_small.jpg"));
+}
+
+TEST(Cli, FilesFromReadsLinesOrNulSeparatedPathsAndKeepsTheirFoldersBelowTheOutputDir)
+{
+    struct Case {
+        std::string list;
+        const char* arguments;
+    };
+    using namespace std::string_literals;
+    // A name with a space, and (only possible with NUL separators) a newline.
+    const Case cases[] = {
+        {"tree/top.jpg\n./tree/2023/summer/deep.jpg\r\n\ntree/we ird.jpg\n", "--files-from list"},
+        {"tree/top.jpg\n./tree/2023/summer/deep.jpg\ntree/we ird.jpg", "--files-from - < list"},
+        {"tree/top.jpg\0./tree/2023/summer/deep.jpg\0tree/we\nird.jpg\0"s, "-0 --files-from - < list"},
+        {"tree/top.jpg\0./tree/2023/summer/deep.jpg\0tree/we\nird.jpg"s, "--null --files-from list"},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        const fs::path tree = MakePhotoTree(dir);
+        const std::string odd = c.list.find('\0') == std::string::npos ? "we ird" : "we\nird";
+        WriteBytes((tree / (odd + ".jpg")).string(), EncodeFixture({19, 29}));
+        WriteBytes(dir.file("list"), std::vector<std::uint8_t>(c.list.begin(), c.list.end()));
+        const CliRun run = RunCli(dir.path().string(), std::string("--size 10 -o out ") + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        const std::map<std::string, std::pair<int, int>> expected = {{"tree/top_small.jpg", {18, 10}},
+                                                                     {"tree/2023/summer/deep_small.jpg", {10, 10}},
+                                                                     {"tree/" + odd + "_small.jpg", {10, 15}}};
+        EXPECT_EQ(PhotoSizes(dir.path() / "out"), expected) << c.arguments;
+    }
+}
+
+TEST(Cli, FilesFromAddsToThePathsGivenAndWritesBesideTheSourcesWithoutOutputDir)
+{
+    testing::TempDir dir;
+    const fs::path tree = MakePhotoTree(dir);
+    const std::string list = "tree/2023\n";
+    WriteBytes(dir.file("list"), std::vector<std::uint8_t>(list.begin(), list.end()));
+    const CliRun run = RunCli(dir.path().string(), "--size 10 single.jpg --files-from - < list");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("./single.jpg: "), 0u) << run.out; // the arguments come first
+    EXPECT_NE(run.out.find("tree/2023/mid.JPG: 23 x 41 -> tree/2023/mid_small.jpg"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(dir.file("single_small.jpg")));
 }
 
 } // namespace

@@ -37,15 +37,6 @@ std::vector<std::uint8_t> WholeImageResize(const std::string& path, int size, in
     return JpegImageFile::EncodeToMemory(resized, quality);
 }
 
-bool RunningUnderSanitizers()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
 {
     testing::TempDir dir;
@@ -70,17 +61,13 @@ TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
     EXPECT_EQ(ReadBytes(source), before); // the source is untouched
 }
 
-TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheSamplePhotographs)
+TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheTestPhotographs)
 {
-    const char* photos[] = {"testorig.jpg", "video-progressive.jpg", "video-grey-progressive.jpg",
-                            "storm-1920x1280.jpg", "large-2268x1512.jpg"};
+    const char* photos[] = {"testorig.jpg",      "video-progressive.jpg", "video-grey-progressive.jpg",
+                            "storm-641x427.jpg", "large-509x337.jpg",     "seeding-745x425-progressive.jpg"};
     testing::TempDir dir;
     for (const char* photo : photos) {
-        const std::string source = testing::SampleFolder() + "/" + photo;
-        if (!fs::exists(source))
-            GTEST_SKIP() << "sample photographs not found at " << testing::SampleFolder();
-        if (RunningUnderSanitizers() && fs::file_size(source) > 200000)
-            continue; // the large ones take minutes under the sanitizers
+        const std::string source = testing::TestPhoto(photo);
         const std::string copy = dir.file(photo);
         fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
         for (int size : {1, 37, 149, 400}) {

@@ -204,6 +204,12 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
     return facts;
 }
 
-std::string SampleFolder() { return KESTROVA_SAMPLE_FOLDER; }
+std::string TestPhoto(const std::string& name)
+{
+    const std::string path = std::string(KESTROVA_TEST_PHOTOS) + "/" + name;
+    if (!std::filesystem::is_regular_file(path))
+        throw std::runtime_error("test photograph missing: " + path);
+    return path;
+}
 
 } // namespace kestrova::testing

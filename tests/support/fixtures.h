@@ -74,7 +74,8 @@ struct JpegFacts {
 };
 JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);
 
-// The folder of the sample photographs shipped beside the project.
-std::string SampleFolder();
+// The path of one of the small real photographs in tests/data/; throws when it
+// is missing, so that a test cannot pass without it.
+std::string TestPhoto(const std::string& name);
 
 } // namespace kestrova::testing

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace kestrova::cli {
+
+// One file to resize and the folder its result goes into ("" for beside it).
+struct SourceFile {
+    std::string path;
+    std::string outputFolder;
+};
+
+// How the command line's paths become files.
+struct PathRules {
+    bool recursive = false; // a folder includes its sub-folders' files
+    std::string outputDir;  // "" writes beside each source
+};
+
+// The files the paths stand for, in order. A folder stands for its "*.jpg"
+// files (with `recursive`, those of its sub-folders too); a file is taken as
+// given, with "./" in front of a bare name so that its folder is the current
+// one. With an output folder, a file given by name goes straight into it and
+// a file found in a folder keeps its place below that folder.
+std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules);
+
+// ExpandPaths for the paths of a list (--files-from), as `find` writes them:
+// with an output folder, a listed file's relative folder is kept below it, so
+// that a tree fed file by file comes out as a tree. An absolute path, or one
+// that climbs with "..", goes straight into the output folder.
+std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules);
+
+// The paths listed in `list`, one per `separator`-ended entry (the last may
+// lack it); empty entries are skipped, and with '\n' a "\r" before it is dropped.
+std::vector<std::string> ReadPathList(std::istream& list, char separator);
+
+} // namespace kestrova::cli

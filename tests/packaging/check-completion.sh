@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Completes kestrova-cli command lines with the completion file as bash would.
+#   check-completion.sh COMPLETION-FILE
+set -euo pipefail
+source /usr/share/bash-completion/bash_completion
+source "$1"
+cd "$(mktemp -d)"
+trap 'rm -rf "$PWD"' EXIT
+mkdir album
+touch a.jpg b.JPEG notes.txt
+
+complete_line() { # the words of a command line, the last one being completed
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _kestrova_cli kestrova-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' '
+}
+
+expect() { # expected, then the command line
+    local want=$1
+    shift
+    local got
+    got=$(complete_line "$@")
+    if [ "$got" != "$want" ]; then
+        echo "kestrova-cli $*: completed to '$got', not '$want'" >&2
+        exit 1
+    fi
+}
+
+expect '--output-dir --overwrite ' kestrova-cli --o
+expect '--recursive ' kestrova-cli --rec
+expect 'album ' kestrova-cli --output-dir ''
+expect 'a.jpg album b.JPEG ' kestrova-cli ''
+expect '' kestrova-cli --size ''
+echo "completion as expected"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack into a temporary folder and checks it:
+# its files, its dependencies (from dpkg-shlibdeps) and lintian's verdict.
+#   check-deb.sh BUILD-DIR EXPECTED-FILE-LIST
+set -euo pipefail
+build=$(realpath "$1")
+expected=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+(cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > cpack.log) || { cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/kestrova_*.deb)
+
+diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort)
+
+depends=$(dpkg-deb -f "$deb" Depends)
+# The package names, each version requirement dropped.
+names=$(sed -E 's/ \([^)]*\)//g; s/, /\n/g' <<< "$depends")
+for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -qxF "$library" <<< "$names" || { echo "Depends lacks $library: $depends" >&2; exit 1; }
+done
+section=$(dpkg-deb -f "$deb" Section)
+[ "$section" = graphics ] || { echo "Section is '$section', not graphics" >&2; exit 1; }
+
+lintian --fail-on error --tag-display-limit 0 "$deb"
+echo "package as expected: Depends: $depends"

@@ -1,0 +1,118 @@
+// The program's command line: what a file manager's "Open with" hands over.
+#include "app/startup.h"
+#include "support/fixtures.h"
+#include "ui/program_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace kestrova;
+using testing::Q;
+namespace fs = std::filesystem;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode"); // -1: the program starts
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("paths");
+
+        const QString here = QDir::currentPath();
+        QTest::newRow("files and folders") << QStringList{"a.jpg", "/photos/b.jpg", "album"} << -1 << ""
+                                           << "" << QStringList{here + "/a.jpg", "/photos/b.jpg", here + "/album"};
+        QTest::newRow("nothing") << QStringList{} << -1 << ""
+                                 << "" << QStringList{};
+        QTest::newRow("unknown options are reported and ignored")
+            << QStringList{"--bogus", "a.jpg", "-style"} << -1 << ""
+            << "kestrova: Unknown options: bogus, style. It is ignored.\n"
+            << QStringList{here + "/a.jpg"};
+        QTest::newRow("a name that starts with a dash, after --") << QStringList{"--", "-odd.jpg"} << -1 << ""
+                                                                  << "" << QStringList{here + "/-odd.jpg"};
+        QTest::newRow("version") << QStringList{"--version", "a.jpg"} << 0 << "kestrova " KESTROVA_VERSION "\n"
+                                 << "" << QStringList{};
+        QTest::newRow("short version") << QStringList{"-v"} << 0 << "kestrova " KESTROVA_VERSION "\n"
+                                       << "" << QStringList{};
+    }
+
+    void readsTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, warning);
+        QFETCH(QStringList, paths);
+        arguments.prepend("kestrova");
+        const CommandLine commandLine = ReadCommandLine(arguments);
+        QCOMPARE(commandLine.exitCode.value_or(-1), exitCode);
+        QCOMPARE(commandLine.output, output);
+        QCOMPARE(commandLine.warning, warning);
+        QCOMPARE(commandLine.paths, paths);
+    }
+
+    void helpNamesEveryOption()
+    {
+        const CommandLine commandLine = ReadCommandLine({"kestrova", "--help"});
+        QCOMPARE(commandLine.exitCode.value_or(-1), 0);
+        for (const char* text : {"Usage: kestrova [options] [PATH...]", "--help", "--version", "PATH"})
+            QVERIFY2(commandLine.output.contains(text), qPrintable(commandLine.output));
+    }
+
+    // --help and --version answer without a display.
+    void answersWithoutADisplay()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        for (const char* option : {"--version", "--help"}) {
+            QProcess program;
+            program.setProcessEnvironment(environment);
+            program.start(KESTROVA_PROGRAM, {option});
+            QVERIFY(program.waitForFinished(10000));
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY(
+                program.readAllStandardOutput().startsWith(option == QString("--version") ? "kestrova " : "Usage: "));
+        }
+    }
+
+    // Files as the file dialog adds them, folders as "Add from folder" scans
+    // them, in the order given.
+    void opensFilesAndFolders()
+    {
+        testing::ProgramFixture program;
+        const fs::path album = program.desktop.path() / "album";
+        fs::create_directories(album / "sub");
+        testing::WriteBytes((album / "b.jpg").string(), testing::EncodeFixture({31, 17}));
+        testing::WriteBytes((album / "a.JPG").string(), testing::EncodeFixture({17, 31}));
+        testing::WriteBytes((album / "sub" / "deeper.jpg").string(), testing::EncodeFixture({8, 8}));
+        const QString single = program.writeJpeg("single.jpeg");
+
+        OpenPaths(program.windows->Form1, {single, Q(album.string())});
+        QCOMPARE(program.rowNames(), (QStringList{"single.jpeg", "a.JPG", "b.jpg"}));
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // The first file that fails is reported and ends the adding.
+    void stopsAtTheFirstFailingFile()
+    {
+        testing::ProgramFixture program;
+        const QString first = program.writeJpeg("first.jpg");
+        const QString missing = Q(program.desktop.file("missing.jpg"));
+        const QString last = program.writeJpeg("last.jpg");
+
+        OpenPaths(program.windows->Form1, {first, missing, last});
+        QCOMPARE(program.rowNames(), QStringList{"first.jpg"});
+        QCOMPARE(program.errors.size(), 1);
+        QVERIFY2(program.errors[0].contains("missing.jpg"), qPrintable(program.errors[0]));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
