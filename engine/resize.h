@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image24.h"
+#include "jpegfile.h"
 
 #include <string>
 
@@ -11,12 +12,18 @@ enum class OutputMode {
     WithSuffix, // write <name without extension><suffix>.jpg beside the source
 };
 
+enum class ResampleFilter {
+    Bilinear, // exact: 2 x 2 bilinear of the fully decoded image, defined to the byte
+    Lanczos,  // fine: shrink on load, then Lanczos-3 (engine/lanczos.h)
+};
+
 // The values the engine uses for one file, formed afresh before each file.
 struct ResizeOptions {
     int size = 400; // the target length of the shorter side, in pixels
     int quality = 80;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
+    ResampleFilter filter = ResampleFilter::Bilinear;
 };
 
 struct TargetSize {
@@ -52,12 +59,15 @@ struct ResizeResult {
     std::string written; // the path of the file written
 };
 
-class JpegImageFile;
-
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
 // the whole source is never held in memory. Throws Error or JpegError.
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false);
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
+                      ResampleFilter filter = ResampleFilter::Bilinear);
+
+// How the fine filter decodes `file` for a target of `target`: shrunk on load,
+// integer inverse DCT, greyscale as 256 greys.
+DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen);
 
 // Decodes `path`, resamples it to the target size and writes it where the
 // options (or the preview flag) say.

@@ -1,0 +1,165 @@
+#include "lanczos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace kestrova {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLobes = 3.0;
+
+double Lanczos3(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-12)
+        return 1.0;
+    if (x >= kLobes)
+        return 0.0;
+    const double px = kPi * x;
+    return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
+}
+
+} // namespace
+
+int ShrinkOnLoadDenominator(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
+{
+    const double factor =
+        std::min(double(sourceWidth) / double(targetWidth), double(sourceHeight) / double(targetHeight));
+    for (int denominator : {8, 4, 2})
+        if (factor / denominator >= 2.0)
+            return denominator;
+    return 1;
+}
+
+LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide)
+{
+    const double scale = extent / targetSide;
+    const double stretch = std::max(scale, 1.0);
+    const double support = kLobes * stretch;
+
+    LanczosTaps result;
+    result.taps = std::min(sourceSide, 2 * int(std::ceil(support)) + 1);
+    result.first.resize(std::size_t(targetSide));
+    result.weights.assign(std::size_t(targetSide) * std::size_t(result.taps), 0);
+
+    std::vector<double> kernel(std::size_t(result.taps));
+    for (int i = 0; i < targetSide; ++i) {
+        const double centre = (i + 0.5) * scale - 0.5;
+        const int low = std::max(0, int(std::floor(centre - support)) + 1);
+        const int high = std::min(sourceSide - 1, int(std::ceil(centre + support)) - 1);
+        const int first = std::max(0, std::min(low, sourceSide - result.taps));
+        result.first[std::size_t(i)] = first;
+
+        std::fill(kernel.begin(), kernel.end(), 0.0);
+        double total = 0;
+        for (int x = low; x <= high && x - first < result.taps; ++x) {
+            const double weight = Lanczos3((x - centre) / stretch);
+            kernel[std::size_t(x - first)] = weight;
+            total += weight;
+        }
+
+        // Round each weight, then give what rounding lost or gained to the
+        // largest: the fixed-point weights sum to exactly one.
+        std::int16_t* weights = &result.weights[std::size_t(i) * std::size_t(result.taps)];
+        int sum = 0;
+        int largest = 0;
+        for (int k = 0; k < result.taps; ++k) {
+            weights[k] =
+                static_cast<std::int16_t>(std::lround(kernel[std::size_t(k)] / total * (1 << kLanczosWeightBits)));
+            sum += weights[k];
+            if (weights[k] > weights[largest])
+                largest = k;
+        }
+        weights[largest] = static_cast<std::int16_t>(weights[largest] + (1 << kLanczosWeightBits) - sum);
+    }
+    return result;
+}
+
+void LanczosHorizontalPass(const LanczosTaps& columns, const std::uint8_t* source, std::int16_t* out)
+{
+    constexpr int shift = kLanczosWeightBits - kLanczosIntermediateBits;
+    constexpr std::int32_t half = 1 << (shift - 1);
+    const int taps = columns.taps;
+    const std::int16_t* weights = columns.weights.data();
+    for (const int first : columns.first) {
+        const std::uint8_t* pixel = source + std::ptrdiff_t(first) * 3;
+        std::int32_t blue = half;
+        std::int32_t green = half;
+        std::int32_t red = half;
+        for (int k = 0; k < taps; ++k) {
+            const std::int32_t weight = weights[k];
+            blue += pixel[0] * weight;
+            green += pixel[1] * weight;
+            red += pixel[2] * weight;
+            pixel += 3;
+        }
+        // An arithmetic shift: rounds to nearest, negative values included.
+        out[0] = static_cast<std::int16_t>(blue >> shift);
+        out[1] = static_cast<std::int16_t>(green >> shift);
+        out[2] = static_cast<std::int16_t>(red >> shift);
+        out += 3;
+        weights += taps;
+    }
+}
+
+void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* weights, int taps, int count,
+                         std::int32_t* sum, std::uint8_t* out)
+{
+    constexpr int shift = kLanczosWeightBits + kLanczosIntermediateBits;
+    // Tap by tap over whole rows: each loop is a plain multiply-add over
+    // contiguous arrays, which the compiler vectorises.
+    {
+        const std::int16_t* row = rows[0];
+        const std::int32_t weight = weights[0];
+        for (int i = 0; i < count; ++i)
+            sum[i] = (std::int32_t(1) << (shift - 1)) + row[i] * weight;
+    }
+    for (int k = 1; k < taps; ++k) {
+        const std::int16_t* row = rows[k];
+        const std::int32_t weight = weights[k];
+        for (int i = 0; i < count; ++i)
+            sum[i] += row[i] * weight;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(sum[i] >> shift, 0, 255));
+}
+
+void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target)
+{
+    const int sourceWidth = source.width();
+    const int sourceHeight = source.height();
+    const int targetWidth = target.width();
+    const int targetHeight = target.height();
+    const double denominator = extent.denominator;
+    const LanczosTaps columns =
+        LanczosTapsFor(sourceWidth, std::min(double(sourceWidth), extent.fileWidth / denominator), targetWidth);
+    const LanczosTaps rows =
+        LanczosTapsFor(sourceHeight, std::min(double(sourceHeight), extent.fileHeight / denominator), targetHeight);
+
+    // The ring: source row r, once through the horizontal pass, is kept in
+    // slot r % taps until the target rows that need it are written.
+    const std::size_t count = std::size_t(targetWidth) * 3;
+    const auto ringRows = std::size_t(rows.taps);
+    std::vector<std::int16_t> ring(ringRows * count);
+    std::vector<const std::int16_t*> window(ringRows);
+    std::vector<std::int32_t> sum(count);
+
+    int next = 0; // the next source row the horizontal pass takes
+    for (int y = 0; y < targetHeight; ++y) {
+        const int first = rows.first[std::size_t(y)];
+        // Rows no target row needs are passed over; the first row needed is never
+        // before one already taken, because `first` only grows.
+        next = std::max(next, first);
+        for (; next < first + rows.taps; ++next)
+            LanczosHorizontalPass(columns, source.row(next), &ring[std::size_t(next) % ringRows * count]);
+        for (std::size_t k = 0; k < ringRows; ++k)
+            window[k] = &ring[(std::size_t(first) + k) % ringRows * count];
+        LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, int(count), sum.data(),
+                            target.row(y));
+    }
+}
+
+} // namespace kestrova
