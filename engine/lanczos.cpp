@@ -109,22 +109,27 @@ void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* we
                          std::int32_t* sum, std::uint8_t* out)
 {
     constexpr int shift = kLanczosWeightBits + kLanczosIntermediateBits;
-    // Tap by tap over whole rows: each loop is a plain multiply-add over
-    // contiguous arrays, which the compiler vectorises.
-    {
-        const std::int16_t* row = rows[0];
-        const std::int32_t weight = weights[0];
-        for (int i = 0; i < count; ++i)
-            sum[i] = (std::int32_t(1) << (shift - 1)) + row[i] * weight;
-    }
+    // Tap by tap over whole rows, in blocks of kLanczosRowBlock: loops of a
+    // fixed count over contiguous arrays, which g++ vectorises even at -O2.
+    // `rows` and `sum` hold whole blocks; the samples past `count` are unused.
+    const int padded = PaddedRowLength(count);
+    for (int i = 0; i < padded; i += kLanczosRowBlock)
+        for (int j = i; j < i + kLanczosRowBlock; ++j)
+            sum[j] = (std::int32_t(1) << (shift - 1)) + rows[0][j] * std::int32_t(weights[0]);
     for (int k = 1; k < taps; ++k) {
         const std::int16_t* row = rows[k];
         const std::int32_t weight = weights[k];
-        for (int i = 0; i < count; ++i)
-            sum[i] += row[i] * weight;
+        for (int i = 0; i < padded; i += kLanczosRowBlock)
+            for (int j = i; j < i + kLanczosRowBlock; ++j)
+                sum[j] += row[j] * weight;
     }
-    for (int i = 0; i < count; ++i)
-        out[i] = static_cast<std::uint8_t>(std::clamp(sum[i] >> shift, 0, 255));
+    const auto clamped = [&](int i) { return static_cast<std::uint8_t>(std::clamp(sum[i] >> shift, 0, 255)); };
+    int i = 0;
+    for (; i + kLanczosRowBlock <= count; i += kLanczosRowBlock)
+        for (int j = i; j < i + kLanczosRowBlock; ++j)
+            out[j] = clamped(j);
+    for (; i < count; ++i)
+        out[i] = clamped(i);
 }
 
 void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target)
@@ -141,11 +146,12 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
 
     // The ring: source row r, once through the horizontal pass, is kept in
     // slot r % taps until the target rows that need it are written.
-    const std::size_t count = std::size_t(targetWidth) * 3;
+    const int count = targetWidth * 3;
+    const auto stride = std::size_t(PaddedRowLength(count));
     const auto ringRows = std::size_t(rows.taps);
-    std::vector<std::int16_t> ring(ringRows * count);
+    std::vector<std::int16_t> ring(ringRows * stride);
     std::vector<const std::int16_t*> window(ringRows);
-    std::vector<std::int32_t> sum(count);
+    std::vector<std::int32_t> sum(stride);
 
     int next = 0; // the next source row the horizontal pass takes
     for (int y = 0; y < targetHeight; ++y) {
@@ -154,10 +160,10 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
         // before one already taken, because `first` only grows.
         next = std::max(next, first);
         for (; next < first + rows.taps; ++next)
-            LanczosHorizontalPass(columns, source.row(next), &ring[std::size_t(next) % ringRows * count]);
+            LanczosHorizontalPass(columns, source.row(next), &ring[std::size_t(next) % ringRows * stride]);
         for (std::size_t k = 0; k < ringRows; ++k)
-            window[k] = &ring[(std::size_t(first) + k) % ringRows * count];
-        LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, int(count), sum.data(),
+            window[k] = &ring[(std::size_t(first) + k) % ringRows * stride];
+        LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, count, sum.data(),
                             target.row(y));
     }
 }

@@ -44,9 +44,16 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide);
 // and not clamped (the kernel's negative lobes overshoot).
 void LanczosHorizontalPass(const LanczosTaps& columns, const std::uint8_t* source, std::int16_t* out);
 
+// The vertical pass works on whole blocks of this many samples.
+constexpr int kLanczosRowBlock = 16;
+constexpr int PaddedRowLength(int count)
+{
+    return (count + kLanczosRowBlock - 1) / kLanczosRowBlock * kLanczosRowBlock;
+}
+
 // The vertical pass for one target row: `taps` rows of the horizontal pass
-// weighted by `weights`, rounded and clamped to 0..255. `sum` is scratch of
-// `count` values.
+// weighted by `weights`, rounded and clamped to 0..255 into the `count` bytes
+// of `out`. The rows and the scratch `sum` hold PaddedRowLength(count) values.
 void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* weights, int taps, int count,
                          std::int32_t* sum, std::uint8_t* out);
 
