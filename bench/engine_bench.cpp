@@ -124,17 +124,17 @@ BENCHMARK(BM_ResampleBilinear)
 void BM_LanczosHorizontalPass(benchmark::State& state)
 {
     const Image24 source = Pattern(int(state.range(0)), int(state.range(1)));
-    const LanczosTaps columns = LanczosTapsFor(source.width(), source.width(), int(state.range(2)));
+    LanczosHorizontalPass horizontal(source.width(), source.width(), int(state.range(2)));
     std::vector<std::int16_t> out(std::size_t(state.range(2)) * 3);
     for (auto _ : state) {
         for (int y = 0; y < source.height(); ++y)
-            LanczosHorizontalPass(columns, source.row(y), out.data());
+            horizontal.run(source.row(y), out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.counters["source_MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
                                                        benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["taps"] = columns.taps;
+    state.counters["taps"] = horizontal.taps();
 }
 
 void BM_LanczosVerticalPass(benchmark::State& state)
@@ -143,19 +143,20 @@ void BM_LanczosVerticalPass(benchmark::State& state)
     const int targetWidth = int(state.range(2));
     const int targetHeight = int(state.range(3));
     const LanczosTaps rows = LanczosTapsFor(sourceHeight, sourceHeight, targetHeight);
-    const std::size_t count = std::size_t(targetWidth) * 3;
-    std::vector<std::int16_t> ring(std::size_t(rows.taps) * count);
+    const int count = targetWidth * 3;
+    const auto stride = std::size_t(PaddedRowLength(count));
+    std::vector<std::int16_t> ring(std::size_t(rows.taps) * stride);
     for (std::size_t i = 0; i < ring.size(); ++i)
         ring[i] = static_cast<std::int16_t>((i * 37) % (256 << kLanczosIntermediateBits));
     std::vector<const std::int16_t*> window(std::size_t(rows.taps));
     for (std::size_t k = 0; k < window.size(); ++k)
-        window[k] = &ring[k * count];
-    std::vector<std::int32_t> sum(count);
+        window[k] = &ring[k * stride];
+    std::vector<std::int32_t> sum(stride);
     Image24 target(targetWidth, targetHeight);
     for (auto _ : state) {
         for (int y = 0; y < targetHeight; ++y)
-            LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * std::size_t(rows.taps)], rows.taps,
-                                int(count), sum.data(), target.row(y));
+            LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * std::size_t(rows.taps)], rows.taps, count,
+                                sum.data(), target.row(y));
         benchmark::DoNotOptimize(target.row(0));
         benchmark::ClobberMemory();
     }

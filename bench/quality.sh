@@ -11,7 +11,8 @@
 #
 # 1. SSIM of the luma against the reference, for the sample photographs whose
 #    shorter side is over 400 pixels, each resized so that side is 400 (every
-#    resizer makes exactly the size kestrova-cli makes; JPEG quality 95).
+#    resizer makes exactly the size kestrova-cli makes; JPEG quality 95 with
+#    4:2:0 chroma for both kestrova-cli and vipsthumbnail).
 # 2. Alias error on a 6000 x 4000 zone plate whose rings reach the source's
 #    Nyquist limit: the RMS distance from mid-grey, in grey levels, where the
 #    rings are finer than the result can hold (see bench/quality.cpp). Lower is
@@ -43,7 +44,9 @@ resize_all() {
     line=$("$cli" --size "$size" --quality $quality --suffix "_bilinear" "$source")
     "$cli" --quiet --filter lanczos --size "$size" --quality $quality --suffix "_lanczos" "$source"
     read -r width height < <(sed -n 's/.*(\([0-9]*\) x \([0-9]*\)).*/\1 \2/p' <<< "$line")
-    vipsthumbnail "$source" -s "${width}x${height}!" -o "$work/${base}_vips.jpg[Q=$quality]"
+    # Chroma subsampled as Kestrova's encoder does (vips leaves it out from Q=90
+    # by default), so that the encoders do not decide the comparison.
+    vipsthumbnail "$source" -s "${width}x${height}!" -o "$work/${base}_vips.jpg[Q=$quality,subsample-mode=on]"
     convert "$source" -colorspace RGB -filter Lanczos -resize "${width}x${height}!" -colorspace sRGB \
         "$work/${base}_reference.ppm"
 }

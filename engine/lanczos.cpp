@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLobes = 3.0;
+// The horizontal pass sums its products in blocks of this many.
+constexpr int kHorizontalBlock = 8;
 
 double Lanczos3(double x)
 {
@@ -34,7 +36,7 @@ int ShrinkOnLoadDenominator(int sourceWidth, int sourceHeight, int targetWidth, 
     return 1;
 }
 
-LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide)
+LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide, int strideMultiple)
 {
     const double scale = extent / targetSide;
     const double stretch = std::max(scale, 1.0);
@@ -42,8 +44,9 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide)
 
     LanczosTaps result;
     result.taps = std::min(sourceSide, 2 * int(std::ceil(support)) + 1);
+    result.stride = (result.taps + strideMultiple - 1) / strideMultiple * strideMultiple;
     result.first.resize(std::size_t(targetSide));
-    result.weights.assign(std::size_t(targetSide) * std::size_t(result.taps), 0);
+    result.weights.assign(std::size_t(targetSide) * std::size_t(result.stride), 0);
 
     std::vector<double> kernel(std::size_t(result.taps));
     for (int i = 0; i < targetSide; ++i) {
@@ -63,7 +66,7 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide)
 
         // Round each weight, then give what rounding lost or gained to the
         // largest: the fixed-point weights sum to exactly one.
-        std::int16_t* weights = &result.weights[std::size_t(i) * std::size_t(result.taps)];
+        std::int16_t* weights = &result.weights[std::size_t(i) * std::size_t(result.stride)];
         int sum = 0;
         int largest = 0;
         for (int k = 0; k < result.taps; ++k) {
@@ -78,30 +81,38 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide)
     return result;
 }
 
-void LanczosHorizontalPass(const LanczosTaps& columns, const std::uint8_t* source, std::int16_t* out)
+LanczosHorizontalPass::LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth)
+    : sourceWidth_(sourceWidth), columns_(LanczosTapsFor(sourceWidth, extent, targetWidth, kHorizontalBlock))
+{
+    // The last window starts at sourceWidth - taps and reads `stride` samples.
+    planeLength_ = std::size_t(sourceWidth) + std::size_t(columns_.stride - columns_.taps);
+    planes_.assign(planeLength_ * 3, 0);
+}
+
+void LanczosHorizontalPass::run(const std::uint8_t* source, std::int16_t* out)
 {
     constexpr int shift = kLanczosWeightBits - kLanczosIntermediateBits;
     constexpr std::int32_t half = 1 << (shift - 1);
-    const int taps = columns.taps;
-    const std::int16_t* weights = columns.weights.data();
-    for (const int first : columns.first) {
-        const std::uint8_t* pixel = source + std::ptrdiff_t(first) * 3;
-        std::int32_t blue = half;
-        std::int32_t green = half;
-        std::int32_t red = half;
-        for (int k = 0; k < taps; ++k) {
-            const std::int32_t weight = weights[k];
-            blue += pixel[0] * weight;
-            green += pixel[1] * weight;
-            red += pixel[2] * weight;
-            pixel += 3;
+    for (int channel = 0; channel < 3; ++channel) {
+        std::int16_t* plane = &planes_[std::size_t(channel) * planeLength_];
+        for (int x = 0; x < sourceWidth_; ++x)
+            plane[x] = source[x * 3 + channel];
+    }
+    const int stride = columns_.stride;
+    const std::size_t targetWidth = columns_.first.size();
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::int16_t* plane = &planes_[std::size_t(channel) * planeLength_];
+        const std::int16_t* weights = columns_.weights.data();
+        for (std::size_t x = 0; x < targetWidth; ++x) {
+            const std::int16_t* samples = plane + columns_.first[x];
+            std::int32_t sum = half;
+            for (int k = 0; k < stride; k += kHorizontalBlock)
+                for (int j = k; j < k + kHorizontalBlock; ++j)
+                    sum += samples[j] * weights[j];
+            // An arithmetic shift: rounds to nearest, negative values included.
+            out[x * 3 + std::size_t(channel)] = static_cast<std::int16_t>(sum >> shift);
+            weights += stride;
         }
-        // An arithmetic shift: rounds to nearest, negative values included.
-        out[0] = static_cast<std::int16_t>(blue >> shift);
-        out[1] = static_cast<std::int16_t>(green >> shift);
-        out[2] = static_cast<std::int16_t>(red >> shift);
-        out += 3;
-        weights += taps;
     }
 }
 
@@ -139,8 +150,8 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
     const int targetWidth = target.width();
     const int targetHeight = target.height();
     const double denominator = extent.denominator;
-    const LanczosTaps columns =
-        LanczosTapsFor(sourceWidth, std::min(double(sourceWidth), extent.fileWidth / denominator), targetWidth);
+    LanczosHorizontalPass horizontal(sourceWidth, std::min(double(sourceWidth), extent.fileWidth / denominator),
+                                     targetWidth);
     const LanczosTaps rows =
         LanczosTapsFor(sourceHeight, std::min(double(sourceHeight), extent.fileHeight / denominator), targetHeight);
 
@@ -160,7 +171,7 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
         // before one already taken, because `first` only grows.
         next = std::max(next, first);
         for (; next < first + rows.taps; ++next)
-            LanczosHorizontalPass(columns, source.row(next), &ring[std::size_t(next) % ringRows * stride]);
+            horizontal.run(source.row(next), &ring[std::size_t(next) % ringRows * stride]);
         for (std::size_t k = 0; k < ringRows; ++k)
             window[k] = &ring[(std::size_t(first) + k) % ringRows * stride];
         LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, count, sum.data(),

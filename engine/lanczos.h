@@ -28,21 +28,39 @@ constexpr int kLanczosIntermediateBits = 6;
 // for the source pixels first[i] .. first[i] + taps - 1, all inside the source.
 struct LanczosTaps {
     int taps = 0;
+    int stride = 0; // weights kept per target position: `taps`, then zeros
     std::vector<int> first;
-    std::vector<std::int16_t> weights; // taps per target position, one after the other
+    std::vector<std::int16_t> weights; // `stride` per target position, one after the other
 };
 
 // Weights for `targetSide` pixels made from `sourceSide` pixels of which the
 // first `extent` (a fraction, at most sourceSide) are the picture: target pixel
 // centres map onto source pixel centres across that extent. Lanczos-3, its
 // support widened by the reduction factor when shrinking, cut at the source's
-// edges and normalised again there.
-LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide);
+// edges and normalised again there. The stride is `taps` rounded up to a
+// multiple of `strideMultiple`.
+LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide, int strideMultiple = 1);
 
-// The horizontal pass over one 24-bit source row: columns.first.size() target
-// pixels, three samples each, with kLanczosIntermediateBits fractional bits
-// and not clamped (the kernel's negative lobes overshoot).
-void LanczosHorizontalPass(const LanczosTaps& columns, const std::uint8_t* source, std::int16_t* out);
+// The horizontal pass, one 24-bit source row at a time: target-width rows of
+// three samples per pixel, with kLanczosIntermediateBits fractional bits and
+// not clamped (the kernel's negative lobes overshoot). The row is first split
+// into its three channels, so each target sample is a dot product of two
+// contiguous arrays in blocks of 8, which g++ vectorises at -O2.
+class LanczosHorizontalPass {
+public:
+    LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth);
+    int taps() const { return columns_.taps; }
+    // Writes 3 x targetWidth samples to `out`; allocates nothing.
+    void run(const std::uint8_t* source, std::int16_t* out);
+
+private:
+    int sourceWidth_;
+    std::size_t planeLength_;
+    LanczosTaps columns_;
+    // The row's blue, green and red samples apart, each followed by the zeros
+    // that the last target pixels' padded weights reach.
+    std::vector<std::int16_t> planes_;
+};
 
 // The vertical pass works on whole blocks of this many samples.
 constexpr int kLanczosRowBlock = 16;

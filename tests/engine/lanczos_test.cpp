@@ -202,20 +202,27 @@ TEST(Lanczos, TheDecodeShrinksByTheChosenDenominator)
 
 TEST(Lanczos, WeightsOfEveryTargetPixelSumToOneInFixedPoint)
 {
-    for (const auto& [source, extent, target] :
-         {std::tuple{1500, 1500.0, 600}, std::tuple{499, 498.625, 37}, std::tuple{7, 7.0, 400}, std::tuple{3, 2.5, 1},
-          std::tuple{1, 1.0, 9}}) {
-        const LanczosTaps taps = LanczosTapsFor(source, extent, target);
-        ASSERT_EQ(taps.first.size(), std::size_t(target));
-        for (int i = 0; i < target; ++i) {
-            EXPECT_GE(taps.first[std::size_t(i)], 0);
-            EXPECT_LE(taps.first[std::size_t(i)] + taps.taps, source);
-            int sum = 0;
-            for (int k = 0; k < taps.taps; ++k)
-                sum += taps.weights[std::size_t(i * taps.taps + k)];
-            EXPECT_EQ(sum, 1 << kLanczosWeightBits) << source << " -> " << target << " at " << i;
+    for (const auto& [source, extent, target] : {std::tuple{1500, 1500.0, 600}, std::tuple{499, 498.625, 37},
+                                                 std::tuple{7, 7.0, 400}, std::tuple{3, 2.5, 1}, std::tuple{1, 1.0, 9}})
+        for (const int multiple : {1, 8}) {
+            const LanczosTaps taps = LanczosTapsFor(source, extent, target, multiple);
+            ASSERT_EQ(taps.first.size(), std::size_t(target));
+            ASSERT_EQ(taps.stride % multiple, 0);
+            ASSERT_GE(taps.stride, taps.taps);
+            for (int i = 0; i < target; ++i) {
+                EXPECT_GE(taps.first[std::size_t(i)], 0);
+                EXPECT_LE(taps.first[std::size_t(i)] + taps.taps, source);
+                int sum = 0;
+                for (int k = 0; k < taps.stride; ++k) {
+                    const int weight = taps.weights[std::size_t(i * taps.stride + k)];
+                    sum += weight;
+                    if (k >= taps.taps) {
+                        EXPECT_EQ(weight, 0) << "padding at " << i;
+                    }
+                }
+                EXPECT_EQ(sum, 1 << kLanczosWeightBits) << source << " -> " << target << " at " << i;
+            }
         }
-    }
 }
 
 TEST(Lanczos, AUniformPictureStaysUniformAtEveryDenominator)
