@@ -179,4 +179,16 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
     }
 }
 
+void ResampleLanczos(const Image24& source, const DecodedExtent& extent, Image24& target)
+{
+    Image24Rows rows(source);
+    ResampleLanczos(rows, extent, target);
+}
+
+void ResampleLanczos(const PaletteImage& source, const DecodedExtent& extent, Image24& target)
+{
+    PaletteRows rows(source);
+    ResampleLanczos(rows, extent, target);
+}
+
 } // namespace kestrova

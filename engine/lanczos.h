@@ -90,4 +90,8 @@ struct DecodedExtent {
 // and images in memory both come through here.
 void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target);
 
+// The same from an image in memory.
+void ResampleLanczos(const Image24& source, const DecodedExtent& extent, Image24& target);
+void ResampleLanczos(const PaletteImage& source, const DecodedExtent& extent, Image24& target);
+
 } // namespace kestrova

@@ -82,13 +82,7 @@ Image24 WholeImageLanczos(const JpegImageFile& file, int size, bool lowColourScr
     WithWholeDecode(file, size, lowColourScreen,
                     [&](const DecodedImage& decoded, const DecodedExtent& extent, TargetSize target) {
                         result = Image24(target.width, target.height);
-                        if (const auto* image = std::get_if<Image24>(&decoded)) {
-                            Image24Rows rows(*image);
-                            ResampleLanczos(rows, extent, result);
-                        } else {
-                            PaletteRows rows(std::get<PaletteImage>(decoded));
-                            ResampleLanczos(rows, extent, result);
-                        }
+                        std::visit([&](const auto& source) { ResampleLanczos(source, extent, result); }, decoded);
                     });
     return result;
 }
