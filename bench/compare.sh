@@ -87,6 +87,7 @@ add() {
 }
 
 add "kestrova-cli --jobs 1" "'$cli' --quiet --jobs 1 --size $size --quality $quality $list"
+add "kestrova-cli --filter lanczos --jobs 1" "'$cli' --quiet --filter lanczos --jobs 1 --size $size --quality $quality $list"
 add "kestrova-cli --jobs $cores" "'$cli' --quiet --jobs $cores --size $size --quality $quality $list"
 # libjpeg-turbo's tools on one core, as kestrova-cli --jobs 1 is: the decode
 # alone, and the decode followed by a full-size encode.
@@ -110,6 +111,11 @@ fi
 if command -v vipsthumbnail > /dev/null; then
     add "vipsthumbnail" "vipsthumbnail $(printf "'%s' " "${landscape[@]}") -s x$size -o '$work/out/%s.jpg[Q=$quality]'
 vipsthumbnail $(printf "'%s' " "${portrait[@]}") -s ${size}x -o '$work/out/%s.jpg[Q=$quality]'"
+    # One process per file, as a script would run it on each new photograph.
+    add "vipsthumbnail, once per file" "$(
+        for f in "${landscape[@]}"; do echo "vipsthumbnail '$f' -s x$size -o '$work/out/%s.jpg[Q=$quality]'"; done
+        for f in "${portrait[@]}"; do echo "vipsthumbnail '$f' -s ${size}x -o '$work/out/%s.jpg[Q=$quality]'"; done
+    )"
 fi
 
 megapixels=0
@@ -174,13 +180,23 @@ echo "Median over $pairs pairs of runs taken in turn:"
 echo "  kestrova-cli --jobs $cores over --jobs 1: $(paired_ratio "kestrova-cli --jobs $cores" "kestrova-cli --jobs 1"), goal at most 0.55"
 echo "  kestrova-cli --jobs 1 over djpeg | cjpeg, both on one core:" \
     "$(paired_ratio "kestrova-cli --jobs 1 (1 core)" "djpeg | cjpeg -dct float (1 core)"), goal at most 1"
+echo "  --filter lanczos over the bilinear filter, both --jobs 1:" \
+    "$(paired_ratio "kestrova-cli --filter lanczos --jobs 1" "kestrova-cli --jobs 1"), goal at most 0.8"
+if command -v vipsthumbnail > /dev/null; then
+    echo "  --filter lanczos --jobs 1 over vipsthumbnail once per file:" \
+        "$(paired_ratio "kestrova-cli --filter lanczos --jobs 1" "vipsthumbnail, once per file"), goal at most 0.5"
+fi
 
 # Peak resident memory of a whole kestrova-cli process.
 peak() {
-    cp "$samples/$1" "$work/memory/"
-    /usr/bin/time -f %M "$cli" --quiet --size $size "$work/memory/$1" 2>&1 > /dev/null | tail -1
+    local photo=$1
+    shift
+    cp "$samples/$photo" "$work/memory/"
+    /usr/bin/time -f %M "$cli" --quiet "$@" --size $size "$work/memory/$photo" 2>&1 > /dev/null | tail -1
 }
-for photo in painting-6000x4000.jpg seeding-5312x2988-progressive.jpg; do
-    kb=$(peak "$photo")
-    echo "Peak resident memory, kestrova-cli --size $size $photo: $kb KiB ($(ratio "$kb" 1024) MiB)"
+for filter in bilinear lanczos; do
+    for photo in painting-6000x4000.jpg seeding-5312x2988-progressive.jpg; do
+        kb=$(peak "$photo" --filter $filter)
+        echo "Peak resident memory, kestrova-cli --filter $filter --size $size $photo: $kb KiB ($(ratio "$kb" 1024) MiB)"
+    done
 done

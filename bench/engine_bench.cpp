@@ -6,6 +6,7 @@
 #include "engine/filewrite.h"
 #include "engine/image24.h"
 #include "engine/jpegfile.h"
+#include "engine/lanczos.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
 
@@ -116,6 +117,83 @@ BENCHMARK(BM_ResampleBilinear)
     ->Args({600, 400, 6000, 4000})
     ->Unit(benchmark::kMillisecond);
 
+// The Lanczos filter's two passes on their own: source width and height (the
+// decoded size, after any shrink on load), target width and height. The
+// horizontal pass counts the source pixels it reads (every source row, each
+// made into a target-wide row); the vertical pass the target pixels it writes.
+void BM_LanczosHorizontalPass(benchmark::State& state)
+{
+    const Image24 source = Pattern(int(state.range(0)), int(state.range(1)));
+    LanczosHorizontalPass horizontal(source.width(), source.width(), int(state.range(2)));
+    std::vector<std::int16_t> out(std::size_t(state.range(2)) * 3);
+    for (auto _ : state) {
+        for (int y = 0; y < source.height(); ++y)
+            horizontal.run(source.row(y), out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["source_MP/s"] = benchmark::Counter(double(source.width()) * source.height() / 1e6,
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["taps"] = horizontal.taps();
+}
+
+void BM_LanczosVerticalPass(benchmark::State& state)
+{
+    const int sourceHeight = int(state.range(1));
+    const int targetWidth = int(state.range(2));
+    const int targetHeight = int(state.range(3));
+    const LanczosTaps rows = LanczosTapsFor(sourceHeight, sourceHeight, targetHeight);
+    const int count = targetWidth * 3;
+    const auto stride = std::size_t(PaddedRowLength(count));
+    std::vector<std::int16_t> ring(std::size_t(rows.taps) * stride);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ring[i] = static_cast<std::int16_t>((i * 37) % (256 << kLanczosIntermediateBits));
+    std::vector<const std::int16_t*> window(std::size_t(rows.taps));
+    for (std::size_t k = 0; k < window.size(); ++k)
+        window[k] = &ring[k * stride];
+    std::vector<std::int32_t> sum(stride);
+    Image24 target(targetWidth, targetHeight);
+    for (auto _ : state) {
+        for (int y = 0; y < targetHeight; ++y)
+            LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * std::size_t(rows.taps)], rows.taps, count,
+                                sum.data(), target.row(y));
+        benchmark::DoNotOptimize(target.row(0));
+        benchmark::ClobberMemory();
+    }
+    state.counters["target_MP/s"] =
+        benchmark::Counter(double(targetWidth) * targetHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["taps"] = rows.taps;
+}
+
+// 1500 x 1000 -> 600 x 400 is the 24 MP painting at 400 after its shrink on
+// load by 4; 2656 x 1494 -> 711 x 400 the 16 MP photograph after 1/2; the third
+// is a shrink by 2.4 with no shrink on load.
+void LanczosSizes(benchmark::internal::Benchmark* family)
+{
+    family->ArgNames({"sw", "sh", "tw", "th"})
+        ->Args({1500, 1000, 600, 400})
+        ->Args({2656, 1494, 711, 400})
+        ->Args({2268, 1512, 945, 630})
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LanczosHorizontalPass)->Apply(LanczosSizes);
+BENCHMARK(BM_LanczosVerticalPass)->Apply(LanczosSizes);
+
+// Both passes through the ring, on an image in memory.
+void BM_ResampleLanczos(benchmark::State& state)
+{
+    const Image24 source = Pattern(int(state.range(0)), int(state.range(1)));
+    Image24 target(int(state.range(2)), int(state.range(3)));
+    for (auto _ : state) {
+        Image24Rows rows(source);
+        ResampleLanczos(rows, {source.width(), source.height(), 1}, target);
+        benchmark::DoNotOptimize(target.row(0));
+        benchmark::ClobberMemory();
+    }
+    SetMegapixelRates(state, source, target);
+}
+BENCHMARK(BM_ResampleLanczos)->Apply(LanczosSizes);
+
 // The decode alone: every row of the photograph, nothing kept.
 void BM_Decode(benchmark::State& state)
 {
@@ -153,16 +231,21 @@ void BM_EncodeTarget(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeTarget)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// The whole ResizeImageFile at size 400: read, decode, resample, encode, write.
+// The whole ResizeImageFile at size 400: read, decode, resample, encode, write,
+// with the bilinear filter (0) or the Lanczos filter (1).
 void BM_ResizeImageFile(benchmark::State& state)
 {
     const PhotoCopy photo(kPhotos[state.range(0)]);
-    const ResizeOptions options;
+    ResizeOptions options;
+    options.filter = state.range(1) ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     for (auto _ : state)
         benchmark::DoNotOptimize(ResizeImageFile(JobFor(photo.path(), options)));
-    state.SetLabel(kPhotos[state.range(0)]);
+    state.SetLabel(std::string(kPhotos[state.range(0)]) + (state.range(1) ? ", lanczos" : ", bilinear"));
 }
-BENCHMARK(BM_ResizeImageFile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeImageFile)
+    ->ArgNames({"photo", "lanczos"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The time this thread has spent on a processor.
 Clock::duration ThreadCpuTime()

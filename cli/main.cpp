@@ -82,6 +82,11 @@ int main(int argc, char** argv)
     app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
         ->check(CLI::Range(0, 100))
         ->capture_default_str();
+    std::string filter = "bilinear";
+    app.add_option("--filter", filter,
+                   "Resampling: bilinear (exact) or lanczos (finer at large reductions, and faster: shrinks on load)")
+        ->check(CLI::IsMember({"bilinear", "lanczos"}))
+        ->capture_default_str();
     auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
     app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
         ->capture_default_str()
@@ -112,6 +117,7 @@ int main(int argc, char** argv)
     }
     if (overwrite)
         options.mode = OutputMode::Overwrite;
+    options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     if (paths.empty() && listFile.empty()) {
         std::cerr << "kestrova-cli: give at least one PATH, or --files-from\n" << app.help();
         return 2;

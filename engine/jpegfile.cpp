@@ -304,20 +304,29 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 
 std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(bool quantizeForLowColourScreen) const
 {
+    DecodeSettings settings;
+    settings.quantizeForLowColourScreen = quantizeForLowColourScreen;
+    return StartDecode(settings);
+}
+
+std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings& settings) const
+{
     auto state = std::make_unique<JpegRowDecoder::State>();
     state->readHeader(data_);
     jpeg_decompress_struct* info = &state->info;
     info->scale_num = 1;
-    info->scale_denom = 1;
+    info->scale_denom = static_cast<unsigned>(settings.scaleDenominator);
     info->do_block_smoothing = TRUE;
-    info->dct_method = JDCT_FLOAT;
-    if (info->out_color_space == JCS_GRAYSCALE || quantizeForLowColourScreen) {
+    info->dct_method = settings.integerDct ? JDCT_ISLOW : JDCT_FLOAT;
+    const bool grey = info->out_color_space == JCS_GRAYSCALE;
+    if ((grey && settings.greyscaleAsPalette) || settings.quantizeForLowColourScreen) {
         info->quantize_colors = TRUE;
         info->desired_number_of_colors = 236;
     }
-    if (info->out_color_space != JCS_GRAYSCALE)
+    if (!grey || !info->quantize_colors)
         // The codec's own colour conversion to 24 bits, delivered in our byte
-        // order; CMYK and YCCK files have none and fail here with code 27.
+        // order (greys are repeated in the three bytes); CMYK and YCCK files
+        // have none and fail here with code 27.
         info->out_color_space = info->quantize_colors ? JCS_RGB : JCS_EXT_BGR;
     Guarded(state->errors, [info] { jpeg_start_decompress(info); });
     return std::unique_ptr<JpegRowDecoder>(new JpegRowDecoder(std::move(state)));
@@ -325,7 +334,14 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(bool quantizeForLowCo
 
 DecodedImage JpegImageFile::Decode(bool quantizeForLowColourScreen) const
 {
-    const auto decoder = StartDecode(quantizeForLowColourScreen);
+    DecodeSettings settings;
+    settings.quantizeForLowColourScreen = quantizeForLowColourScreen;
+    return Decode(settings);
+}
+
+DecodedImage JpegImageFile::Decode(const DecodeSettings& settings) const
+{
+    const auto decoder = StartDecode(settings);
     DecodedImage result;
     if (decoder->indexed()) {
         PaletteImage image(decoder->width(), decoder->height());

@@ -58,6 +58,20 @@ private:
     std::vector<std::uint8_t> scratch_;
 };
 
+// How a file is decoded. The defaults are the exact filter's decode.
+struct DecodeSettings {
+    // For a screen of 8 bits per pixel or fewer: colour files become palette images too.
+    bool quantizeForLowColourScreen = false;
+    // Greyscale files come as palette images (236 greys); false gives them as
+    // 24-bit rows of 256 greys.
+    bool greyscaleAsPalette = true;
+    // 1, 2, 4 or 8: the codec's scaled inverse DCT makes an image of the file's
+    // size divided by this, rounded up.
+    int scaleDenominator = 1;
+    // The integer inverse DCT instead of the floating-point one.
+    bool integerDct = false;
+};
+
 // The program's layer over libjpeg: the header without decoding, the whole
 // decode, and the encode, with the codec settings that fix the output bytes.
 class JpegImageFile {
@@ -76,8 +90,10 @@ public:
     // Decodes the whole image. `quantizeForLowColourScreen` is the flag for a
     // screen of 8 bits per pixel or fewer: colour files then become palette images too.
     DecodedImage Decode(bool quantizeForLowColourScreen = false) const;
+    DecodedImage Decode(const DecodeSettings& settings) const;
     // The same decode, handed out row by row.
     std::unique_ptr<JpegRowDecoder> StartDecode(bool quantizeForLowColourScreen = false) const;
+    std::unique_ptr<JpegRowDecoder> StartDecode(const DecodeSettings& settings) const;
 
     // Encodes `image` as a baseline JPEG at `quality` and writes it over `path`.
     static void Encode(const Image24& image, int quality, const std::string& path);

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "filewrite.h"
 #include "jpegfile.h"
+#include "lanczos.h"
 #include "muldiv.h"
 #include "paths.h"
 #include "resample.h"
@@ -108,13 +109,33 @@ void WriteJpegFile(const Image24& image, const std::string& folder, const std::s
     JpegImageFile::Encode(image, quality, folder + name);
 }
 
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
+DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen)
 {
-    const auto decoder = file.StartDecode(lowColourScreen);
+    DecodeSettings settings;
+    settings.quantizeForLowColourScreen = lowColourScreen;
+    settings.greyscaleAsPalette = false;
+    settings.scaleDenominator = ShrinkOnLoadDenominator(file.Width(), file.Height(), target.width, target.height);
+    // Exact and the same on every machine, and faster than the float one.
+    settings.integerDct = true;
+    return settings;
+}
+
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter)
+{
+    const bool fine = filter == ResampleFilter::Lanczos;
+    DecodeSettings settings;
+    settings.quantizeForLowColourScreen = lowColourScreen;
+    // An empty file has no size to shrink by; the codec reports it below.
+    if (fine && file.Width() > 0 && file.Height() > 0)
+        settings = LanczosDecodeSettings(file, TargetSizeFor(file.Width(), file.Height(), size), lowColourScreen);
+    const auto decoder = file.StartDecode(settings);
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
     Image24 image(target.width, target.height);
     DecoderRows rows(*decoder);
-    ResampleRows(rows, image);
+    if (fine)
+        ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
+    else
+        ResampleRows(rows, image);
     decoder->finish();
     return image;
 }
@@ -124,7 +145,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
     try {
         JpegImageFile file;
         file.Load(job.source);
-        const Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen);
+        const Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter);
         WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality);
         return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
     } catch (const std::bad_alloc&) {

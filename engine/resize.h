@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image24.h"
+#include "jpegfile.h"
 
 #include <string>
 
@@ -9,6 +10,11 @@ namespace kestrova {
 enum class OutputMode {
     Overwrite,  // replace the source file
     WithSuffix, // write <name without extension><suffix>.jpg beside the source
+};
+
+enum class ResampleFilter {
+    Bilinear, // exact: 2 x 2 bilinear of the fully decoded image, defined to the byte
+    Lanczos,  // fine: shrink on load, then Lanczos-3 (engine/lanczos.h)
 };
 
 // The values the engine uses for one file, formed afresh before each file.
@@ -20,6 +26,7 @@ struct ResizeOptions {
     // When not empty, the result goes into this folder (ending with '/') instead
     // of beside the source; the mode still names it.
     std::string outputFolder;
+    ResampleFilter filter = ResampleFilter::Bilinear;
 };
 
 struct TargetSize {
@@ -77,12 +84,15 @@ struct ResizeResult {
     std::string written; // the path of the file written
 };
 
-class JpegImageFile;
-
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
 // the whole source is never held in memory. Throws Error or JpegError.
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false);
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
+                      ResampleFilter filter = ResampleFilter::Bilinear);
+
+// How the fine filter decodes `file` for a target of `target`: shrunk on load,
+// integer inverse DCT, greyscale as 256 greys.
+DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen);
 
 // Decodes the job's source, resamples it to the target size and writes it to
 // the job's destination.

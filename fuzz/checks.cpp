@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/jpegfile.h"
+#include "engine/lanczos.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
 
@@ -67,6 +68,13 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), kTargetSize);
     Expect(resized.width() == target.width && resized.height() == target.height,
            "the resized image is not at the target size");
+    try {
+        const Image24 fine = DecodeResized(file, kTargetSize, LowColourScreen(size), ResampleFilter::Lanczos);
+        Expect(fine.width() == target.width && fine.height() == target.height,
+               "the Lanczos resize is not at the target size");
+    } catch (const Error&) {
+        // The scaled decode may meet a fault the full one passed over; an error is an answer.
+    }
 
     // Our own output must always encode and decode again.
     JpegImageFile written;
@@ -100,6 +108,18 @@ void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size
         return image;
     });
     Expect(streamed == whole, "the streamed resize differs from the whole image decoded and resampled");
+
+    const Outcome fineStreamed =
+        OutcomeOf([&] { return DecodeResized(file, kTargetSize, lowColourScreen, ResampleFilter::Lanczos); });
+    const Outcome fineWhole = OutcomeOf([&] {
+        const DecodeSettings settings = LanczosDecodeSettings(file, target, lowColourScreen);
+        const DecodedImage decoded = file.Decode(settings);
+        Image24 image(target.width, target.height);
+        const DecodedExtent extent{file.Width(), file.Height(), settings.scaleDenominator};
+        std::visit([&](const auto& source) { ResampleLanczos(source, extent, image); }, decoded);
+        return image;
+    });
+    Expect(fineStreamed == fineWhole, "the streamed Lanczos resize differs from the whole image decoded and resampled");
 }
 
 } // namespace kestrova::fuzz

@@ -107,6 +107,7 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.quality = quality();
     options.mode = outputMode_;
     options.suffix = QFile::encodeName(suffix_).toStdString();
+    options.filter = filter_;
     return options;
 }
 

@@ -30,6 +30,8 @@ public:
     void setCustomQualityPosition(int position) { customQualityPosition_ = position; }
     // The suffix exactly as typed; an empty text is allowed.
     void setSuffix(const QString& suffix) { suffix_ = suffix; }
+    // The resampling group of the advanced options window.
+    void setResampleFilter(ResampleFilter filter) { filter_ = filter; }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -37,6 +39,7 @@ public:
     const QString& customSizeText() const { return customSizeText_; }
     int customQualityPosition() const { return customQualityPosition_; }
     const QString& suffix() const { return suffix_; }
+    ResampleFilter resampleFilter() const { return filter_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -53,6 +56,7 @@ private:
     QString customSizeText_ = QStringLiteral("450");
     int customQualityPosition_ = 20;
     QString suffix_ = QStringLiteral("_small");
+    ResampleFilter filter_ = ResampleFilter::Bilinear;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

@@ -45,10 +45,13 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    for (QRadioButton* filter : {ui_->RadioButton1, ui_->RadioButton2})
+        connect(filter, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
     TrackBar1Change();
+    RadioButton1Click();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -88,5 +91,13 @@ void TForm2::CheckBox1Click()
 }
 
 void TForm2::SpeedButton1Click() { close(); }
+
+void TForm2::RadioButton1Click()
+{
+    Guard([this] {
+        mainWindow_.options().setResampleFilter(ui_->RadioButton2->isChecked() ? ResampleFilter::Lanczos
+                                                                               : ResampleFilter::Bilinear);
+    });
+}
 
 } // namespace kestrova

@@ -1,3 +1,4 @@
+#include "engine/jpegfile.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
@@ -129,6 +130,32 @@ TEST(Cli, OverwriteAndPreview)
     EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 40);
 }
 
+TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
+{
+    testing::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({251, 167}));
+    JpegImageFile file;
+    file.Load(dir.file("p.jpg"));
+    const auto expected = [&](ResampleFilter filter) {
+        return JpegImageFile::EncodeToMemory(DecodeResized(file, 30, false, filter), 80);
+    };
+
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --suffix _b p.jpg").exitCode, 0);
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter bilinear --suffix _e p.jpg").exitCode, 0);
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter lanczos --suffix _l p.jpg").exitCode, 0);
+    EXPECT_EQ(testing::ReadBytes(dir.file("p_b.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testing::ReadBytes(dir.file("p_e.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testing::ReadBytes(dir.file("p_l.jpg")), expected(ResampleFilter::Lanczos));
+    EXPECT_NE(expected(ResampleFilter::Lanczos), expected(ResampleFilter::Bilinear));
+
+    const std::string tmp = dir.file("tmp");
+    ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 30 --filter lanczos p.jpg");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(preview.exitCode, 0);
+    EXPECT_EQ(testing::ReadBytes(tmp + "/tmpImage.jpg"), expected(ResampleFilter::Lanczos));
+}
+
 TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
 {
     testing::TempDir dir;
@@ -167,9 +194,9 @@ TEST(Cli, UsageErrorsExitWithTwo)
 {
     testing::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
-    for (const char* arguments :
-         {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg", "--preview p.jpg p.jpg",
-          "--bogus p.jpg", "--overwrite --output-dir out p.jpg", "--files-from no-such-list"}) {
+    for (const char* arguments : {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg",
+                                  "--preview p.jpg p.jpg", "--bogus p.jpg", "--overwrite --output-dir out p.jpg",
+                                  "--files-from no-such-list", "--filter cubic p.jpg", "--filter p.jpg"}) {
         const CliRun run = RunCli(dir.path().string(), arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;

@@ -242,6 +242,24 @@ TEST_F(ResizeCommandsTest, APreviewUsesTheOptionsOfTheMomentAndReplacesTheLastOn
     EXPECT_EQ(screen.log.back(), "label: " + std::to_string(low.size() / 1024) + " Kb");
 }
 
+TEST_F(ResizeCommandsTest, ThePreviewAndTheBatchUseTheChosenFilter)
+{
+    const std::string source = addImage("a");
+    list.selectRow(0);
+    ResizeOptions fine = options.CurrentResizeOptions();
+    fine.filter = ResampleFilter::Lanczos;
+    ResizeImageFile(PreviewJobFor(source, fine, previewFolder()));
+    const auto expected = ReadBytes(previewFile());
+    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder()));
+    ASSERT_NE(ReadBytes(previewFile()), expected);
+
+    options.setResampleFilter(ResampleFilter::Lanczos);
+    commands.SpeedButton5Click();
+    EXPECT_EQ(ReadBytes(previewFile()), expected);
+    commands.SpeedButton1Click();
+    EXPECT_EQ(ReadBytes(output("a")), expected);
+}
+
 TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)
 {
     const std::string source = addImage("a");

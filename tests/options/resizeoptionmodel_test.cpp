@@ -13,6 +13,7 @@ TEST(ResizeOptionModel, StartsWithTheDefaults)
     EXPECT_EQ(options.quality, 80);
     EXPECT_EQ(options.mode, OutputMode::WithSuffix);
     EXPECT_EQ(options.suffix, "_small");
+    EXPECT_EQ(options.filter, ResampleFilter::Bilinear);
     EXPECT_EQ(model.customSizeText(), "450");
     EXPECT_EQ(QualityText(model.customQualityPosition()), "80% quality");
 }
@@ -73,6 +74,15 @@ TEST(ResizeOptionModel, OutputModeAndSuffixPassAsSet)
     model.setSuffix(QString::fromUtf8(" klein é"));
     EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::WithSuffix);
     EXPECT_EQ(model.CurrentResizeOptions().suffix, " klein é");
+}
+
+TEST(ResizeOptionModel, ResampleFilterPassesAsSet)
+{
+    ResizeOptionModel model;
+    model.setResampleFilter(ResampleFilter::Lanczos);
+    EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Lanczos);
+    model.setResampleFilter(ResampleFilter::Bilinear);
+    EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Bilinear);
 }
 
 TEST(CustomSizeFromText, ReadsTheFieldTextAsAnInteger)

@@ -48,7 +48,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(278, 243));
+        QCOMPARE(form2().size(), QSize(278, 323));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -61,6 +61,9 @@ private slots:
         QCOMPARE(ui().TrackBar1->maximum(), 25);
         QCOMPARE(ui().TrackBar1->value(), 20);
         QVERIFY(ui().CheckBox1->isChecked());
+        QVERIFY(ui().RadioButton1->isChecked());
+        QVERIFY(!ui().RadioButton2->isChecked());
+        QVERIFY(ui().Label5->font().bold());
         QCOMPARE(ui().Image1->pixmap().size(), QSize(32, 32));
         for (QLabel* label : {ui().Label1, ui().Label3, ui().Label4})
             QVERIFY(label->font().bold());
@@ -82,17 +85,42 @@ private slots:
             {"Label3", "Always on top", {16, 160, 80, 13}},
             {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
             {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
+            {"Bevel2", "", {8, 248, 265, 65}},
+            {"Label5", "Resampling", {16, 256, 80, 13}},
+            {"RadioButton1", "Exact (bilinear)", {16, 272, 161, 17}},
+            {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 290, 249, 17}},
         };
         CheckPlaced(&form2(), controls);
     }
 
-    void tabGoesFromSizeToSliderToCheckBox()
+    void tabGoesFromSizeToSliderToCheckBoxToResampling()
     {
         focusSizeField();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().TrackBar1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().CheckBox1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().RadioButton1);
+    }
+
+    void resamplingButtonsChooseTheFilter()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
+        QTest::mouseClick(ui().RadioButton2, Qt::LeftButton);
+        QVERIFY(ui().RadioButton2->isChecked());
+        QVERIFY(!ui().RadioButton1->isChecked());
+        QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Lanczos);
+        // The choice lasts while the window is hidden.
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(!form2().isVisible());
+        QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Lanczos);
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QTest::mouseClick(ui().RadioButton1, Qt::LeftButton);
+        QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
     }
 
     void sliderShowsItsQuality_data()
