@@ -5,6 +5,7 @@
 #include "jpegfile.h"
 #include "muldiv.h"
 #include "paths.h"
+#include "photoinfo.h"
 #include "resample.h"
 
 #include <cstdint>
@@ -91,10 +92,11 @@ Destination DestinationFor(const std::string& path, const ResizeOptions& options
     return {folder, removeext(name) + options.suffix + ".jpg"};
 }
 
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality)
+void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                   const JpegExtras& extras)
 {
     ForceDirectories(folder);
-    JpegImageFile::Encode(image, quality, folder + name);
+    JpegImageFile::Encode(image, quality, folder + name, extras);
 }
 
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
@@ -113,10 +115,14 @@ ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& optio
     try {
         JpegImageFile file;
         file.Load(path);
-        const Image24 target = DecodeResized(file, options.size, lowColourScreen);
+        Image24 target = DecodeResized(file, options.size, lowColourScreen);
+        const PhotoInfo info = ReadPhotoInfo(file);
+        if (options.upright)
+            target = TurnedUpright(target, info.orientation);
+        const JpegExtras extras = OutputExtras(file, info, options, target.width(), target.height());
 
         const Destination destination = DestinationFor(path, options, preview);
-        WriteJpegFile(target, destination.folder, destination.name, options.quality);
+        WriteJpegFile(target, destination.folder, destination.name, options.quality, extras);
         return {file.Width(), file.Height(), {target.width(), target.height()}, destination.path()};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + path + "\"");

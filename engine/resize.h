@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image24.h"
+#include "jpegfile.h"
 
 #include <string>
 
@@ -11,12 +12,23 @@ enum class OutputMode {
     WithSuffix, // write <name without extension><suffix>.jpg beside the source
 };
 
+// What the output keeps of the source's own information (EXIF, XMP, comments)
+// beyond its orientation and colour profile, which it always keeps.
+enum class MetadataMode {
+    None,
+    NoLocation, // all but the GPS position
+    All,
+};
+
 // The values the engine uses for one file, formed afresh before each file.
 struct ResizeOptions {
     int size = 400; // the target length of the shorter side, in pixels
     int quality = 80;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
+    // Turns the pixels as the EXIF orientation says and writes no orientation.
+    bool upright = false;
+    MetadataMode metadata = MetadataMode::None;
 };
 
 struct TargetSize {
@@ -42,17 +54,17 @@ Destination DestinationFor(const std::string& path, const ResizeOptions& options
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
 
-// Makes `folder` if needed, then encodes `image` at `quality` over folder + name.
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality);
+// Makes `folder` if needed, then encodes `image` at `quality`, with `extras`
+// after the JFIF header, over folder + name.
+void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                   const JpegExtras& extras = {});
 
 struct ResizeResult {
     int sourceWidth;
     int sourceHeight;
-    TargetSize target;
+    TargetSize target;   // the dimensions written, turned upright if asked
     std::string written; // the path of the file written
 };
-
-class JpegImageFile;
 
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
