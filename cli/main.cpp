@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <limits>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,15 @@ int main(int argc, char** argv)
     app.add_option("--jobs", jobs, "Number of files resized at the same time")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
+    app.add_flag("--upright", options.upright, "Turn each photo as its EXIF orientation says and write no orientation");
+    const std::map<std::string, MetadataMode> metadataModes = {
+        {"none", MetadataMode::None}, {"nolocation", MetadataMode::NoLocation}, {"all", MetadataMode::All}};
+    std::string metadata = "none";
+    app.add_option("--metadata", metadata,
+                   "Photo information kept besides orientation and colour profile: none, nolocation (all but "
+                   "the GPS position) or all")
+        ->check(CLI::IsMember({"none", "nolocation", "all"}))
+        ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
 
@@ -100,6 +110,7 @@ int main(int argc, char** argv)
     }
     if (overwrite)
         options.mode = OutputMode::Overwrite;
+    options.metadata = metadataModes.at(metadata);
 
     const std::vector<std::string> files = ExpandPaths(paths);
     if (preview && files.size() != 1) {
