@@ -1,5 +1,7 @@
 #include "engine/photoinfo.h"
 #include "engine/resize.h"
+#include "fuzz/checks.h"
+#include "support/bad_inputs.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"
 
@@ -414,6 +416,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CmykSource,
                                            CmykCase{"Ycck", JpegFixture::Kind::Ycck, false},
                                            CmykCase{"YcckWithProfile", JpegFixture::Kind::Ycck, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fuzzing harness's check, which reads, turns and writes the photo
+// information with options picked by the input's length, holds for the
+// malformed segments and for photos carrying every kind of information.
+TEST(PhotoInformation, FuzzCheckHoldsForPhotosWithInformation)
+{
+    std::vector<std::vector<std::uint8_t>> inputs;
+    for (const testing::BadInput& input : testing::BadInputs())
+        inputs.push_back(input.bytes);
+    const auto photo = EncodeFixture({33, 7});
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        for (const std::size_t padding : {0, 1, 2, 3, 4, 5}) {
+            const JpegSegment comment{kCom, std::vector<std::uint8_t>(padding + 1, 'x')};
+            inputs.push_back(WithSegments(photo, {{kApp1, CameraExif(orientation, 33, 7, orientation > 4)},
+                                                  Xmp("<exif:GPSLatitude>1</exif:GPSLatitude>"),
+                                                  comment}));
+        }
+    inputs.push_back(WithSegments(photo, testing::IccSegments(testing::WideRgbProfile(), 97)));
+    for (const auto& input : inputs)
+        EXPECT_EQ(testing::MessageOf([&] { fuzz::CheckResize(input.data(), input.size()); }), "(no error)");
+}
 
 } // namespace
 } // namespace kestrova
