@@ -107,6 +107,8 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.quality = quality();
     options.mode = outputMode_;
     options.suffix = QFile::encodeName(suffix_).toStdString();
+    options.upright = upright_;
+    options.metadata = metadataMode_;
     return options;
 }
 

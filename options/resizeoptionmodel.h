@@ -30,6 +30,9 @@ public:
     void setCustomQualityPosition(int position) { customQualityPosition_ = position; }
     // The suffix exactly as typed; an empty text is allowed.
     void setSuffix(const QString& suffix) { suffix_ = suffix; }
+    // The photo information group of the advanced options window.
+    void setUpright(bool upright) { upright_ = upright; }
+    void setMetadataMode(MetadataMode mode) { metadataMode_ = mode; }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -37,6 +40,8 @@ public:
     const QString& customSizeText() const { return customSizeText_; }
     int customQualityPosition() const { return customQualityPosition_; }
     const QString& suffix() const { return suffix_; }
+    bool upright() const { return upright_; }
+    MetadataMode metadataMode() const { return metadataMode_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -53,6 +58,8 @@ private:
     QString customSizeText_ = QStringLiteral("450");
     int customQualityPosition_ = 20;
     QString suffix_ = QStringLiteral("_small");
+    bool upright_ = false;
+    MetadataMode metadataMode_ = MetadataMode::None;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

@@ -45,10 +45,15 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    for (QRadioButton* choice : {ui_->RadioButton10, ui_->RadioButton11, ui_->RadioButton12})
+        connect(choice, &QRadioButton::toggled, this, &TForm2::MetadataChoiceClick);
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
     TrackBar1Change();
+    CheckBox2Click();
+    MetadataChoiceClick();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -88,5 +93,20 @@ void TForm2::CheckBox1Click()
 }
 
 void TForm2::SpeedButton1Click() { close(); }
+
+void TForm2::CheckBox2Click()
+{
+    Guard([this] { mainWindow_.options().setUpright(ui_->CheckBox2->isChecked()); });
+}
+
+void TForm2::MetadataChoiceClick()
+{
+    Guard([this] {
+        const MetadataMode mode = ui_->RadioButton12->isChecked()   ? MetadataMode::All
+                                  : ui_->RadioButton11->isChecked() ? MetadataMode::NoLocation
+                                                                    : MetadataMode::None;
+        mainWindow_.options().setMetadataMode(mode);
+    });
+}
 
 } // namespace kestrova

@@ -13,8 +13,9 @@ namespace kestrova {
 class TForm1;
 class TForm3;
 
-// The advanced options window: the custom size, the custom quality and the
-// switch that keeps the program's windows above all others. Closing it only
+// The advanced options window: the custom size, the custom quality, the
+// switch that keeps the program's windows above all others, and what the
+// output keeps of each photo's own information. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public QWidget {
@@ -32,6 +33,8 @@ public:
     void TrackBar1Change();
     void CheckBox1Click();
     void SpeedButton1Click();
+    void CheckBox2Click();
+    void MetadataChoiceClick();
 
 private:
     template <class Body> void Guard(Body&& body);

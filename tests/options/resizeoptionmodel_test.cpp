@@ -13,6 +13,8 @@ TEST(ResizeOptionModel, StartsWithTheDefaults)
     EXPECT_EQ(options.quality, 80);
     EXPECT_EQ(options.mode, OutputMode::WithSuffix);
     EXPECT_EQ(options.suffix, "_small");
+    EXPECT_FALSE(options.upright);
+    EXPECT_EQ(options.metadata, MetadataMode::None);
     EXPECT_EQ(model.customSizeText(), "450");
     EXPECT_EQ(QualityText(model.customQualityPosition()), "80% quality");
 }
@@ -73,6 +75,20 @@ TEST(ResizeOptionModel, OutputModeAndSuffixPassAsSet)
     model.setSuffix(QString::fromUtf8(" klein é"));
     EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::WithSuffix);
     EXPECT_EQ(model.CurrentResizeOptions().suffix, " klein é");
+}
+
+TEST(ResizeOptionModel, PhotoInformationPassesAsSet)
+{
+    ResizeOptionModel model;
+    for (const bool upright : {true, false})
+        for (const MetadataMode mode : {MetadataMode::All, MetadataMode::NoLocation, MetadataMode::None}) {
+            model.setUpright(upright);
+            model.setMetadataMode(mode);
+            const ResizeOptions options = model.CurrentResizeOptions();
+            EXPECT_EQ(options.upright, upright);
+            EXPECT_EQ(options.metadata, mode);
+            EXPECT_EQ(options.size, 400); // the rest as it was
+        }
 }
 
 TEST(CustomSizeFromText, ReadsTheFieldTextAsAnInteger)
