@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -97,6 +98,15 @@ int main(int argc, char** argv)
     app.add_option("--jobs", jobs, "Number of files resized at the same time")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
+    app.add_flag("--upright", options.upright, "Turn each photo as its EXIF orientation says and write no orientation");
+    const std::map<std::string, MetadataMode> metadataModes = {
+        {"none", MetadataMode::None}, {"nolocation", MetadataMode::NoLocation}, {"all", MetadataMode::All}};
+    std::string metadata = "none";
+    app.add_option("--metadata", metadata,
+                   "Photo information kept besides orientation and colour profile: none, nolocation (all but "
+                   "the GPS position) or all")
+        ->check(CLI::IsMember({"none", "nolocation", "all"}))
+        ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_flag("-r,--recursive", rules.recursive, "Take the *.jpg files of a folder's sub-folders too");
     app.add_option("-o,--output-dir", rules.outputDir,
@@ -118,6 +128,7 @@ int main(int argc, char** argv)
     if (overwrite)
         options.mode = OutputMode::Overwrite;
     options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
+    options.metadata = metadataModes.at(metadata);
     if (paths.empty() && listFile.empty()) {
         std::cerr << "kestrova-cli: give at least one PATH, or --files-from\n" << app.help();
         return 2;

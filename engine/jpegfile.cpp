@@ -1,5 +1,6 @@
 #include "jpegfile.h"
 
+#include "cmyk.h"
 #include "errors.h"
 #include "filewrite.h"
 
@@ -151,12 +152,30 @@ struct JpegRowDecoder::State {
     State& operator=(const State&) = delete;
 
     // Opens the stream and reads its header; an empty stream fails with code 42.
-    void readHeader(const std::vector<std::uint8_t>& data)
+    // `keepSegments` keeps the APP1, APP2 and COM segments in info.marker_list.
+    void readHeader(const std::vector<std::uint8_t>& data, bool keepSegments = false)
     {
         Guarded(errors, [&] {
             jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+            if (keepSegments)
+                for (const int marker : {JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_COM})
+                    jpeg_save_markers(&info, marker, 0xFFFF);
             jpeg_read_header(&info, TRUE);
         });
+    }
+
+    // The ICC profile of the kept APP2 segments; empty when there is none or
+    // its pieces are numbered wrongly (the codec then only warns).
+    std::vector<std::uint8_t> readIccProfile()
+    {
+        JOCTET* profile = nullptr;
+        unsigned int length = 0;
+        Guarded(errors, [&] {
+            if (!jpeg_read_icc_profile(&info, &profile, &length))
+                length = 0;
+        });
+        const std::unique_ptr<JOCTET, void (*)(void*)> owned(profile, std::free);
+        return profile ? std::vector<std::uint8_t>(profile, profile + length) : std::vector<std::uint8_t>();
     }
 
     jpeg_decompress_struct info{};
@@ -190,13 +209,17 @@ int JpegRowDecoder::rowsRead() const { return static_cast<int>(state_->info.outp
 void JpegRowDecoder::readRow(std::uint8_t* out)
 {
     jpeg_decompress_struct* info = &state_->info;
-    Guarded(state_->errors, [info, out] {
-        JSAMPROW row = out;
+    // CMYK rows come to the scratch row first, then turn into 24 bits.
+    std::uint8_t* decoded = cmyk_ ? scratch_.data() : out;
+    Guarded(state_->errors, [info, decoded] {
+        JSAMPROW row = decoded;
         while (jpeg_read_scanlines(info, &row, 1) != 1) {
             // A memory source never suspends; a zero count would loop forever.
             ERREXIT(info, JERR_CANT_SUSPEND);
         }
     });
+    if (cmyk_)
+        cmyk_->convert(decoded, width(), out);
 }
 
 void JpegRowDecoder::finish()
@@ -291,15 +314,23 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {
     data_ = std::move(data);
     width_ = height_ = 0;
-    greyscale_ = progressive_ = false;
+    greyscale_ = progressive_ = cmyk_ = adobeInverted_ = false;
+    segments_.clear();
+    iccProfile_.clear();
     if (data_.empty())
         return;
     JpegRowDecoder::State state;
-    state.readHeader(data_);
+    state.readHeader(data_, true);
     width_ = static_cast<int>(state.info.image_width);
     height_ = static_cast<int>(state.info.image_height);
     greyscale_ = state.info.jpeg_color_space == JCS_GRAYSCALE;
     progressive_ = jpeg_has_multiple_scans(&state.info) != 0;
+    cmyk_ = state.info.jpeg_color_space == JCS_CMYK || state.info.jpeg_color_space == JCS_YCCK;
+    adobeInverted_ = state.info.saw_Adobe_marker != 0;
+    for (jpeg_saved_marker_ptr segment = state.info.marker_list; segment; segment = segment->next)
+        if (segment->marker != JPEG_APP0 + 2)
+            segments_.push_back({segment->marker, {segment->data, segment->data + segment->data_length}});
+    iccProfile_ = state.readIccProfile();
 }
 
 std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(bool quantizeForLowColourScreen) const
@@ -318,18 +349,26 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
     info->scale_denom = static_cast<unsigned>(settings.scaleDenominator);
     info->do_block_smoothing = TRUE;
     info->dct_method = settings.integerDct ? JDCT_ISLOW : JDCT_FLOAT;
-    const bool grey = info->out_color_space == JCS_GRAYSCALE;
-    if ((grey && settings.greyscaleAsPalette) || settings.quantizeForLowColourScreen) {
-        info->quantize_colors = TRUE;
-        info->desired_number_of_colors = 236;
+    if (cmyk_) {
+        // The codec turns YCCK into CMYK; the colours are ours to convert, so
+        // these files always come as 24 bits.
+        info->out_color_space = JCS_CMYK;
+    } else {
+        const bool grey = info->out_color_space == JCS_GRAYSCALE;
+        if ((grey && settings.greyscaleAsPalette) || settings.quantizeForLowColourScreen) {
+            info->quantize_colors = TRUE;
+            info->desired_number_of_colors = 236;
+        }
+        if (!grey || !info->quantize_colors)
+            // The codec's own colour conversion to 24 bits, delivered in our
+            // byte order (greys are repeated in the three bytes).
+            info->out_color_space = info->quantize_colors ? JCS_RGB : JCS_EXT_BGR;
     }
-    if (!grey || !info->quantize_colors)
-        // The codec's own colour conversion to 24 bits, delivered in our byte
-        // order (greys are repeated in the three bytes); CMYK and YCCK files
-        // have none and fail here with code 27.
-        info->out_color_space = info->quantize_colors ? JCS_RGB : JCS_EXT_BGR;
     Guarded(state->errors, [info] { jpeg_start_decompress(info); });
-    return std::unique_ptr<JpegRowDecoder>(new JpegRowDecoder(std::move(state)));
+    std::unique_ptr<JpegRowDecoder> decoder(new JpegRowDecoder(std::move(state)));
+    if (cmyk_)
+        decoder->cmyk_ = std::make_unique<CmykToBgr>(iccProfile_, adobeInverted_);
+    return decoder;
 }
 
 DecodedImage JpegImageFile::Decode(bool quantizeForLowColourScreen) const
@@ -359,7 +398,7 @@ DecodedImage JpegImageFile::Decode(const DecodeSettings& settings) const
     return result;
 }
 
-std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, int quality)
+std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras)
 {
     Compressor compressor;
     compressor.dest.capacity = 65536;
@@ -383,6 +422,17 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
         jpeg_set_quality(info, quality, TRUE);
         jpeg_start_compress(info, TRUE);
     });
+    for (const JpegSegment& segment : extras.segments) {
+        const JOCTET* data = segment.data.data();
+        const auto length = static_cast<unsigned int>(segment.data.size());
+        const int marker = segment.marker;
+        Guarded(compressor.errors, [info, marker, data, length] { jpeg_write_marker(info, marker, data, length); });
+    }
+    if (!extras.iccProfile.empty()) {
+        const JOCTET* data = extras.iccProfile.data();
+        const auto length = static_cast<unsigned int>(extras.iccProfile.size());
+        Guarded(compressor.errors, [info, data, length] { jpeg_write_icc_profile(info, data, length); });
+    }
 
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* bgr = image.row(y);
@@ -400,9 +450,9 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
     return std::vector<std::uint8_t>(compressor.dest.buffer, compressor.dest.buffer + size);
 }
 
-void JpegImageFile::Encode(const Image24& image, int quality, const std::string& path)
+void JpegImageFile::Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras)
 {
-    ReplaceFileContents(path, EncodeToMemory(image, quality));
+    ReplaceFileContents(path, EncodeToMemory(image, quality, extras));
 }
 
 } // namespace kestrova

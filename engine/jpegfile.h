@@ -10,6 +10,23 @@
 
 namespace kestrova {
 
+class CmykToBgr;
+
+// A marker segment as a JPEG file stores it: the marker (JPEG_APP0 + n or
+// JPEG_COM) and the bytes after its length field.
+struct JpegSegment {
+    int marker;
+    std::vector<std::uint8_t> data;
+    bool operator==(const JpegSegment& other) const { return marker == other.marker && data == other.data; }
+};
+
+// What the encoder writes after the JFIF header: the segments in order, then
+// the ICC profile split over APP2 segments the standard way.
+struct JpegExtras {
+    std::vector<JpegSegment> segments;
+    std::vector<std::uint8_t> iccProfile;
+};
+
 // What Decode() gives: 24 bits for colour files, a palette image for greyscale
 // files and for any file decoded for a screen of 8 bits per pixel or fewer.
 using DecodedImage = std::variant<Image24, PaletteImage>;
@@ -56,6 +73,7 @@ private:
     std::unique_ptr<State> state_;
     std::vector<PaletteImage::Entry> palette_;
     std::vector<std::uint8_t> scratch_;
+    std::unique_ptr<CmykToBgr> cmyk_; // set for CMYK and YCCK files
 };
 
 // How a file is decoded. The defaults are the exact filter's decode.
@@ -86,19 +104,28 @@ public:
     int Height() const { return height_; }
     bool Greyscale() const { return greyscale_; }
     bool Progressive() const { return progressive_; }
+    // CMYK and YCCK files; they decode to 24 bits through CmykToBgr.
+    bool Cmyk() const { return cmyk_; }
+    // The file's APP1 (EXIF, XMP) and COM segments, in the file's order.
+    const std::vector<JpegSegment>& Segments() const { return segments_; }
+    // The file's ICC profile put together from its APP2 segments; empty when
+    // there is none or its pieces do not fit together.
+    const std::vector<std::uint8_t>& IccProfile() const { return iccProfile_; }
 
     // Decodes the whole image. `quantizeForLowColourScreen` is the flag for a
     // screen of 8 bits per pixel or fewer: colour files then become palette images too.
     DecodedImage Decode(bool quantizeForLowColourScreen = false) const;
     DecodedImage Decode(const DecodeSettings& settings) const;
-    // The same decode, handed out row by row.
+    // The same decode, handed out row by row. CMYK and YCCK files always give
+    // 24 bits.
     std::unique_ptr<JpegRowDecoder> StartDecode(bool quantizeForLowColourScreen = false) const;
     std::unique_ptr<JpegRowDecoder> StartDecode(const DecodeSettings& settings) const;
 
-    // Encodes `image` as a baseline JPEG at `quality` and writes it over `path`.
-    static void Encode(const Image24& image, int quality, const std::string& path);
+    // Encodes `image` as a baseline JPEG at `quality`, with `extras` after the
+    // JFIF header, and writes it over `path`.
+    static void Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras = {});
     // The encoding alone.
-    static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, int quality);
+    static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras = {});
 
 private:
     std::vector<std::uint8_t> data_;
@@ -106,6 +133,10 @@ private:
     int height_ = 0;
     bool greyscale_ = false;
     bool progressive_ = false;
+    bool cmyk_ = false;
+    bool adobeInverted_ = false;
+    std::vector<JpegSegment> segments_;
+    std::vector<std::uint8_t> iccProfile_;
 };
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include "lanczos.h"
 #include "muldiv.h"
 #include "paths.h"
+#include "photoinfo.h"
 #include "resample.h"
 
 #include <cstdint>
@@ -103,10 +104,11 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
     return {source, PreviewDestination(tempFolder), options, lowColourScreen};
 }
 
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality)
+void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                   const JpegExtras& extras)
 {
     ForceDirectories(folder);
-    JpegImageFile::Encode(image, quality, folder + name);
+    JpegImageFile::Encode(image, quality, folder + name, extras);
 }
 
 DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen)
@@ -145,8 +147,12 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
     try {
         JpegImageFile file;
         file.Load(job.source);
-        const Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter);
-        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality);
+        Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter);
+        const PhotoInfo info = ReadPhotoInfo(file);
+        if (job.options.upright)
+            target = TurnedUpright(target, info.orientation);
+        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
+        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
         return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");

@@ -17,6 +17,14 @@ enum class ResampleFilter {
     Lanczos,  // fine: shrink on load, then Lanczos-3 (engine/lanczos.h)
 };
 
+// What the output keeps of the source's own information (EXIF, XMP, comments)
+// beyond its orientation and colour profile, which it always keeps.
+enum class MetadataMode {
+    None,
+    NoLocation, // all but the GPS position
+    All,
+};
+
 // The values the engine uses for one file, formed afresh before each file.
 struct ResizeOptions {
     int size = 400; // the target length of the shorter side, in pixels
@@ -27,6 +35,9 @@ struct ResizeOptions {
     // of beside the source; the mode still names it.
     std::string outputFolder;
     ResampleFilter filter = ResampleFilter::Bilinear;
+    // Turns the pixels as the EXIF orientation says and writes no orientation.
+    bool upright = false;
+    MetadataMode metadata = MetadataMode::None;
 };
 
 struct TargetSize {
@@ -74,13 +85,15 @@ ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool l
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
                         bool lowColourScreen = false);
 
-// Makes `folder` if needed, then encodes `image` at `quality` over folder + name.
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality);
+// Makes `folder` if needed, then encodes `image` at `quality`, with `extras`
+// after the JFIF header, over folder + name.
+void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                   const JpegExtras& extras = {});
 
 struct ResizeResult {
     int sourceWidth;
     int sourceHeight;
-    TargetSize target;
+    TargetSize target;   // the dimensions written, turned upright if asked
     std::string written; // the path of the file written
 };
 

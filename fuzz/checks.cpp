@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/jpegfile.h"
 #include "engine/lanczos.h"
+#include "engine/photoinfo.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
 
@@ -76,11 +77,29 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
         // The scaled decode may meet a fault the full one passed over; an error is an answer.
     }
 
-    // Our own output must always encode and decode again.
+    // The source's photo information, however malformed, is read or ignored;
+    // the input's length picks the options.
+    ResizeOptions options;
+    options.upright = size % 2 == 0;
+    options.metadata = static_cast<MetadataMode>(size % 3);
+    const PhotoInfo info = ReadPhotoInfo(file);
+    Expect(info.orientation >= 1 && info.orientation <= 8, "the orientation is out of range");
+    const Image24 turned = options.upright ? TurnedUpright(resized, info.orientation) : resized;
+    const bool swapped = options.upright && info.orientation >= 5;
+    Expect(turned.width() == (swapped ? target.height : target.width) &&
+               turned.height() == (swapped ? target.width : target.height),
+           "the turned image is not at the target size");
+    const JpegExtras extras = OutputExtras(file, info, options, turned.width(), turned.height());
+
+    // Our own output must always encode and decode again, with its photo information.
     JpegImageFile written;
-    written.LoadFromMemory(JpegImageFile::EncodeToMemory(resized, int(size % 101)));
-    Expect(written.Width() == target.width && written.Height() == target.height,
+    written.LoadFromMemory(JpegImageFile::EncodeToMemory(turned, int(size % 101), extras));
+    Expect(written.Width() == turned.width() && written.Height() == turned.height(),
            "the encoded image reads back at another size");
+    Expect(written.IccProfile() == extras.iccProfile, "the colour profile reads back otherwise");
+    Expect(ReadPhotoInfo(written).orientation == (options.upright ? 1 : info.orientation) ||
+               options.metadata != MetadataMode::None,
+           "the orientation reads back otherwise");
     const DecodedImage back = written.Decode();
     Expect(std::holds_alternative<Image24>(back), "the encoded image does not decode to 24 bits");
 }

@@ -23,8 +23,9 @@ constexpr std::int64_t kMaxPixels = 50'000'000;
 // The shorter side the harnesses resize to.
 constexpr int kTargetSize = 24;
 
-// Loads the bytes, decodes them resized through the streaming path, encodes the
-// result and decodes that encoding again.
+// Loads the bytes, decodes them resized through the streaming path, reads the
+// photo information, turns the result upright or not, encodes it with the
+// information kept and decodes that encoding again.
 void CheckResize(const std::uint8_t* data, std::size_t size);
 
 // The streamed resize and the whole image decoded and then resampled give the

@@ -3,6 +3,7 @@
 // Usage: kestrova-fuzz-seeds FOLDER
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     try {
         int written = 0;
         const JpegFixture::Kind kinds[] = {JpegFixture::Kind::Colour, JpegFixture::Kind::Greyscale,
-                                           JpegFixture::Kind::Cmyk};
+                                           JpegFixture::Kind::Cmyk, JpegFixture::Kind::Ycck};
         const int sizes[][2] = {{16, 16}, {33, 7}, {1, 1}, {17, 1}, {1, 40}};
         for (const auto kind : kinds)
             for (const auto& size : sizes)
@@ -32,6 +33,23 @@ int main(int argc, char** argv)
                     kestrova::testing::WriteBytes(folder + "fixture-" + std::to_string(written++) + ".jpg",
                                                   kestrova::testing::EncodeFixture(fixture));
                 }
+        // Photo information: a camera's EXIF in each orientation and byte order,
+        // XMP and a comment, ICC profiles in one piece and in several, and CMYK
+        // with its own profile.
+        using namespace kestrova::testing;
+        const auto photo = EncodeFixture({33, 7});
+        const std::string xmp = "http://ns.adobe.com/xap/1.0/" + std::string(1, '\0') +
+                                "<x:xmpmeta><exif:GPSLatitude>1</exif:GPSLatitude></x:xmpmeta>";
+        const kestrova::JpegSegment xmpSegment{0xE1, {xmp.begin(), xmp.end()}};
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            WriteBytes(folder + "photo-exif-" + std::to_string(orientation) + ".jpg",
+                       WithSegments(photo, {{0xE1, CameraExif(orientation, 33, 7, orientation % 2 == 0)},
+                                            xmpSegment,
+                                            {0xFE, {'n', 'o', 't', 'e'}}}));
+        WriteBytes(folder + "photo-icc-whole.jpg", WithSegments(photo, IccSegments(WideRgbProfile(), 65519)));
+        WriteBytes(folder + "photo-icc-pieces.jpg", WithSegments(photo, IccSegments(WideRgbProfile(), 97)));
+        WriteBytes(folder + "photo-cmyk-icc.jpg", WithSegments(EncodeFixture({9, 13, JpegFixture::Kind::Cmyk}),
+                                                               IccSegments(FlatCmykProfile(200, 40, 90), 300)));
         for (const auto& input : kestrova::testing::BadInputs())
             kestrova::testing::WriteBytes(folder + "bad-" + input.name, input.bytes);
     } catch (const std::exception& error) {

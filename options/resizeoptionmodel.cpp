@@ -108,6 +108,8 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.mode = outputMode_;
     options.suffix = QFile::encodeName(suffix_).toStdString();
     options.filter = filter_;
+    options.upright = upright_;
+    options.metadata = metadataMode_;
     return options;
 }
 

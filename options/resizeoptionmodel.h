@@ -32,6 +32,9 @@ public:
     void setSuffix(const QString& suffix) { suffix_ = suffix; }
     // The resampling group of the advanced options window.
     void setResampleFilter(ResampleFilter filter) { filter_ = filter; }
+    // The photo information group of the advanced options window.
+    void setUpright(bool upright) { upright_ = upright; }
+    void setMetadataMode(MetadataMode mode) { metadataMode_ = mode; }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -40,6 +43,8 @@ public:
     int customQualityPosition() const { return customQualityPosition_; }
     const QString& suffix() const { return suffix_; }
     ResampleFilter resampleFilter() const { return filter_; }
+    bool upright() const { return upright_; }
+    MetadataMode metadataMode() const { return metadataMode_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -57,6 +62,8 @@ private:
     int customQualityPosition_ = 20;
     QString suffix_ = QStringLiteral("_small");
     ResampleFilter filter_ = ResampleFilter::Bilinear;
+    bool upright_ = false;
+    MetadataMode metadataMode_ = MetadataMode::None;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

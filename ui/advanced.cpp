@@ -47,11 +47,16 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
     for (QRadioButton* filter : {ui_->RadioButton1, ui_->RadioButton2})
         connect(filter, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
+    connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    for (QRadioButton* choice : {ui_->RadioButton10, ui_->RadioButton11, ui_->RadioButton12})
+        connect(choice, &QRadioButton::toggled, this, &TForm2::MetadataChoiceClick);
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
     TrackBar1Change();
     RadioButton1Click();
+    CheckBox2Click();
+    MetadataChoiceClick();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -97,6 +102,21 @@ void TForm2::RadioButton1Click()
     Guard([this] {
         mainWindow_.options().setResampleFilter(ui_->RadioButton2->isChecked() ? ResampleFilter::Lanczos
                                                                                : ResampleFilter::Bilinear);
+    });
+}
+
+void TForm2::CheckBox2Click()
+{
+    Guard([this] { mainWindow_.options().setUpright(ui_->CheckBox2->isChecked()); });
+}
+
+void TForm2::MetadataChoiceClick()
+{
+    Guard([this] {
+        const MetadataMode mode = ui_->RadioButton12->isChecked()   ? MetadataMode::All
+                                  : ui_->RadioButton11->isChecked() ? MetadataMode::NoLocation
+                                                                    : MetadataMode::None;
+        mainWindow_.options().setMetadataMode(mode);
     });
 }
 

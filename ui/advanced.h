@@ -14,8 +14,9 @@ class TForm1;
 class TForm3;
 
 // The advanced options window: the custom size, the custom quality, the
-// switch that keeps the program's windows above all others and the choice of
-// resampling filter. Closing it only
+// switch that keeps the program's windows above all others, the choice of
+// resampling filter, and what the output keeps of each photo's own
+// information. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public QWidget {
@@ -35,6 +36,8 @@ public:
     void SpeedButton1Click();
     // Either button of the resampling group.
     void RadioButton1Click();
+    void CheckBox2Click();
+    void MetadataChoiceClick();
 
 private:
     template <class Body> void Guard(Body&& body);

@@ -3,6 +3,7 @@
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,37 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
     EXPECT_FALSE(fs::exists(dir.file("album/c_s.jpg")));
 }
 
+TEST(Cli, UprightAndMetadataReachTheEngine)
+{
+    testing::TempDir dir;
+    // Stored 70 x 30, shown 30 x 70; with a camera's EXIF.
+    const auto photo = testing::WithSegments(EncodeFixture({70, 30}), {{0xE1, testing::CameraExif(6, 70, 30)}});
+    WriteBytes(dir.file("p.jpg"), photo);
+    WriteBytes(dir.file("reference.jpg"), photo);
+    struct Case {
+        const char* arguments;
+        bool upright;
+        MetadataMode metadata;
+        const char* dimensions;
+    };
+    for (const Case& c :
+         {Case{"", false, MetadataMode::None, "(23 x 10)"}, Case{"--upright", true, MetadataMode::None, "(10 x 23)"},
+          Case{"--metadata nolocation", false, MetadataMode::NoLocation, "(23 x 10)"},
+          Case{"--upright --metadata all", true, MetadataMode::All, "(10 x 23)"}}) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = RunCli(dir.path().string(), std::string("--size 10 ") + c.arguments + " p.jpg");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "./p.jpg: 70 x 30 -> ./p_small.jpg " + std::string(c.dimensions) + ", " +
+                               KilobyteText(fs::file_size(dir.file("p_small.jpg"))) + "\n");
+        ResizeOptions options;
+        options.size = 10;
+        options.upright = c.upright;
+        options.metadata = c.metadata;
+        ResizeImageFile(JobFor(dir.file("reference.jpg"), options));
+        EXPECT_EQ(testing::ReadBytes(dir.file("p_small.jpg")), testing::ReadBytes(dir.file("reference_small.jpg")));
+    }
+}
+
 TEST(Cli, OverwriteAndPreview)
 {
     testing::TempDir dir;
@@ -194,9 +226,10 @@ TEST(Cli, UsageErrorsExitWithTwo)
 {
     testing::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
-    for (const char* arguments : {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg",
-                                  "--preview p.jpg p.jpg", "--bogus p.jpg", "--overwrite --output-dir out p.jpg",
-                                  "--files-from no-such-list", "--filter cubic p.jpg", "--filter p.jpg"}) {
+    for (const char* arguments :
+         {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg", "--preview p.jpg p.jpg",
+          "--bogus p.jpg", "--overwrite --output-dir out p.jpg", "--files-from no-such-list", "--filter cubic p.jpg",
+          "--filter p.jpg", "--metadata gps p.jpg"}) {
         const CliRun run = RunCli(dir.path().string(), arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;

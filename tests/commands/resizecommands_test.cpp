@@ -6,6 +6,7 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,36 @@ TEST_F(ResizeCommandsTest, ThePreviewAndTheBatchUseTheChosenFilter)
     EXPECT_EQ(ReadBytes(previewFile()), expected);
     commands.SpeedButton1Click();
     EXPECT_EQ(ReadBytes(output("a")), expected);
+}
+
+TEST_F(ResizeCommandsTest, APreviewHonoursThePhotoInformationChoices)
+{
+    // Stored 60 x 40 and shown on its side, with a camera's EXIF.
+    const std::string path = dir.file("portrait.jpg");
+    WriteBytes(path, testing::WithSegments(EncodeFixture({60, 40}), {{0xE1, testing::CameraExif(6, 60, 40)}}));
+    ASSERT_TRUE(list.AddImage(path));
+    list.selectRow(0);
+    options.setSizeChoice(SizeChoice::Size200);
+
+    commands.SpeedButton5Click();
+    const auto kept = ReadBytes(previewFile());
+    EXPECT_EQ(ReadJpegFacts(kept).width, 300);
+    options.setUpright(true);
+    commands.SpeedButton5Click();
+    const auto upright = ReadBytes(previewFile());
+    EXPECT_EQ(ReadJpegFacts(upright).width, 200);
+    EXPECT_EQ(ReadJpegFacts(upright).height, 300);
+    options.setMetadataMode(MetadataMode::All);
+    commands.SpeedButton5Click();
+    const auto all = ReadBytes(previewFile());
+    // The camera's information, less its thumbnail, comes along.
+    const auto segmentsOf = [](const std::vector<std::uint8_t>& bytes) {
+        return testing::ApplicationSegments(bytes).size();
+    };
+    EXPECT_EQ(segmentsOf(kept), 2u);    // JFIF and the orientation
+    EXPECT_EQ(segmentsOf(upright), 1u); // JFIF alone
+    EXPECT_EQ(segmentsOf(all), 2u);
+    EXPECT_GT(all.size(), upright.size() + 40);
 }
 
 TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)

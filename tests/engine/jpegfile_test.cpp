@@ -80,13 +80,6 @@ TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
               "Cannot open file \"" + dir.path().string() + "\". Is a directory");
 }
 
-TEST(JpegImageFile, CmykCannotBeTurnedIntoRgb)
-{
-    JpegImageFile file;
-    file.LoadFromMemory(EncodeFixture({9, 7, JpegFixture::Kind::Cmyk}));
-    EXPECT_EQ(MessageOf([&] { file.Decode(); }), "JPEG error #27");
-}
-
 TEST(JpegImageFile, GreyscaleDecodesToAtMost236GreyLevels)
 {
     JpegImageFile file;

@@ -14,6 +14,8 @@ TEST(ResizeOptionModel, StartsWithTheDefaults)
     EXPECT_EQ(options.mode, OutputMode::WithSuffix);
     EXPECT_EQ(options.suffix, "_small");
     EXPECT_EQ(options.filter, ResampleFilter::Bilinear);
+    EXPECT_FALSE(options.upright);
+    EXPECT_EQ(options.metadata, MetadataMode::None);
     EXPECT_EQ(model.customSizeText(), "450");
     EXPECT_EQ(QualityText(model.customQualityPosition()), "80% quality");
 }
@@ -83,6 +85,20 @@ TEST(ResizeOptionModel, ResampleFilterPassesAsSet)
     EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Lanczos);
     model.setResampleFilter(ResampleFilter::Bilinear);
     EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Bilinear);
+}
+
+TEST(ResizeOptionModel, PhotoInformationPassesAsSet)
+{
+    ResizeOptionModel model;
+    for (const bool upright : {true, false})
+        for (const MetadataMode mode : {MetadataMode::All, MetadataMode::NoLocation, MetadataMode::None}) {
+            model.setUpright(upright);
+            model.setMetadataMode(mode);
+            const ResizeOptions options = model.CurrentResizeOptions();
+            EXPECT_EQ(options.upright, upright);
+            EXPECT_EQ(options.metadata, mode);
+            EXPECT_EQ(options.size, 400); // the rest as it was
+        }
 }
 
 TEST(CustomSizeFromText, ReadsTheFieldTextAsAnInteger)

@@ -1,6 +1,7 @@
 #include "bad_inputs.h"
 
 #include "fixtures.h"
+#include "photo_fixtures.h"
 
 #include <stdexcept>
 
@@ -67,6 +68,30 @@ std::vector<std::uint8_t> With12BitSamples(std::vector<std::uint8_t> jpeg)
     return jpeg;
 }
 
+constexpr int kApp1 = 0xE1;
+
+// EXIF blocks that cannot be read, or whose orientation cannot: the photo
+// resizes as if they were not there.
+std::vector<std::pair<const char*, std::vector<std::uint8_t>>> BrokenExifs()
+{
+    std::vector<std::pair<const char*, std::vector<std::uint8_t>>> broken;
+    std::vector<std::uint8_t> pastTheEnd = ExifData({{{{0x0112, 3, 1, ShortValue(6)}}}});
+    pastTheEnd[6 + 4] = 0xF0; // IFD0 at 0xF0 + 8, far past the block
+    broken.emplace_back("exif-ifd0-past-end.jpg", pastTheEnd);
+    std::vector<std::uint8_t> tooManyEntries = ExifData({{{{0x010F, 2, 4, AsciiValue("Kes")}}}});
+    tooManyEntries[6 + 8] = 0x88; // 5000 entries in a block of a few bytes
+    tooManyEntries[6 + 9] = 0x13;
+    broken.emplace_back("exif-entries-past-end.jpg", tooManyEntries);
+    // IFD0 is its own next directory and its own Exif IFD.
+    TiffIfd loop{{{0x010F, 2, 8, AsciiValue("Kestrel")}, {0x8769, 4, 1, {}, 0}}, 0};
+    broken.emplace_back("exif-loop.jpg", ExifData({loop}));
+    broken.emplace_back("exif-orientation-9.jpg", ExifData({{{{0x0112, 3, 1, ShortValue(9)}}}}));
+    // A "Long" orientation whose value lies out of the block.
+    broken.emplace_back("exif-orientation-out-of-block.jpg", ExifData({{{{0x0112, 3, 40, LongValue(0x7FFFFF00)}}}}));
+    broken.emplace_back("exif-header-only.jpg", std::vector<std::uint8_t>{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0});
+    return broken;
+}
+
 } // namespace
 
 std::vector<BadInput> BadInputs()
@@ -111,7 +136,16 @@ std::vector<BadInput> BadInputs()
     fails("zero width", "zero-width.jpg", WithFrameSize(photo, 0, 96), 32);
     fails("12-bit samples", "twelve-bit.jpg", With12BitSamples(photo), 15);
     decodes("arithmetic coding", "arithmetic.jpg", EncodeFixture(arithmetic)).sameAsIntact = true;
-    fails("CMYK", "cmyk.jpg", EncodeFixture({64, 96, JpegFixture::Kind::Cmyk}), 27);
+    decodes("CMYK", "cmyk.jpg", EncodeFixture({64, 96, JpegFixture::Kind::Cmyk}));
+    decodes("YCCK", "ycck.jpg", EncodeFixture({64, 96, JpegFixture::Kind::Ycck}));
+    for (const auto& [name, exif] : BrokenExifs())
+        decodes("malformed Exif segment", name, WithSegments(photo, {{kApp1, exif}})).sameAsIntact = true;
+    auto icc = IccSegments(WideRgbProfile(), 100);
+    icc[1].data[12] = 1; // two first pieces
+    decodes("ICC pieces numbered twice", "icc-twice.jpg", WithSegments(photo, icc)).sameAsIntact = true;
+    icc = IccSegments(WideRgbProfile(), 100);
+    icc.pop_back(); // the count says one more
+    decodes("ICC piece missing", "icc-missing.jpg", WithSegments(photo, icc)).sameAsIntact = true;
     fails("only an Exif segment", "exif-only.jpg", kExifOnly, 51);
     decodes("trailing bytes after the end marker", "trailing.jpg", trailing).sameAsIntact = true;
     // A few kilobytes that declare 65500 x 65500: the data covers a corner, the

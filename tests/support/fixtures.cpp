@@ -61,9 +61,9 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
     errors.pub.error_exit = TestErrorExit;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const int components = fixture.kind == JpegFixture::Kind::Greyscale ? 1
-                           : fixture.kind == JpegFixture::Kind::Cmyk    ? 4
-                                                                        : 3;
+    const int components = fixture.kind == JpegFixture::Kind::Greyscale                                         ? 1
+                           : fixture.kind == JpegFixture::Kind::Cmyk || fixture.kind == JpegFixture::Kind::Ycck ? 4
+                                                                                                                : 3;
     std::vector<JSAMPLE> row(std::size_t(fixture.width) * components);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
@@ -77,6 +77,12 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (fixture.kind == JpegFixture::Kind::Ycck) {
+        jpeg_set_colorspace(&info, JCS_YCCK);
+        // Full-resolution colour, so the pattern's fine detail survives.
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    }
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);

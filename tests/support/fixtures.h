@@ -15,7 +15,7 @@ namespace kestrova::testing {
 struct JpegFixture {
     int width = 16;
     int height = 16;
-    enum class Kind { Colour, Greyscale, Cmyk } kind = Kind::Colour;
+    enum class Kind { Colour, Greyscale, Cmyk, Ycck } kind = Kind::Colour;
     bool progressive = false;
     int quality = 90;
     bool arithmetic = false; // arithmetic entropy coding instead of Huffman

@@ -48,7 +48,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(278, 323));
+        QCOMPARE(form2().size(), QSize(278, 424));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -64,8 +64,10 @@ private slots:
         QVERIFY(ui().RadioButton1->isChecked());
         QVERIFY(!ui().RadioButton2->isChecked());
         QVERIFY(ui().Label5->font().bold());
+        QVERIFY(!ui().CheckBox2->isChecked());
+        QVERIFY(ui().RadioButton10->isChecked());
         QCOMPARE(ui().Image1->pixmap().size(), QSize(32, 32));
-        for (QLabel* label : {ui().Label1, ui().Label3, ui().Label4})
+        for (QLabel* label : {ui().Label1, ui().Label3, ui().Label4, ui().Label10})
             QVERIFY(label->font().bold());
         QVERIFY(ui().Label2->alignment() & Qt::AlignHCenter);
     }
@@ -89,6 +91,12 @@ private slots:
             {"Label5", "Resampling", {16, 256, 80, 13}},
             {"RadioButton1", "Exact (bilinear)", {16, 272, 161, 17}},
             {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 290, 249, 17}},
+            {"Bevel3", "", {8, 320, 265, 97}},
+            {"Label10", "Photo information", {16, 328, 120, 13}},
+            {"CheckBox2", "Turn photos upright", {16, 344, 161, 17}},
+            {"RadioButton10", "Keep no other information", {16, 362, 201, 17}},
+            {"RadioButton11", "Keep all but the location", {16, 378, 201, 17}},
+            {"RadioButton12", "Keep all information", {16, 394, 201, 17}},
         };
         CheckPlaced(&form2(), controls);
     }
@@ -121,6 +129,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         QTest::mouseClick(ui().RadioButton1, Qt::LeftButton);
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
+    }
+
+    void tabGoesOnToThePhotoInformation()
+    {
+        focusSizeField();
+        for (QWidget* next : {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
+                              static_cast<QWidget*>(ui().RadioButton1), static_cast<QWidget*>(ui().CheckBox2),
+                              static_cast<QWidget*>(ui().RadioButton10)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void photoInformationChoicesReachTheOptions()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        click(ui().CheckBox2);
+        QVERIFY(form1().options().CurrentResizeOptions().upright);
+        const std::pair<QRadioButton*, MetadataMode> choices[] = {{ui().RadioButton12, MetadataMode::All},
+                                                                  {ui().RadioButton11, MetadataMode::NoLocation},
+                                                                  {ui().RadioButton10, MetadataMode::None}};
+        for (const auto& [button, mode] : choices) {
+            click(button);
+            QVERIFY(button->isChecked());
+            QCOMPARE(form1().options().CurrentResizeOptions().metadata, mode);
+            QVERIFY(form1().options().CurrentResizeOptions().upright);
+        }
+        click(ui().CheckBox2);
+        QVERIFY(!form1().options().CurrentResizeOptions().upright);
+        // The always-on-top switch is no part of the choice.
+        QVERIFY(ui().CheckBox1->isChecked());
     }
 
     void sliderShowsItsQuality_data()

@@ -1,0 +1,442 @@
+#include "engine/photoinfo.h"
+#include "engine/resize.h"
+#include "fuzz/checks.h"
+#include "support/bad_inputs.h"
+#include "support/fixtures.h"
+#include "support/photo_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <libexif/exif-data.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+using testing::ApplicationSegments;
+using testing::CameraExif;
+using testing::EncodeFixture;
+using testing::JpegFixture;
+using testing::ReadBytes;
+using testing::WithoutApplicationSegments;
+using testing::WithSegments;
+using testing::WriteBytes;
+
+constexpr int kApp0 = 0xE0;
+constexpr int kApp1 = 0xE1;
+constexpr int kApp2 = 0xE2;
+constexpr int kCom = 0xFE;
+
+struct ExifUnref {
+    void operator()(ExifData* data) const { exif_data_unref(data); }
+};
+using Exif = std::unique_ptr<ExifData, ExifUnref>;
+
+// libexif's reading of the first EXIF segment of a written file.
+Exif ReadExif(const std::vector<std::uint8_t>& jpeg)
+{
+    for (const JpegSegment& segment : ApplicationSegments(jpeg))
+        if (segment.marker == kApp1 && segment.data.size() > 6 &&
+            std::equal(segment.data.begin(), segment.data.begin() + 6, "Exif\0")) {
+            // As stored: libexif adds no tags of its own.
+            Exif exif(exif_data_new());
+            exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+            exif_data_load_data(exif.get(), segment.data.data(), static_cast<unsigned int>(segment.data.size()));
+            return exif;
+        }
+    return nullptr;
+}
+
+long NumberIn(ExifData* exif, ExifIfd ifd, ExifTag tag)
+{
+    ExifEntry* entry = exif_content_get_entry(exif->ifd[ifd], tag);
+    if (!entry)
+        return -1;
+    const ExifByteOrder order = exif_data_get_byte_order(exif);
+    return entry->format == EXIF_FORMAT_SHORT ? long(exif_get_short(entry->data, order))
+                                              : long(exif_get_long(entry->data, order));
+}
+
+std::string TextIn(ExifData* exif, ExifIfd ifd, ExifTag tag)
+{
+    ExifEntry* entry = exif_content_get_entry(exif->ifd[ifd], tag);
+    return entry ? std::string(reinterpret_cast<const char*>(entry->data), entry->size > 0 ? entry->size - 1 : 0)
+                 : std::string();
+}
+
+std::vector<JpegSegment> SegmentsWithMarker(const std::vector<std::uint8_t>& jpeg, int marker)
+{
+    std::vector<JpegSegment> found;
+    for (const JpegSegment& segment : ApplicationSegments(jpeg))
+        if (segment.marker == marker)
+            found.push_back(segment);
+    return found;
+}
+
+// Resizes `source` with `options` in a fresh folder and gives the bytes written
+// and the result.
+struct Resized {
+    ResizeResult result;
+    std::vector<std::uint8_t> bytes;
+};
+Resized ResizeBytes(const std::vector<std::uint8_t>& source, const ResizeOptions& options)
+{
+    testing::TempDir dir;
+    WriteBytes(dir.file("photo.jpg"), source);
+    Resized resized;
+    resized.result = ResizeImageFile(JobFor(dir.file("photo.jpg"), options));
+    resized.bytes = ReadBytes(resized.result.written);
+    return resized;
+}
+
+Image24 DecodedPicture(const std::vector<std::uint8_t>& bytes)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(bytes);
+    return std::get<Image24>(file.Decode());
+}
+
+// ---- Orientation -----------------------------------------------------------
+
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+struct OrientationCase {
+    int orientation;
+    Corner showsTopLeft;  // the stored corner that shows at the top left
+    Corner showsTopRight; // the stored corner that shows at the top right
+};
+
+// A 53 x 31 grey picture with a red block and a blue block in the corners
+// that show top left and top right once `orientation` is applied.
+std::vector<std::uint8_t> MarkedPhoto(const OrientationCase& c)
+{
+    constexpr int width = 53;
+    constexpr int height = 31;
+    const auto inCorner = [](Corner corner, int x, int y) {
+        const bool left = x < 8;
+        const bool right = x >= width - 8;
+        const bool top = y < 8;
+        const bool bottom = y >= height - 8;
+        switch (corner) {
+        case Corner::TopLeft:
+            return top && left;
+        case Corner::TopRight:
+            return top && right;
+        case Corner::BottomLeft:
+            return bottom && left;
+        case Corner::BottomRight:
+            return bottom && right;
+        }
+        return false;
+    };
+    Image24 image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* bgr = image.row(y) + x * 3;
+            bgr[0] = bgr[1] = bgr[2] = 128;
+            if (inCorner(c.showsTopLeft, x, y))
+                bgr[0] = bgr[1] = 0, bgr[2] = 255;
+            if (inCorner(c.showsTopRight, x, y))
+                bgr[0] = 255, bgr[1] = bgr[2] = 0;
+        }
+    return JpegImageFile::EncodeToMemory(image, 95);
+}
+
+bool IsRed(const Image24& image, int x, int y)
+{
+    const std::uint8_t* bgr = image.row(y) + x * 3;
+    return bgr[2] > 180 && bgr[1] < 80 && bgr[0] < 80;
+}
+
+bool IsBlue(const Image24& image, int x, int y)
+{
+    const std::uint8_t* bgr = image.row(y) + x * 3;
+    return bgr[0] > 180 && bgr[1] < 80 && bgr[2] < 80;
+}
+
+std::pair<int, int> PixelIn(const Image24& image, Corner corner)
+{
+    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
+    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
+    return {right ? image.width() - 2 : 1, bottom ? image.height() - 2 : 1};
+}
+
+class Orientation : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(Orientation, IsCarriedAsATagOrTurnedIntoThePixels)
+{
+    const OrientationCase& c = GetParam();
+    const auto plain = MarkedPhoto(c);
+    const auto tagged = WithSegments(plain, {{kApp1, CameraExif(c.orientation, 53, 31)}});
+    ResizeOptions options;
+    options.size = 16;
+
+    // As stored, with the orientation tag alone added to what the program wrote before.
+    const Resized today = ResizeBytes(plain, options);
+    const Resized kept = ResizeBytes(tagged, options);
+    EXPECT_EQ(WithoutApplicationSegments(kept.bytes), today.bytes);
+    const auto exifs = SegmentsWithMarker(kept.bytes, kApp1);
+    if (c.orientation == 1) {
+        EXPECT_TRUE(exifs.empty());
+    } else {
+        ASSERT_EQ(exifs.size(), 1u);
+        EXPECT_EQ(exifs[0].data, OrientationOnlyExif(c.orientation));
+        const Exif exif = ReadExif(kept.bytes);
+        ASSERT_TRUE(exif);
+        EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), c.orientation);
+        EXPECT_EQ(exif->ifd[EXIF_IFD_0]->count, 1u);
+    }
+    EXPECT_EQ(kept.result.target.width, 27);
+    EXPECT_EQ(kept.result.target.height, 16);
+
+    // Upright: the marks where a viewer shows them, and no tag.
+    options.upright = true;
+    const Resized upright = ResizeBytes(tagged, options);
+    EXPECT_TRUE(SegmentsWithMarker(upright.bytes, kApp1).empty());
+    const Image24 picture = DecodedPicture(upright.bytes);
+    const bool turned = c.orientation >= 5;
+    EXPECT_EQ(picture.width(), turned ? 16 : 27);
+    EXPECT_EQ(picture.height(), turned ? 27 : 16);
+    EXPECT_EQ(upright.result.target.width, picture.width());
+    EXPECT_EQ(upright.result.target.height, picture.height());
+    EXPECT_EQ(upright.result.sourceWidth, 53);
+    EXPECT_TRUE(IsRed(picture, 1, 1));
+    EXPECT_TRUE(IsBlue(picture, picture.width() - 2, 1));
+
+    // Turned from exactly today's picture.
+    const Image24 stored = DecodedPicture(today.bytes);
+    const auto [x, y] = PixelIn(stored, c.showsTopLeft);
+    EXPECT_TRUE(IsRed(stored, x, y));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrientation, Orientation,
+                         ::testing::Values(OrientationCase{1, Corner::TopLeft, Corner::TopRight},
+                                           OrientationCase{2, Corner::TopRight, Corner::TopLeft},
+                                           OrientationCase{3, Corner::BottomRight, Corner::BottomLeft},
+                                           OrientationCase{4, Corner::BottomLeft, Corner::BottomRight},
+                                           OrientationCase{5, Corner::TopLeft, Corner::BottomLeft},
+                                           OrientationCase{6, Corner::BottomLeft, Corner::TopLeft},
+                                           OrientationCase{7, Corner::BottomRight, Corner::TopRight},
+                                           OrientationCase{8, Corner::TopRight, Corner::BottomRight}),
+                         [](const auto& info) { return "Orientation" + std::to_string(info.param.orientation); });
+
+// ---- ICC profile -----------------------------------------------------------
+
+struct IccCase {
+    const char* name;
+    std::size_t profileSize; // 0: a real RGB profile
+    std::size_t pieceSize;   // how the source splits it
+};
+
+class IccProfile : public ::testing::TestWithParam<IccCase> {};
+
+TEST_P(IccProfile, IsCarriedByteForByteSplitTheStandardWay)
+{
+    const IccCase& c = GetParam();
+    std::vector<std::uint8_t> profile = testing::WideRgbProfile();
+    if (c.profileSize != 0) {
+        profile.resize(c.profileSize);
+        for (std::size_t i = 0; i < profile.size(); ++i)
+            profile[i] = std::uint8_t(i * 31 + i / 251);
+    }
+    const auto plain = EncodeFixture({41, 29});
+    const auto source = WithSegments(plain, testing::IccSegments(profile, c.pieceSize));
+    ResizeOptions options;
+    options.size = 13;
+    const Resized written = ResizeBytes(source, options);
+
+    EXPECT_EQ(WithoutApplicationSegments(written.bytes), ResizeBytes(plain, options).bytes);
+    EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp2), testing::IccSegments(profile, 65519));
+    JpegImageFile back;
+    back.LoadFromMemory(written.bytes);
+    EXPECT_EQ(back.IccProfile(), profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, IccProfile,
+                         ::testing::Values(IccCase{"RealProfileInOnePiece", 0, 65519},
+                                           IccCase{"RealProfileInPiecesOf100", 0, 100},
+                                           IccCase{"LargeProfileInPiecesOf65519", 150001, 65519},
+                                           IccCase{"LargeProfileInPiecesOf40000", 150001, 40000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Keep metadata ---------------------------------------------------------
+
+const char kXmpHeader[] = "http://ns.adobe.com/xap/1.0/";
+
+JpegSegment Xmp(const std::string& body)
+{
+    const std::string data = std::string(kXmpHeader, sizeof kXmpHeader) + body;
+    return {kApp1, {data.begin(), data.end()}};
+}
+
+struct MetadataCase {
+    const char* name;
+    MetadataMode mode;
+    bool upright;
+    bool bigEndian;
+};
+
+class KeepMetadata : public ::testing::TestWithParam<MetadataCase> {};
+
+TEST_P(KeepMetadata, CopiesWhatTheModeSays)
+{
+    const MetadataCase& c = GetParam();
+    const JpegSegment located = Xmp("<x:xmpmeta><exif:GPSLatitude>51,30N</exif:GPSLatitude></x:xmpmeta>");
+    const JpegSegment rated = Xmp("<x:xmpmeta><xmp:Rating>4</xmp:Rating></x:xmpmeta>");
+    const JpegSegment comment{kCom, {'h', 'a', 'r', 'b', 'o', 'u', 'r'}};
+    const auto plain = EncodeFixture({61, 37});
+    const auto source = WithSegments(plain, {{kApp1, CameraExif(6, 61, 37, c.bigEndian)}, located, rated, comment});
+    ResizeOptions options;
+    options.size = 17;
+    options.metadata = c.mode;
+    options.upright = c.upright;
+    const Resized written = ResizeBytes(source, options);
+    const int width = c.upright ? 17 : 28;
+    const int height = c.upright ? 28 : 17;
+    ASSERT_EQ(written.result.target.width, width);
+    ASSERT_EQ(written.result.target.height, height);
+
+    const Exif exif = ReadExif(written.bytes);
+    const auto segments = ApplicationSegments(written.bytes);
+    const auto has = [&](const JpegSegment& segment) {
+        return std::find(segments.begin(), segments.end(), segment) != segments.end();
+    };
+    if (c.mode == MetadataMode::None) {
+        EXPECT_FALSE(has(rated));
+        EXPECT_FALSE(has(comment));
+        EXPECT_FALSE(has(located));
+        if (c.upright)
+            EXPECT_FALSE(exif);
+        else
+            EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp1)[0].data, OrientationOnlyExif(6));
+        return;
+    }
+    ASSERT_TRUE(exif);
+    EXPECT_EQ(exif_data_get_byte_order(exif.get()), c.bigEndian ? EXIF_BYTE_ORDER_MOTOROLA : EXIF_BYTE_ORDER_INTEL);
+    EXPECT_EQ(TextIn(exif.get(), EXIF_IFD_0, EXIF_TAG_MAKE), "Kestrel");
+    EXPECT_EQ(TextIn(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL), "2024:05:17 10:42:07");
+    EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION), width);
+    EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION), height);
+    EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), c.upright ? -1 : 6);
+    EXPECT_EQ(exif->size, 0u) << "the thumbnail is gone";
+    EXPECT_EQ(exif->ifd[EXIF_IFD_1]->count, 0u);
+    const bool location = c.mode == MetadataMode::All;
+    EXPECT_EQ(exif->ifd[EXIF_IFD_GPS]->count > 0, location);
+    EXPECT_EQ(has(located), location);
+    EXPECT_TRUE(has(rated));
+    EXPECT_TRUE(has(comment));
+    EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp1).size(), location ? 3u : 2u);
+    EXPECT_EQ(
+        WithoutApplicationSegments(written.bytes).size(), written.bytes.size() - [&] {
+            std::size_t extra = 0;
+            for (const JpegSegment& segment : segments)
+                if (segment.marker != kApp0)
+                    extra += segment.data.size() + 4;
+            return extra;
+        }());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeepMetadata,
+                         ::testing::Values(MetadataCase{"None", MetadataMode::None, false, false},
+                                           MetadataCase{"NoneUpright", MetadataMode::None, true, false},
+                                           MetadataCase{"All", MetadataMode::All, false, false},
+                                           MetadataCase{"AllBigEndian", MetadataMode::All, false, true},
+                                           MetadataCase{"AllUpright", MetadataMode::All, true, false},
+                                           MetadataCase{"NoLocation", MetadataMode::NoLocation, false, false},
+                                           MetadataCase{"NoLocationBigEndian", MetadataMode::NoLocation, false, true},
+                                           MetadataCase{"NoLocationUpright", MetadataMode::NoLocation, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeepMetadata, MalformedExifGivesWayToTheOrientationAlone)
+{
+    // IFD0 holds orientation 8 and is its own next directory and Exif IFD.
+    testing::TiffIfd loop{{{0x0112, 3, 1, testing::ShortValue(8)}, {0x8769, 4, 1, {}, 0}}, 0};
+    const auto source = WithSegments(EncodeFixture({30, 20}), {{kApp1, testing::ExifData({loop})}});
+    for (const MetadataMode mode : {MetadataMode::None, MetadataMode::NoLocation, MetadataMode::All}) {
+        ResizeOptions options;
+        options.size = 10;
+        options.metadata = mode;
+        const Resized written = ResizeBytes(source, options);
+        const Exif exif = ReadExif(written.bytes);
+        ASSERT_TRUE(exif);
+        EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), 8);
+    }
+}
+
+// ---- CMYK and YCCK ---------------------------------------------------------
+
+struct CmykCase {
+    const char* name;
+    JpegFixture::Kind kind;
+    bool profile;
+};
+
+class CmykSource : public ::testing::TestWithParam<CmykCase> {};
+
+TEST_P(CmykSource, DecodesToTheExpectedColours)
+{
+    const CmykCase& c = GetParam();
+    JpegFixture fixture{23, 19, c.kind};
+    fixture.quality = 100;
+    auto bytes = EncodeFixture(fixture);
+    if (c.profile)
+        bytes = WithSegments(bytes, testing::IccSegments(testing::FlatCmykProfile(200, 40, 90), 1000));
+    JpegImageFile file;
+    file.LoadFromMemory(bytes);
+    EXPECT_TRUE(file.Cmyk());
+    const Image24 picture = std::get<Image24>(file.Decode(true));
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                // Stored as Adobe does, 255 - ink: what is left is the stored value.
+                const int expected =
+                    c.profile ? (channel == 0   ? 200
+                                 : channel == 1 ? 40
+                                                : 90)
+                              : testing::PatternSample(x, y, channel) * testing::PatternSample(x, y, 3) / 255;
+                worst = std::max(worst, std::abs(picture.row(y)[x * 3 + 2 - channel] - expected));
+            }
+    EXPECT_LE(worst, 4);
+
+    // The output is an ordinary RGB file with no profile.
+    ResizeOptions options;
+    options.size = 11;
+    const Resized written = ResizeBytes(bytes, options);
+    EXPECT_EQ(testing::ReadJpegFacts(written.bytes).components, 3);
+    EXPECT_TRUE(SegmentsWithMarker(written.bytes, kApp2).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CmykSource,
+                         ::testing::Values(CmykCase{"Cmyk", JpegFixture::Kind::Cmyk, false},
+                                           CmykCase{"CmykWithProfile", JpegFixture::Kind::Cmyk, true},
+                                           CmykCase{"Ycck", JpegFixture::Kind::Ycck, false},
+                                           CmykCase{"YcckWithProfile", JpegFixture::Kind::Ycck, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fuzzing harness's check, which reads, turns and writes the photo
+// information with options picked by the input's length, holds for the
+// malformed segments and for photos carrying every kind of information.
+TEST(PhotoInformation, FuzzCheckHoldsForPhotosWithInformation)
+{
+    std::vector<std::vector<std::uint8_t>> inputs;
+    for (const testing::BadInput& input : testing::BadInputs())
+        inputs.push_back(input.bytes);
+    const auto photo = EncodeFixture({33, 7});
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        for (const std::size_t padding : {0, 1, 2, 3, 4, 5}) {
+            const JpegSegment comment{kCom, std::vector<std::uint8_t>(padding + 1, 'x')};
+            inputs.push_back(WithSegments(photo, {{kApp1, CameraExif(orientation, 33, 7, orientation > 4)},
+                                                  Xmp("<exif:GPSLatitude>1</exif:GPSLatitude>"),
+                                                  comment}));
+        }
+    inputs.push_back(WithSegments(photo, testing::IccSegments(testing::WideRgbProfile(), 97)));
+    for (const auto& input : inputs)
+        EXPECT_EQ(testing::MessageOf([&] { fuzz::CheckResize(input.data(), input.size()); }), "(no error)");
+}
+
+} // namespace
+} // namespace kestrova
