@@ -120,6 +120,21 @@ std::uint64_t FileSizeOf(const std::string& path)
     return std::uint64_t(info.st_size);
 }
 
+bool SameDirectoryEntry(const std::string& a, const std::string& b)
+{
+    if (ExtractFileName(a) != ExtractFileName(b))
+        return false;
+    const std::string folderA = ExtractFilePath(a);
+    const std::string folderB = ExtractFilePath(b);
+    if (folderA == folderB)
+        return true;
+    struct stat infoA {};
+    struct stat infoB {};
+    return ::stat(folderA.empty() ? "." : folderA.c_str(), &infoA) == 0 &&
+           ::stat(folderB.empty() ? "." : folderB.c_str(), &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
+           infoA.st_ino == infoB.st_ino;
+}
+
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::string tempPath;

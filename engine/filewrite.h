@@ -14,6 +14,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // (a folder also gives 0).
 std::uint64_t FileSizeOf(const std::string& path);
 
+// Whether the two paths name one entry of one folder: the same name in the same
+// folder, however the folder is spelt. A file and a link to it are two entries.
+bool SameDirectoryEntry(const std::string& a, const std::string& b);
+
 // Replaces `path` with `bytes` so that no reader ever sees a half-written file and
 // a failure leaves the old file exactly as it was: the bytes go to a new file in
 // the same folder, are flushed, and the new file is renamed over `path`. An

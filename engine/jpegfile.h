@@ -33,6 +33,11 @@ public:
     void readRow(std::uint8_t* out);
     // Decodes what is left of the image and checks the end of the stream.
     void finish();
+    // The codec's corrupt-data warnings so far: a file cut short or with damaged
+    // data decodes with the gap filled and at least one warning.
+    long warnings() const;
+    // libjpeg's text for the first of them ("Premature end of JPEG file"), or "".
+    std::string firstWarning() const;
 
 private:
     friend class JpegImageFile;

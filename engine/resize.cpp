@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <new>
 
+#include <jerror.h> // the codec's message codes
+
 namespace kestrova {
 
 namespace {
@@ -76,8 +78,17 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
     else
         height = MulDiv64(size, sourceHeight, sourceWidth);
     if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw JpegError(41);
+        throw JpegError(JERR_IMAGE_TOO_BIG);
     return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string SuffixProblem(const std::string& suffix)
+{
+    if (suffix.empty())
+        return "The suffix is empty: each resized file would replace its original";
+    if (suffix.find('/') != std::string::npos)
+        return "The suffix \"" + suffix + "\" contains '/': the resized files would go to another folder";
+    return {};
 }
 
 Destination DestinationFor(const std::string& path, const ResizeOptions& options, bool preview)
@@ -97,7 +108,7 @@ void WriteJpegFile(const Image24& image, const std::string& folder, const std::s
     JpegImageFile::Encode(image, quality, folder + name);
 }
 
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, DecodeWarnings* warnings)
 {
     const auto decoder = file.StartDecode(lowColourScreen);
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
@@ -105,17 +116,29 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen)
     DecoderRows rows(*decoder);
     ResampleRows(rows, image);
     decoder->finish();
+    if (warnings)
+        *warnings = {decoder->warnings(), decoder->firstWarning()};
     return image;
 }
 
 ResizeResult ResizeImageFile(const std::string& path, const ResizeOptions& options, bool preview, bool lowColourScreen)
 {
     try {
+        const Destination destination = DestinationFor(path, options, preview);
+        const bool overwrite = !preview && options.mode == OutputMode::Overwrite;
+        if (!preview && !overwrite && SameDirectoryEntry(path, destination.path()))
+            throw Error("Cannot save \"" + path + "\" with the suffix \"" + options.suffix +
+                        "\": that is the file's own name. The file was not changed");
+
         JpegImageFile file;
         file.Load(path);
-        const Image24 target = DecodeResized(file, options.size, lowColourScreen);
+        DecodeWarnings warnings;
+        const Image24 target = DecodeResized(file, options.size, lowColourScreen, &warnings);
+        // The damaged part decodes as a grey or smeared area; replacing the
+        // original would lose what is left of its data for good.
+        if (overwrite && warnings.count > 0)
+            throw Error("The file \"" + path + "\" is damaged (" + warnings.first + "); it was not overwritten");
 
-        const Destination destination = DestinationFor(path, options, preview);
         WriteJpegFile(target, destination.folder, destination.name, options.quality);
         return {file.Width(), file.Height(), {target.width(), target.height()}, destination.path()};
     } catch (const std::bad_alloc&) {

@@ -70,6 +70,11 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         const std::string resized = removeext(input.name) + "_small.jpg";
         if (!input.message.empty()) {
             EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, options, false); }), input.message);
+            try {
+                ResizeImageFile(path, options, false);
+            } catch (const JpegError& error) {
+                EXPECT_EQ(error.description(), input.description);
+            }
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
@@ -102,6 +107,42 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         files.insert(entry.path().filename().string());
     EXPECT_EQ(files, expectedFiles) << "a failed file left something behind";
     EXPECT_LT(PeakResidentBytes() - peakBefore, kBoundedMemory);
+}
+
+// A file that decodes with the codec's warnings has lost part of its picture:
+// written with a suffix it gives a new file as before, but it never replaces
+// the original, which keeps what is left of its data.
+TEST(BadInput, OverwriteLeavesADamagedOriginalAsItIs)
+{
+    ResizeOptions overwrite;
+    overwrite.size = 40;
+    overwrite.mode = OutputMode::Overwrite;
+    testing::TempDir dir;
+    int damaged = 0;
+    for (const BadInput& input : testing::BadInputs()) {
+        // The declared 65500 x 65500 file takes seconds to decode; the cut and
+        // corrupt ones show the same.
+        if (!input.message.empty() || testing::ReadJpegFacts(input.bytes).width > 1000)
+            continue;
+        SCOPED_TRACE(input.what);
+        const std::string path = dir.file(input.name);
+        WriteBytes(path, input.bytes);
+        if (input.description.empty()) {
+            EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, overwrite, false); }), "(no error)");
+            EXPECT_NE(ReadBytes(path), input.bytes);
+            continue;
+        }
+        ++damaged;
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, overwrite, false); }),
+                  "The file \"" + path + "\" is damaged (" + input.description + "); it was not overwritten");
+        EXPECT_EQ(ReadBytes(path), input.bytes);
+        ResizeOptions withSuffix = overwrite;
+        withSuffix.mode = OutputMode::WithSuffix;
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(path, withSuffix, false); }), "(no error)");
+    }
+    EXPECT_GE(damaged, 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4 + damaged)
+        << "no temporary file may be left behind";
 }
 
 // The codec would hold a whole 65500 x 65500 image for a progressive file (its
