@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -83,9 +84,10 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature)
 {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         Fail("Cannot open file", path, errno);
     struct stat info {};
@@ -93,10 +95,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         Fail("Cannot open file", path, errno);
     if (S_ISDIR(info.st_mode))
         Fail("Cannot open file", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw Error("Cannot open file \"" + path + "\". Not a regular file");
+    if (std::uint64_t(info.st_size) > maxBytes)
+        Fail("Cannot open file", path, EFBIG);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        Fail("Cannot open file", path, errno);
 
     std::vector<std::uint8_t> data;
-    if (S_ISREG(info.st_mode))
-        data.reserve(std::size_t(info.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
@@ -107,7 +114,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         }
         if (got == 0)
             break;
+        if (data.size() + std::size_t(got) > maxBytes) // it grew while being read
+            Fail("Cannot open file", path, EFBIG);
+        const bool first = data.empty();
         data.insert(data.end(), chunk, chunk + got);
+        const std::size_t compared = std::min(data.size(), signature.size());
+        if (!std::equal(signature.begin(), signature.begin() + compared, data.begin()))
+            break;
+        if (first)
+            data.reserve(std::max(data.size(), std::size_t(info.st_size)));
     }
     return data;
 }

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
 
-// Reads a whole file. Throws Error "Cannot open file "%s". %s" when it cannot be
-// opened or read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// Reads a whole regular file of at most `maxBytes`. Throws Error "Cannot open file
+// "%s". %s" when it cannot be opened or read, is not a regular file (a FIFO, a
+// device or a socket, opened without waiting for a writer: "Not a regular file"),
+// or is larger ("File too large"). When the file does not begin with
+// `signature`, reading stops after its first bytes and they are returned, so
+// that the caller's parser names the fault without the rest being read.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path,
+                                        std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
+                                        std::string_view signature = {});
 
 // The size of the file at `path` in bytes, or 0 when there is no such file
 // (a folder also gives 0).

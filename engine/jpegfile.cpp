@@ -232,7 +232,14 @@ void JpegRowDecoder::finish()
     });
 }
 
-void JpegImageFile::Load(const std::string& path) { LoadFromMemory(ReadWholeFile(path)); }
+std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
+
+void JpegImageFile::Load(const std::string& path)
+{
+    // The start-of-image marker: anything else is refused by the codec from its
+    // first two bytes.
+    LoadFromMemory(ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8"));
+}
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {

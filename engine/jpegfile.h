@@ -48,12 +48,19 @@ private:
     std::vector<std::uint8_t> scratch_;
 };
 
+// The largest file JpegImageFile::Load reads: the file is held in memory beside
+// the decoder's whole-image buffers, which work within the same limit (2 GiB, or
+// half the physical memory when that is less).
+std::uint64_t MaxJpegFileBytes();
+
 // The program's layer over libjpeg: the header without decoding, the whole
 // decode, and the encode, with the codec settings that fix the output bytes.
 class JpegImageFile {
 public:
     // Reads the whole file and its header. An empty file is accepted with width
-    // and height 0. Throws Error "Cannot open file ..." or JpegError.
+    // and height 0. Throws Error "Cannot open file ..." or JpegError. Only the
+    // first bytes of a file that does not start like a JPEG are read, and a file
+    // larger than MaxJpegFileBytes() fails at once.
     void Load(const std::string& path);
     // Takes the file's bytes from memory instead, as Load does after reading.
     void LoadFromMemory(std::vector<std::uint8_t> data);

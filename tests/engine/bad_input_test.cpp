@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 
 namespace kestrova {
 namespace {
@@ -20,17 +19,10 @@ using testing::BadInput;
 using testing::EncodeFixture;
 using testing::JpegFixture;
 using testing::MessageOf;
+using testing::PeakResidentBytes;
 using testing::ReadBytes;
 using testing::WithFrameSize;
 using testing::WriteBytes;
-
-// The most this process has held in memory so far, in bytes.
-std::int64_t PeakResidentBytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return std::int64_t(usage.ru_maxrss) * 1024;
-}
 
 // Far below the gigabytes a whole 65500 x 65500 image would take, far above
 // what streaming a few rows of it does.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 namespace kestrova {
 namespace {
@@ -13,6 +15,7 @@ using testing::CutBefore;
 using testing::EncodeFixture;
 using testing::JpegFixture;
 using testing::MessageOf;
+using testing::PeakResidentBytes;
 using testing::WithFrameSize;
 
 TEST(JpegImageFile, LoadReadsTheHeaderOnly)
@@ -78,6 +81,39 @@ TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
     EXPECT_EQ(MessageOf([&] { file.Load(dir.path().string()); }),
               "Cannot open file \"" + dir.path().string() + "\". Is a directory");
+}
+
+// A file that is not a regular file could block the read for ever (a FIFO
+// without a writer) or never end (a device); a regular one is read only as far
+// as it can be a JPEG.
+TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
+{
+    testing::TempDir dir;
+    const std::string fifo = dir.file("fifo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.file("huge.jpg");
+    const std::string notJpeg = dir.file("zeros.jpg");
+    for (const auto& [path, size] : {std::pair{huge, MaxJpegFileBytes() + 1}, std::pair{notJpeg, MaxJpegFileBytes()}}) {
+        testing::WriteBytes(path, {'P', 'N', 'G'});
+        std::filesystem::resize_file(path, size); // sparse: no disk space taken
+    }
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo, "Cannot open file \"" + fifo + "\". Not a regular file"},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
+        {"/dev/null", "Cannot open file \"/dev/null\". Not a regular file"},
+        {huge, "Cannot open file \"" + huge + "\". File too large"},
+        {notJpeg, "JPEG error #53"},
+    };
+    const std::int64_t peakBefore = PeakResidentBytes();
+    for (const auto& c : cases) {
+        JpegImageFile file;
+        EXPECT_EQ(MessageOf([&] { file.Load(c.path); }), c.message);
+    }
+    EXPECT_LT(PeakResidentBytes() - peakBefore, std::int64_t(64) << 20) << "the files were read whole";
 }
 
 TEST(JpegImageFile, CmykCannotBeTurnedIntoRgb)

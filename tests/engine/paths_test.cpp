@@ -212,6 +212,9 @@ TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
     EXPECT_EQ(ListFolderJpegs(folder), expected);
     EXPECT_EQ(ListFolderJpegs(folder + "/"), expected); // no second separator
     EXPECT_TRUE(ListFolderJpegs(folder + "/missing").empty());
+    // A folder that cannot be listed is an error, not an empty folder.
+    EXPECT_EQ(testing::MessageOf([&] { ListFolderJpegs(folder + "/a.jpg"); }),
+              "Cannot open folder \"" + folder + "/a.jpg\". Not a directory");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kestrova::testing {
@@ -205,5 +206,12 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
 }
 
 std::string SampleFolder() { return KESTROVA_SAMPLE_FOLDER; }
+
+std::int64_t PeakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t(usage.ru_maxrss) * 1024;
+}
 
 } // namespace kestrova::testing

@@ -74,6 +74,9 @@ struct JpegFacts {
 };
 JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);
 
+// The most this process has held in memory so far, in bytes.
+std::int64_t PeakResidentBytes();
+
 // The folder of the sample photographs shipped beside the project.
 std::string SampleFolder();
 
