@@ -93,18 +93,20 @@ void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std:
     chains = std::move(sorted);
 }
 
-void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
-               const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
-               const std::function<void(std::size_t)>& progress)
+std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs, const std::atomic<bool>& stop,
+                      const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
+                      const std::function<void(std::size_t)>& progress)
 {
     std::size_t count = 0;
     for (const auto& chain : chains)
         count += chain.size();
 
+    enum class State : unsigned char { Waiting, Done, Skipped };
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<bool> done(count, false);
+    std::vector<State> state(count, State::Waiting);
     std::size_t doneCount = 0;
+    std::size_t skippedCount = 0;
     std::size_t nextChain = 0;
 
     const auto worker = [&] {
@@ -117,11 +119,13 @@ void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
                 chain = nextChain++;
             }
             for (const std::size_t index : chains[chain]) {
-                work(index);
+                const bool skip = stop.load();
+                if (!skip)
+                    work(index);
                 {
                     const std::lock_guard<std::mutex> lock(mutex);
-                    done[index] = true;
-                    ++doneCount;
+                    state[index] = skip ? State::Skipped : State::Done;
+                    ++(skip ? skippedCount : doneCount);
                 }
                 changed.notify_one();
             }
@@ -146,20 +150,23 @@ void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
     std::unique_lock<std::mutex> lock(mutex);
     while (reported < count) {
         // Wakes for a finished file, or after a second for the elapsed time.
-        changed.wait_for(lock, std::chrono::seconds(1), [&] { return done[reported] || doneCount != shownDone; });
-        std::size_t ready = reported;
-        while (ready < count && done[ready])
-            ++ready;
+        changed.wait_for(lock, std::chrono::seconds(1),
+                         [&] { return state[reported] != State::Waiting || doneCount != shownDone; });
+        std::vector<std::size_t> ready;
+        for (; reported < count && state[reported] != State::Waiting; ++reported)
+            if (state[reported] == State::Done)
+                ready.push_back(reported);
         shownDone = doneCount;
         lock.unlock();
-        for (; reported < ready; ++reported)
-            finished(reported);
+        for (const std::size_t index : ready)
+            finished(index);
         progress(shownDone);
         lock.lock();
     }
     lock.unlock();
     for (auto& thread : threads)
         thread.join();
+    return skippedCount;
 }
 
 int AvailableProcessors()

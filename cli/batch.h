@@ -2,6 +2,7 @@
 
 #include "engine/resize.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -30,15 +31,18 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<s
 void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<std::string>& files);
 
 // Runs `work(i)` for every index of `chains` on up to `jobs` threads, taking the
-// chains in the order given; the indices
-// of one chain run one after the other in their order, on one thread. The chains
-// must together hold 0 to N-1 once each, and `work` must not throw.
+// chains in the order given; the indices of one chain run one after the other in
+// their order, on one thread. The chains must together hold 0 to N-1 once each,
+// and `work` must not throw.
 // On the calling thread, `finished(i)` is called for i = 0, 1, 2... in that order,
 // each as soon as work(0) to work(i) are done, and `progress(done)` with the
 // number of finished indices after each change and at least once a second.
-void RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs,
-               const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
-               const std::function<void(std::size_t)>& progress);
+// Once `stop` is set (from any thread or a signal handler), no further work
+// starts: the work in progress finishes and is reported, the indices never
+// started are passed over. Returns how many were never started.
+std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int jobs, const std::atomic<bool>& stop,
+                      const std::function<void(std::size_t)>& work, const std::function<void(std::size_t)>& finished,
+                      const std::function<void(std::size_t)>& progress);
 
 // The number of processors this process may run on (at least 1).
 int AvailableProcessors();

@@ -1,5 +1,6 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
 #include "batch.h"
+#include "lines.h"
 #include "progress.h"
 
 #include "engine/errors.h"
@@ -10,6 +11,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -21,16 +26,86 @@ namespace {
 
 using namespace kestrova;
 
+// Set by the first SIGINT or SIGTERM: no new file starts. A second one ends the
+// process at once, removing the temporary files of the files in progress.
+std::atomic<bool> stopRequested{false};
+volatile std::sig_atomic_t stopSignal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs lock-free atomics");
+
+extern "C" void OnStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        RemoveListedTemporaryFiles();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal); // delivered when this handler returns
+        return;
+    }
+    stopSignal = signal;
+    stopRequested.store(true);
+}
+
+void InstallSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    // A reader that has gone (| head -1) shows as a failed write instead.
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+// Standard output, flushed line by line (also into a pipe or a file), so that
+// the lines of the files done are out before a stop. After a failed write
+// nothing more is printed and the failure is reported once on standard error.
+class OutputLines {
+public:
+    OutputLines() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
+
+    void print(const std::string& line)
+    {
+        if (failed_)
+            return;
+        if (std::fputs(line.c_str(), stdout) == EOF || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+            fail(errno);
+    }
+    // Flushes what is left; false when any write failed.
+    bool finish()
+    {
+        if (!failed_ && std::fflush(stdout) != 0)
+            fail(errno);
+        return !failed_;
+    }
+
+private:
+    void fail(int errnum)
+    {
+        failed_ = true;
+        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n", SystemErrorText(errnum).c_str());
+        // What is still buffered would only fail again at exit.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    }
+
+    bool failed_ = false;
+};
+
 // Folders stand for their "*.jpg" files; a file is taken as given, with "./" in
-// front of a bare name so that its folder is the current one.
-std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments)
+// front of a bare name so that its folder is the current one. A folder that
+// cannot be listed is reported on standard error and makes `failed` true.
+std::vector<std::string> ExpandPaths(const std::vector<std::string>& arguments, bool& failed)
 {
     std::vector<std::string> files;
     for (const auto& argument : arguments) {
         struct stat info {};
         if (::stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            const auto found = ListFolderJpegs(argument);
-            files.insert(files.end(), found.begin(), found.end());
+            try {
+                const auto found = ListFolderJpegs(argument);
+                files.insert(files.end(), found.begin(), found.end());
+            } catch (const Error& error) {
+                std::cerr << cli::WithNameQuoted(error.what(), argument) << '\n';
+                failed = true;
+            }
         } else {
             files.push_back(argument.find('/') == std::string::npos ? "./" + argument : argument);
         }
@@ -46,18 +121,55 @@ struct Outcome {
 
 Outcome ResizeOne(const std::string& file, const ResizeOptions& options, bool preview)
 {
+    const std::string shown = cli::QuotedName(file);
     try {
         const ResizeResult result = ResizeImageFile(file, options, preview);
         // Measured now: a later file of the same chain may replace this one.
         const std::string size = KilobyteText(FileSizeOf(result.written));
         if (preview)
             return {true, size};
-        return {true, file + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
-                          " -> " + result.written + " (" + std::to_string(result.target.width) + " x " +
-                          std::to_string(result.target.height) + "), " + size};
+        return {true, shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
+                          " -> " + cli::QuotedName(result.written) + " (" + std::to_string(result.target.width) +
+                          " x " + std::to_string(result.target.height) + "), " + size};
+    } catch (const JpegError& error) {
+        // The code as the window shows it, and the codec's own words for it.
+        std::string text = error.what();
+        if (!error.description().empty())
+            text += " (" + error.description() + ")";
+        return {false, shown + ": " + cli::WithNameQuoted(text, file)};
     } catch (const std::exception& error) {
-        return {false, file + ": " + error.what()};
+        return {false, shown + ": " + cli::WithNameQuoted(error.what(), file)};
     }
+}
+
+// "--size abc" says what is wrong with the value before the range is checked.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+        int value = 0;
+        return CLI::detail::lexical_cast(text, value) ? std::string() : "\"" + text + "\" is not a whole number";
+    },
+    "INT");
+
+// A failed parse caused by an argument that looks like an option but is none
+// ("-x.jpg"): the message that names it and shows how to pass it as a file.
+std::string UnknownOptionMessage(const CLI::App& app, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument.size() < 2 || argument[0] != '-')
+            continue;
+        const std::string name = argument.substr(0, argument.find('='));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr && name != "-h" && name != "--help" && name != "--version")
+            return "Unknown option \"" + cli::QuotedName(argument) +
+                   "\". To name a file that begins with '-', put -- before it: kestrova-cli -- " +
+                   cli::QuotedName(argument);
+        if (option != nullptr && option->get_items_expected_min() > 0 && name == argument)
+            ++i; // its value, which may begin with '-'
+    }
+    return {};
 }
 
 } // namespace
@@ -74,34 +186,51 @@ int main(int argc, char** argv)
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
     app.add_option("--size", options.size, "Length of the shorter side in pixels")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->capture_default_str();
     app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
+        ->check(kWholeNumber)
         ->check(CLI::Range(0, 100))
         ->capture_default_str();
     auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
-    app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
-        ->capture_default_str()
-        ->excludes(overwriteFlag);
+    auto* suffixOption =
+        app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
+            ->check(CLI::Validator([](std::string& suffix) { return SuffixProblem(suffix); }, "SUFFIX"))
+            ->capture_default_str()
+            ->excludes(overwriteFlag);
     app.add_flag("--preview", preview,
                  "Write the preview file \"tmpImage.jpg\" in the temporary folder for one FILE "
-                 "and print its size");
+                 "and print its size")
+        ->excludes(overwriteFlag)
+        ->excludes(suffixOption);
     app.add_option("--jobs", jobs, "Number of files resized at the same time")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
-    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken")->required();
+    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken (after --, any name)")
+        ->required();
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() != 0) {
+            if (const std::string unknown = UnknownOptionMessage(app, argc, argv); !unknown.empty()) {
+                std::cerr << "kestrova-cli: " << unknown << "\nRun with --help for more information.\n";
+                return 2;
+            }
+        }
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
     if (overwrite)
         options.mode = OutputMode::Overwrite;
 
-    const std::vector<std::string> files = ExpandPaths(paths);
+    InstallSignalHandlers();
+    OutputLines out;
+    bool failed = false;
+    const std::vector<std::string> files = ExpandPaths(paths, failed);
     if (preview && files.size() != 1) {
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
         return 2;
@@ -115,23 +244,28 @@ int main(int argc, char** argv)
         cli::StartLargestFirst(chains, files);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
-    int exitCode = 0;
-    cli::RunChains(
-        chains, jobs, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], options, preview); },
+    const std::size_t notStarted = cli::RunChains(
+        chains, jobs, stopRequested, [&](std::size_t i) { outcomes[i] = ResizeOne(files[i], options, preview); },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
             if (outcome.written && quiet)
                 return;
             progress.hide();
             if (outcome.written) {
-                std::cout << outcome.text << '\n';
+                out.print(outcome.text);
             } else {
-                std::cout.flush();
                 std::cerr << outcome.text << '\n';
-                exitCode = 1;
+                failed = true;
             }
         },
         [&](std::size_t done) { progress.show(done); });
     progress.hide();
-    return exitCode;
+    const bool printed = out.finish();
+
+    if (const int signal = stopSignal; signal != 0) {
+        std::cerr << "kestrova-cli: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; " << notStarted
+                  << " of " << files.size() << (files.size() == 1 ? " file was" : " files were") << " not resized\n";
+        return 128 + signal;
+    }
+    return failed || !printed ? 1 : 0;
 }

@@ -4,8 +4,12 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,14 +48,27 @@ private:
     throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
 }
 
+// The paths of the temporary files that exist now. A slot goes Free -> Claimed
+// (its path being copied) -> Listed -> Free; the signal handler takes a Listed
+// slot to Removing while it unlinks, so the path cannot change under it.
+enum SlotState : int { Free, Claimed, Listed, Removing };
+struct TemporaryFileSlot {
+    std::atomic<int> state{Free};
+    char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+constexpr int kTemporaryFileSlots = 256; // more than the files written at one time
+TemporaryFileSlot temporaryFiles[kTemporaryFileSlots];
+
 // Opens a new, uniquely named file beside `path`. The name starts with a dot so
 // that file managers and the folder scan leave it alone while it exists.
-int CreateTemporaryBeside(const std::string& path, std::string& tempPath)
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath, std::optional<ListedTemporaryFile>& listed)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string stem = ExtractFilePath(path) + "." + ExtractFileName(path) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(random() % 1000000000u) + ".tmp";
+        listed.emplace(tempPath);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -153,7 +170,8 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b)
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::string tempPath;
-    FileDescriptor file(CreateTemporaryBeside(path, tempPath));
+    std::optional<ListedTemporaryFile> listed; // outlives the file's name
+    FileDescriptor file(CreateTemporaryBeside(path, tempPath, listed));
     if (file.get() < 0)
         Fail("Cannot create file", path, errno);
 
@@ -174,6 +192,43 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
         Fail("Cannot write file", path, errnum);
     }
     SyncFolder(ExtractFilePath(path));
+}
+
+ListedTemporaryFile::ListedTemporaryFile(const std::string& path) noexcept : slot_(-1)
+{
+    if (path.size() >= PATH_MAX)
+        return;
+    for (int i = 0; i < kTemporaryFileSlots; ++i) {
+        TemporaryFileSlot& slot = temporaryFiles[i];
+        int expected = Free;
+        if (slot.state.compare_exchange_strong(expected, Claimed)) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(Listed);
+            slot_ = i;
+            return;
+        }
+    }
+}
+
+ListedTemporaryFile::~ListedTemporaryFile()
+{
+    if (slot_ < 0)
+        return;
+    std::atomic<int>& state = temporaryFiles[slot_].state;
+    // A signal handler on another thread may be removing the file right now.
+    for (int expected = Listed; !state.compare_exchange_weak(expected, Free); expected = Listed)
+        ;
+}
+
+void RemoveListedTemporaryFiles() noexcept
+{
+    for (TemporaryFileSlot& slot : temporaryFiles) {
+        int expected = Listed;
+        if (slot.state.compare_exchange_strong(expected, Removing)) {
+            ::unlink(slot.path);
+            slot.state.store(Listed);
+        }
+    }
 }
 
 void ForceDirectories(const std::string& folder)

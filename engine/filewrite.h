@@ -33,6 +33,26 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // not followed. Throws Error "Cannot create file "%s". %s" and the like.
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// Lists the path of a temporary file for as long as the object lives, so that
+// RemoveListedTemporaryFiles() can remove it when the process must end at once.
+// List the path before the file is made and drop it after the file is renamed
+// or removed. The list holds a fixed number of paths (of up to PATH_MAX bytes);
+// past that a path is not listed. Safe from any thread.
+class ListedTemporaryFile {
+public:
+    explicit ListedTemporaryFile(const std::string& path) noexcept;
+    ~ListedTemporaryFile();
+    ListedTemporaryFile(const ListedTemporaryFile&) = delete;
+    ListedTemporaryFile& operator=(const ListedTemporaryFile&) = delete;
+
+private:
+    int slot_;
+};
+
+// Removes every listed temporary file. Async-signal-safe (atomics and unlink
+// only): for a signal handler that ends the process.
+void RemoveListedTemporaryFiles() noexcept;
+
 // Makes `folder` and any missing parents. Throws Error "Unable to create directory"
 // (followed by the folder when there is one) when it cannot.
 void ForceDirectories(const std::string& folder);

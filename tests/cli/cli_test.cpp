@@ -106,7 +106,7 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
     EXPECT_EQ(run.out, "album/a.JPG: 40 x 60 -> album/a_s.jpg (20 x 30), " + kb("album/a_s.jpg") + "\n" +
                            "album/b.jpg: 60 x 40 -> album/b_s.jpg (30 x 20), " + kb("album/b_s.jpg") + "\n" +
                            "./single.jpeg: 30 x 30 -> ./single_s.jpg (20 x 20), " + kb("single_s.jpg") + "\n");
-    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
     EXPECT_TRUE(fs::exists(dir.file("album/a_s.jpg")));
     EXPECT_FALSE(fs::exists(dir.file("album/c_s.jpg")));
 }
@@ -117,7 +117,7 @@ TEST(Cli, OverwriteAndPreview)
     WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
     const std::string tmp = dir.file("tmp");
     ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
-    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 --overwrite p.jpg");
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 p.jpg");
     ::unsetenv("TMPDIR");
     EXPECT_EQ(preview.exitCode, 0);
     EXPECT_EQ(preview.out, "0 Kb\n");
@@ -145,7 +145,7 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
         SCOPED_TRACE(input.what);
         const std::string resized = removeext(input.name) + "_small.jpg";
         if (!input.message.empty()) {
-            expectedErr += "./" + input.name + ": " + input.message + "\n";
+            expectedErr += "./" + input.name + ": " + input.message + " (" + input.description + ")\n";
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
@@ -245,7 +245,7 @@ TEST(Cli, QuietPrintsOnlyErrors)
     const CliRun run = RunCli(dir.path().string(), "--quiet --size 10 good.jpg bad.jpg");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
     EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("good_small.jpg"))).height, 10);
 }
 
@@ -259,12 +259,12 @@ TEST(Cli, ShowsProgressOnlyOnATerminal)
 
     const CliRun piped = RunCli(dir.path().string(), arguments);
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(piped.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(piped.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
 
     const CliRun shown = RunCliOnTerminal(dir.path().string(), arguments);
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_EQ(shown.out, piped.out);
-    EXPECT_NE(shown.err.find("./bad.jpg: JPEG error #53"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\r\n"), std::string::npos) << shown.err;
     EXPECT_NE(shown.err.find("3 of 3 files, "), std::string::npos) << shown.err;
     // The line is erased at the end: the last thing on the terminal clears it.
     EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K") << shown.err;
