@@ -136,7 +136,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t m
         const bool first = data.empty();
         data.insert(data.end(), chunk, chunk + got);
         const std::size_t compared = std::min(data.size(), signature.size());
-        if (!std::equal(signature.begin(), signature.begin() + compared, data.begin()))
+        if (!std::equal(signature.begin(), signature.begin() + compared, data.begin(),
+                        [](char expected, std::uint8_t byte) { return static_cast<std::uint8_t>(expected) == byte; }))
             break;
         if (first)
             data.reserve(std::max(data.size(), std::size_t(info.st_size)));

@@ -114,6 +114,18 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
         EXPECT_EQ(MessageOf([&] { file.Load(c.path); }), c.message);
     }
     EXPECT_LT(PeakResidentBytes() - peakBefore, std::int64_t(64) << 20) << "the files were read whole";
+
+    // A photo is read whole, past the first bytes: it decodes without the
+    // warnings of a file cut short.
+    const auto photo = EncodeFixture({1201, 907});
+    ASSERT_GT(photo.size(), 3u * 65536);
+    testing::WriteBytes(dir.file("photo.jpg"), photo);
+    JpegImageFile file;
+    file.Load(dir.file("photo.jpg"));
+    const auto decoder = file.StartDecode();
+    decoder->finish();
+    EXPECT_EQ(decoder->warnings(), 0);
+    EXPECT_EQ(decoder->firstWarning(), "");
 }
 
 TEST(JpegImageFile, CmykCannotBeTurnedIntoRgb)
