@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -126,6 +127,51 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     decoder->finish();
     EXPECT_EQ(decoder->warnings(), 0);
     EXPECT_EQ(decoder->firstWarning(), "");
+}
+
+// The program decodes with the float DCT and block smoothing on, as plain
+// libjpeg does with those settings; with the integer DCT or without smoothing
+// (which shows in a progressive file cut after its first scans) the pixels differ.
+TEST(JpegImageFile, DecodesAsLibjpegWithTheFloatDctAndBlockSmoothing)
+{
+    JpegFixture progressive{67, 43};
+    progressive.progressive = true;
+    const auto whole = EncodeFixture(progressive);
+    // Up to the third scan: the DC scans and no AC coefficients yet.
+    std::size_t third = 0;
+    for (std::size_t i = 0, scans = 0; i + 1 < whole.size() && scans < 3; ++i)
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++scans == 3)
+            third = i;
+    ASSERT_GT(third, 0u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool smoothingShows;
+    };
+    const Case cases[] = {
+        {"baseline", EncodeFixture({67, 43}), false},
+        {"progressive", whole, false},
+        {"progressive, cut after its first scans", {whole.begin(), whole.begin() + std::ptrdiff_t(third)}, true},
+    };
+    const auto same = [](const Image24& a, const Image24& b) {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            if (!std::equal(a.row(y), a.row(y) + a.width() * 3, b.row(y)))
+                return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JpegImageFile file;
+        file.LoadFromMemory(c.bytes);
+        const Image24 decoded = std::get<Image24>(file.Decode());
+        EXPECT_TRUE(same(decoded, testing::ReferenceDecode(c.bytes)));
+        EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
+        if (c.smoothingShows) {
+            EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {true, false}))) << "no block smoothing";
+        }
+    }
 }
 
 TEST(JpegImageFile, CmykCannotBeTurnedIntoRgb)
