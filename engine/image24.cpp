@@ -16,7 +16,7 @@ void CheckSides(int width, int height)
     if (width < 1 || height < 1)
         throw Error("Invalid image size " + std::to_string(width) + " x " + std::to_string(height));
     if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw JpegError(JERR_IMAGE_TOO_BIG);
+        throw CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
 }
 
 } // namespace

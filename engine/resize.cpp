@@ -78,7 +78,7 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
     else
         height = MulDiv64(size, sourceHeight, sourceWidth);
     if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw JpegError(JERR_IMAGE_TOO_BIG);
+        throw CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
