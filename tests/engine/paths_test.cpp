@@ -200,6 +200,24 @@ TEST(Destination, FollowsModeSuffixAndPreview)
         EXPECT_EQ(DestinationFor(c.path, c.options, c.preview).path(), c.expected) << c.path;
 }
 
+// What a signal handler removes: the temporary files listed now, and no other.
+TEST(ListedTemporaryFile, OnlyListedFilesAreRemoved)
+{
+    testing::TempDir dir;
+    const std::string dropped = dir.file(".dropped.tmp");
+    const std::string listed = dir.file(".listed.tmp");
+    testing::WriteBytes(dropped, {1});
+    testing::WriteBytes(listed, {2});
+    {
+        const ListedTemporaryFile gone(dropped);
+    }
+    const ListedTemporaryFile many[] = {ListedTemporaryFile(dir.file("a")), ListedTemporaryFile(listed),
+                                        ListedTemporaryFile(dir.file("b"))};
+    RemoveListedTemporaryFiles();
+    EXPECT_TRUE(std::filesystem::exists(dropped));
+    EXPECT_FALSE(std::filesystem::exists(listed));
+}
+
 TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
 {
     testing::TempDir dir;
