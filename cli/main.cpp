@@ -1,4 +1,5 @@
 // kestrova-cli: the resize engine for scripts and for machines without a screen.
+#include "lines.h"
 #include "pathlist.h"
 #include "progress.h"
 
@@ -12,16 +13,21 @@
 #include "engine/paths.h"
 #include "engine/process.h"
 #include "engine/resize.h"
+#include "engine/tempfile.h"
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +47,70 @@ std::vector<std::string> ReadListedPaths(const std::string& listFile, char separ
     return cli::ReadPathList(list, separator);
 }
 
+// Set by the first SIGINT or SIGTERM: no new file starts. A second one ends the
+// process at once, removing the temporary files of the files in progress.
+std::atomic<bool> stopRequested{false};
+volatile std::sig_atomic_t stopSignal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs lock-free atomics");
+
+extern "C" void OnStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        RemoveListedTemporaryFiles();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal); // delivered when this handler returns
+        return;
+    }
+    stopSignal = signal;
+    stopRequested.store(true);
+}
+
+void InstallSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    // A reader that has gone (| head -1) shows as a failed write instead.
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+// Standard output, flushed line by line (also into a pipe or a file), so that
+// the lines of the files done are out before a stop. After a failed write
+// nothing more is printed and the failure is reported once on standard error.
+class OutputLines {
+public:
+    OutputLines() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
+
+    void print(const std::string& line)
+    {
+        if (failed_)
+            return;
+        if (std::fputs(line.c_str(), stdout) == EOF || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+            fail(errno);
+    }
+    // Flushes what is left; false when any write failed.
+    bool finish()
+    {
+        if (!failed_ && std::fflush(stdout) != 0)
+            fail(errno);
+        return !failed_;
+    }
+
+private:
+    void fail(int errnum)
+    {
+        failed_ = true;
+        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n", SystemErrorText(errnum).c_str());
+        // What is still buffered would only fail again at exit.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    }
+
+    bool failed_ = false;
+};
+
 // What one file gave: the line for standard output, or the message for standard error.
 struct Outcome {
     bool written = false;
@@ -49,15 +119,51 @@ struct Outcome {
 
 Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool preview)
 {
-    if (!file.written)
-        return {false, job.source + ": " + file.message};
+    const std::string shown = cli::QuotedName(job.source);
+    if (!file.written) {
+        // The code as the window shows it, and the codec's own words for it.
+        std::string text = file.message;
+        if (!file.codecText.empty())
+            text += " (" + file.codecText + ")";
+        return {false, shown + ": " + cli::WithNameQuoted(text, job.source)};
+    }
     const std::string size = KilobyteText(file.bytes);
     if (preview)
         return {true, size};
     const ResizeResult& result = file.result;
-    return {true, job.source + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
-                      " -> " + result.written + " (" + std::to_string(result.target.width) + " x " +
+    return {true, shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
+                      " -> " + cli::QuotedName(result.written) + " (" + std::to_string(result.target.width) + " x " +
                       std::to_string(result.target.height) + "), " + size};
+}
+
+// "--size abc" says what is wrong with the value before the range is checked.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+        int value = 0;
+        return CLI::detail::lexical_cast(text, value) ? std::string() : "\"" + text + "\" is not a whole number";
+    },
+    "INT");
+
+// A failed parse caused by an argument that looks like an option but is none
+// ("-x.jpg"): the message that names it and shows how to pass it as a file.
+std::string UnknownOptionMessage(const CLI::App& app, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument.size() < 2 || argument[0] != '-')
+            continue;
+        const std::string name = argument.substr(0, argument.find('='));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr && name != "-h" && name != "--help" && name != "--version")
+            return "Unknown option \"" + cli::QuotedName(argument) +
+                   "\". To name a file that begins with '-', put -- before it: kestrova-cli -- " +
+                   cli::QuotedName(argument);
+        if (option != nullptr && option->get_items_expected_min() > 0 && name == argument)
+            ++i; // its value, which may begin with '-'
+    }
+    return {};
 }
 
 } // namespace
@@ -78,9 +184,11 @@ int main(int argc, char** argv)
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
     app.add_option("--size", options.size, "Length of the shorter side in pixels")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->capture_default_str();
     app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
+        ->check(kWholeNumber)
         ->check(CLI::Range(0, 100))
         ->capture_default_str();
     std::string filter = "bilinear";
@@ -89,13 +197,18 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"bilinear", "lanczos"}))
         ->capture_default_str();
     auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
-    app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
-        ->capture_default_str()
-        ->excludes(overwriteFlag);
+    auto* suffixOption =
+        app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
+            ->check(CLI::Validator([](std::string& suffix) { return SuffixProblem(suffix); }, "SUFFIX"))
+            ->capture_default_str()
+            ->excludes(overwriteFlag);
     app.add_flag("--preview", preview,
                  "Write the preview file \"tmpImage.jpg\" in the temporary folder for one FILE "
-                 "and print its size");
+                 "and print its size")
+        ->excludes(overwriteFlag)
+        ->excludes(suffixOption);
     app.add_option("--jobs", jobs, "Number of files resized at the same time")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_flag("--upright", options.upright, "Turn each photo as its EXIF orientation says and write no orientation");
@@ -117,11 +230,17 @@ int main(int argc, char** argv)
         ->option_text("FILE");
     app.add_flag("-0,--null", nulSeparated,
                  "The paths of --files-from end with a NUL character, as find -print0 writes");
-    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken");
+    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken (after --, any name)");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() != 0) {
+            if (const std::string unknown = UnknownOptionMessage(app, argc, argv); !unknown.empty()) {
+                std::cerr << "kestrova-cli: " << unknown << "\nRun with --help for more information.\n";
+                return 2;
+            }
+        }
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
@@ -134,15 +253,24 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules);
+    InstallSignalHandlers();
+    OutputLines out;
+    bool failed = false;
+    std::vector<cli::FolderProblem> folderProblems;
+    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules, folderProblems);
     if (!listFile.empty()) {
         try {
-            const auto listed = cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n'), rules);
+            const auto listed =
+                cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n'), rules, folderProblems);
             sources.insert(sources.end(), listed.begin(), listed.end());
         } catch (const Error& error) {
             std::cerr << "kestrova-cli: " << error.what() << '\n';
             return 2;
         }
+    }
+    for (const cli::FolderProblem& problem : folderProblems) {
+        std::cerr << cli::WithNameQuoted(problem.message, problem.folder) << '\n';
+        failed = true;
     }
     const auto optionsFor = [&](std::size_t i) {
         ResizeOptions fileOptions = options;
@@ -178,8 +306,7 @@ int main(int argc, char** argv)
         batch::StartLargestFirst(chains, resizeJobs);
     std::vector<Outcome> outcomes(files.size());
     cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
-    int exitCode = 0;
-    batch::RunChains(
+    const std::size_t ran = batch::RunChains(
         chains, jobs,
         [&](std::size_t i) { outcomes[i] = OutcomeOf(resizeJobs[i], batch::ResizeOne(resizeJobs[i]), preview); },
         [&](std::size_t i) {
@@ -188,14 +315,21 @@ int main(int argc, char** argv)
                 return;
             progress.hide();
             if (outcome.written) {
-                std::cout << outcome.text << '\n';
+                out.print(outcome.text);
             } else {
-                std::cout.flush();
                 std::cerr << outcome.text << '\n';
-                exitCode = 1;
+                failed = true;
             }
         },
-        [&](std::size_t done) { progress.show(done); });
+        [&](std::size_t done) { progress.show(done); }, &stopRequested);
     progress.hide();
-    return exitCode;
+    const std::size_t notStarted = files.size() - ran;
+    const bool printed = out.finish();
+
+    if (const int signal = stopSignal; signal != 0) {
+        std::cerr << "kestrova-cli: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; " << notStarted
+                  << " of " << files.size() << (files.size() == 1 ? " file was" : " files were") << " not resized\n";
+        return 128 + signal;
+    }
+    return failed || !printed ? 1 : 0;
 }

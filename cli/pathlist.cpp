@@ -1,5 +1,6 @@
 #include "pathlist.h"
 
+#include "engine/errors.h"
 #include "engine/folderscan.h"
 
 #include <sys/stat.h>
@@ -39,7 +40,8 @@ std::string RelativeFolder(const std::string& path)
     return folder;
 }
 
-std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const PathRules& rules, bool listed)
+std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const PathRules& rules, bool listed,
+                               std::vector<FolderProblem>& problems)
 {
     const std::string outputDir = rules.outputDir.empty() ? std::string() : WithTrailingSlash(rules.outputDir);
     std::vector<SourceFile> files;
@@ -51,7 +53,13 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
             continue;
         }
         const std::size_t prefixLength = WithTrailingSlash(argument).size();
-        const auto found = rules.recursive ? ListFolderJpegsRecursively(argument) : ListFolderJpegs(argument);
+        std::vector<std::string> found;
+        try {
+            found = rules.recursive ? ListFolderJpegsRecursively(argument) : ListFolderJpegs(argument);
+        } catch (const Error& error) {
+            problems.push_back({argument, error.what()});
+            continue;
+        }
         for (const auto& path : found) {
             std::string outputFolder;
             if (!outputDir.empty()) {
@@ -67,14 +75,16 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
 
 } // namespace
 
-std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules)
+std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules,
+                                    std::vector<FolderProblem>& problems)
 {
-    return Expand(arguments, rules, false);
+    return Expand(arguments, rules, false, problems);
 }
 
-std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules)
+std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules,
+                                          std::vector<FolderProblem>& problems)
 {
-    return Expand(listed, rules, true);
+    return Expand(listed, rules, true, problems);
 }
 
 std::vector<std::string> ReadPathList(std::istream& list, char separator)

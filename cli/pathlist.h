@@ -12,6 +12,12 @@ struct SourceFile {
     std::string outputFolder;
 };
 
+// A folder argument that could not be listed, and the message that says why.
+struct FolderProblem {
+    std::string folder;
+    std::string message;
+};
+
 // How the command line's paths become files.
 struct PathRules {
     bool recursive = false; // a folder includes its sub-folders' files
@@ -23,13 +29,16 @@ struct PathRules {
 // given, with "./" in front of a bare name so that its folder is the current
 // one. With an output folder, a file given by name goes straight into it and
 // a file found in a folder keeps its place below that folder.
-std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules);
+// A folder that cannot be listed adds a FolderProblem and no files.
+std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules,
+                                    std::vector<FolderProblem>& problems);
 
 // ExpandPaths for the paths of a list (--files-from), as `find` writes them:
 // with an output folder, a listed file's relative folder is kept below it, so
 // that a tree fed file by file comes out as a tree. An absolute path, or one
 // that climbs with "..", goes straight into the output folder.
-std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules);
+std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules,
+                                          std::vector<FolderProblem>& problems);
 
 // The paths listed in `list`, one per `separator`-ended entry (the last may
 // lack it); empty entries are skipped, and with '\n' a "\r" before it is dropped.

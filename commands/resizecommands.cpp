@@ -45,6 +45,13 @@ void ResizeCommands::SpeedButton1Click()
         boxes_.error(QStringLiteral("There is no images in the list to resize"));
         return;
     }
+    if (const ResizeOptions chosen = options_.CurrentResizeOptions(); chosen.mode == OutputMode::WithSuffix) {
+        // Checked before any file: such a suffix would replace or misplace every one.
+        if (const std::string problem = SuffixProblem(chosen.suffix); !problem.empty()) {
+            boxes_.error(QString::fromStdString(problem));
+            return;
+        }
+    }
     {
         BusyScope running(*this);
         const int count = list_.count();

@@ -26,6 +26,11 @@ private:
     std::string description_;
 };
 
+// The JpegError the codec would raise for `code` (a JERR_* constant) with one
+// number in its text, described in libjpeg's own words, for a limit the program
+// checks before calling the codec.
+JpegError CodecError(int code, int parameter);
+
 // The system's text for an errno value.
 std::string SystemErrorText(int errnum);
 

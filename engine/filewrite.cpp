@@ -5,7 +5,11 @@
 #include "paths.h"
 #include "tempfile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -22,9 +26,10 @@ namespace {
 
 } // namespace
 
-FileDescriptor OpenRegularFile(const std::string& path)
+FileDescriptor OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         Fail("Cannot open file", path, errno);
     struct stat info {};
@@ -32,18 +37,23 @@ FileDescriptor OpenRegularFile(const std::string& path)
         Fail("Cannot open file", path, errno);
     if (S_ISDIR(info.st_mode))
         Fail("Cannot open file", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw Error("Cannot open file \"" + path + "\". Not a regular file");
+    if (std::uint64_t(info.st_size) > maxBytes)
+        Fail("Cannot open file", path, EFBIG);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        Fail("Cannot open file", path, errno);
     return file;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature)
 {
-    const FileDescriptor file = OpenRegularFile(path);
+    const FileDescriptor file = OpenRegularFile(path, maxBytes);
     struct stat info {};
     ::fstat(file.get(), &info);
 
     std::vector<std::uint8_t> data;
-    if (S_ISREG(info.st_mode))
-        data.reserve(std::size_t(info.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
@@ -54,7 +64,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         }
         if (got == 0)
             break;
+        if (data.size() + std::size_t(got) > maxBytes) // it grew while being read
+            Fail("Cannot open file", path, EFBIG);
+        const bool first = data.empty();
         data.insert(data.end(), chunk, chunk + got);
+        const std::size_t compared = std::min(data.size(), signature.size());
+        if (!std::equal(signature.begin(), signature.begin() + compared, data.begin(),
+                        [](char expected, std::uint8_t byte) { return static_cast<std::uint8_t>(expected) == byte; }))
+            break;
+        if (first)
+            data.reserve(std::max(data.size(), std::size_t(info.st_size)));
     }
     return data;
 }
@@ -65,6 +84,21 @@ std::uint64_t FileSizeOf(const std::string& path)
     if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return 0;
     return std::uint64_t(info.st_size);
+}
+
+bool SameDirectoryEntry(const std::string& a, const std::string& b)
+{
+    if (ExtractFileName(a) != ExtractFileName(b))
+        return false;
+    const std::string folderA = ExtractFilePath(a);
+    const std::string folderB = ExtractFilePath(b);
+    if (folderA == folderB)
+        return true;
+    struct stat infoA {};
+    struct stat infoB {};
+    return ::stat(folderA.empty() ? "." : folderA.c_str(), &infoA) == 0 &&
+           ::stat(folderB.empty() ? "." : folderB.c_str(), &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
+           infoA.st_ino == infoB.st_ino;
 }
 
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)

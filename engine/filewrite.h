@@ -3,22 +3,37 @@
 #include "filedescriptor.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
 
-// Opens an existing file for reading. Throws Error "Cannot open file "%s". %s"
-// when it cannot be opened or is a folder.
-FileDescriptor OpenRegularFile(const std::string& path);
+// Opens an existing regular file of at most `maxBytes` for reading. Throws
+// Error "Cannot open file "%s". %s" when it cannot be opened, is a folder, is
+// not a regular file (a FIFO, a device or a socket, opened without waiting for
+// a writer: "Not a regular file"), or is larger ("File too large").
+FileDescriptor OpenRegularFile(const std::string& path,
+                               std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
-// Reads a whole file. Throws Error "Cannot open file "%s". %s" when it cannot be
-// opened or read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// Reads a whole regular file of at most `maxBytes`. Throws Error "Cannot open file
+// "%s". %s" when it cannot be opened or read, is not a regular file (a FIFO, a
+// device or a socket, opened without waiting for a writer: "Not a regular file"),
+// or is larger ("File too large"). When the file does not begin with
+// `signature`, reading stops after its first bytes and they are returned, so
+// that the caller's parser names the fault without the rest being read.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path,
+                                        std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
+                                        std::string_view signature = {});
 
 // The size of the file at `path` in bytes, or 0 when there is no such file
 // (a folder also gives 0).
 std::uint64_t FileSizeOf(const std::string& path);
+
+// Whether the two paths name one entry of one folder: the same name in the same
+// folder, however the folder is spelt. A file and a link to it are two entries.
+bool SameDirectoryEntry(const std::string& a, const std::string& b);
 
 // Replaces `path` with `bytes` so that no reader ever sees a half-written file and
 // a failure leaves the old file exactly as it was: the bytes go to a new file in

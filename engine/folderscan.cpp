@@ -1,5 +1,7 @@
 #include "folderscan.h"
 
+#include "errors.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
@@ -34,6 +36,9 @@ std::vector<std::string> ListFolderJpegs(const std::string& folder)
         if (name.front() != '.' && EndsWithJpg(name) && it->is_regular_file(typeError))
             names.push_back(name);
     }
+    // A folder that is gone has no photos; one that cannot be read is an error.
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw Error("Cannot open folder \"" + folder + "\". " + SystemErrorText(error.value()));
     std::sort(names.begin(), names.end());
     for (auto& name : names)
         name.insert(0, prefix);

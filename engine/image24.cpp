@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <jerror.h> // the codec's message codes
+
 namespace kestrova {
 
 namespace {
@@ -14,7 +16,7 @@ void CheckSides(int width, int height)
     if (width < 1 || height < 1)
         throw Error("Invalid image size " + std::to_string(width) + " x " + std::to_string(height));
     if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw JpegError(41); // the codec's "image too big" code
+        throw CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
 }
 
 } // namespace

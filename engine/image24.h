@@ -14,7 +14,7 @@ constexpr int kMaxJpegSide = 65500;
 class Image24 {
 public:
     Image24() = default;
-    // Throws Error for a side below 1 and JpegError(41) for a side above kMaxJpegSide,
+    // Throws Error for a side below 1 and JpegError(JERR_IMAGE_TOO_BIG) for a side above kMaxJpegSide,
     // before anything is allocated.
     Image24(int width, int height);
 

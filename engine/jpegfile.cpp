@@ -8,6 +8,7 @@
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <cerrno>
 #include <jerror.h>
@@ -26,14 +27,25 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    // libjpeg's text for the first corrupt-data warning, empty while there is none.
+    char firstWarning[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void OnErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
-// Warnings and trace messages are ignored: a stream cut short decodes with the
-// gap filled, as the codec does by itself.
+// Nothing is printed. A stream cut short or with corrupt data decodes with the
+// gap filled, as the codec does by itself; its warnings (level -1) are counted,
+// so that the caller can tell a damaged file from a whole one. Trace messages
+// are dropped.
 void OnOutputMessage(j_common_ptr) {}
-void OnEmitMessage(j_common_ptr, int) {}
+void OnEmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (errors->pub.num_warnings++ == 0)
+        errors->pub.format_message(info, errors->firstWarning);
+}
 
 void InitErrorManager(ErrorManager& errors)
 {
@@ -44,9 +56,14 @@ void InitErrorManager(ErrorManager& errors)
 }
 
 // Runs `call`, which must touch only libjpeg and plain C data: a jump out of it
-// skips no destructor. A codec error becomes a JpegError here.
+// skips no destructor. A codec error becomes a JpegError here. A callable that
+// holds anything with a destructor or a copy of its own (a std::string captured
+// by value) does not compile; what its body does is still up to the caller.
 template <class Call> void Guarded(ErrorManager& errors, Call&& call)
 {
+    using Callable = std::decay_t<Call>;
+    static_assert(std::is_trivially_copyable_v<Callable> && std::is_trivially_destructible_v<Callable>,
+                  "only plain C data may live across the codec's longjmp");
     if (setjmp(errors.jump) != 0) {
         // format_message reads only the error manager of the object it is given.
         jpeg_common_struct owner{};
@@ -120,7 +137,7 @@ namespace {
 // of a multi-scan (progressive) file and the frame of two-pass colour
 // quantisation. A header may declare 65500 x 65500 pixels on a few bytes of data,
 // which would ask for some 13 GB there; past this limit the codec stops with its
-// own error (code 49, no backing store) before allocating any of it. 2 GiB, or
+// own error (JERR_NO_BACKING_STORE) before allocating any of it. 2 GiB, or
 // half the physical memory when that is less.
 long DecoderMemoryLimit()
 {
@@ -151,7 +168,7 @@ struct JpegRowDecoder::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // Opens the stream and reads its header; an empty stream fails with code 42.
+    // Opens the stream and reads its header; an empty stream fails with JERR_INPUT_EMPTY.
     // `keepSegments` keeps the APP1, APP2 and COM segments in info.marker_list.
     void readHeader(const std::vector<std::uint8_t>& data, bool keepSegments = false)
     {
@@ -205,6 +222,11 @@ int JpegRowDecoder::width() const { return static_cast<int>(state_->info.output_
 int JpegRowDecoder::height() const { return static_cast<int>(state_->info.output_height); }
 bool JpegRowDecoder::indexed() const { return state_->info.quantize_colors != 0; }
 int JpegRowDecoder::rowsRead() const { return static_cast<int>(state_->info.output_scanline); }
+long JpegRowDecoder::warnings() const { return state_->errors.pub.num_warnings; }
+std::string JpegRowDecoder::firstWarning() const
+{
+    return state_->errors.pub.num_warnings > 0 ? state_->errors.firstWarning : std::string();
+}
 
 void JpegRowDecoder::readRow(std::uint8_t* out)
 {
@@ -308,7 +330,14 @@ JpegHeader ReadJpegHeader(const std::string& path)
             decompress->jpeg_color_space == JCS_GRAYSCALE, jpeg_has_multiple_scans(decompress) != 0};
 }
 
-void JpegImageFile::Load(const std::string& path) { LoadFromMemory(ReadWholeFile(path)); }
+std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
+
+void JpegImageFile::Load(const std::string& path)
+{
+    // The start-of-image marker: anything else is refused by the codec from its
+    // first two bytes.
+    LoadFromMemory(ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8"));
+}
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {

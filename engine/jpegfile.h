@@ -64,6 +64,11 @@ public:
     void readRow(std::uint8_t* out);
     // Decodes what is left of the image and checks the end of the stream.
     void finish();
+    // The codec's corrupt-data warnings so far: a file cut short or with damaged
+    // data decodes with the gap filled and at least one warning.
+    long warnings() const;
+    // libjpeg's text for the first of them ("Premature end of JPEG file"), or "".
+    std::string firstWarning() const;
 
 private:
     friend class JpegImageFile;
@@ -90,12 +95,19 @@ struct DecodeSettings {
     bool integerDct = false;
 };
 
+// The largest file JpegImageFile::Load reads: the file is held in memory beside
+// the decoder's whole-image buffers, which work within the same limit (2 GiB, or
+// half the physical memory when that is less).
+std::uint64_t MaxJpegFileBytes();
+
 // The program's layer over libjpeg: the header without decoding, the whole
 // decode, and the encode, with the codec settings that fix the output bytes.
 class JpegImageFile {
 public:
     // Reads the whole file and its header. An empty file is accepted with width
-    // and height 0. Throws Error "Cannot open file ..." or JpegError.
+    // and height 0. Throws Error "Cannot open file ..." or JpegError. Only the
+    // first bytes of a file that does not start like a JPEG are read, and a file
+    // larger than MaxJpegFileBytes() fails at once.
     void Load(const std::string& path);
     // Takes the file's bytes from memory instead, as Load does after reading.
     void LoadFromMemory(std::vector<std::uint8_t> data);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <new>
 
+#include <jerror.h> // the codec's message codes
+
 namespace kestrova {
 
 namespace {
@@ -78,8 +80,17 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
     else
         height = MulDiv64(size, sourceHeight, sourceWidth);
     if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw JpegError(41);
+        throw CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
     return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string SuffixProblem(const std::string& suffix)
+{
+    if (suffix.empty())
+        return "The suffix is empty: each resized file would replace its original";
+    if (suffix.find('/') != std::string::npos)
+        return "The suffix \"" + suffix + "\" contains '/': the resized files would go to another folder";
+    return {};
 }
 
 Destination DestinationFor(const std::string& source, const ResizeOptions& options)
@@ -122,7 +133,8 @@ DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize targe
     return settings;
 }
 
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter)
+Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter,
+                      DecodeWarnings* warnings)
 {
     const bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
@@ -139,15 +151,27 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
     else
         ResampleRows(rows, image);
     decoder->finish();
+    if (warnings)
+        *warnings = {decoder->warnings(), decoder->firstWarning()};
     return image;
 }
 
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
+        const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
+        if (replacesSource && job.options.mode != OutputMode::Overwrite)
+            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + job.options.suffix +
+                        "\": that is the file's own name. The file was not changed");
+
         JpegImageFile file;
         file.Load(job.source);
-        Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter);
+        DecodeWarnings warnings;
+        Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter, &warnings);
+        // The damaged part decodes as a grey or smeared area; replacing the
+        // original would lose what is left of its data for good.
+        if (replacesSource && warnings.count > 0)
+            throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
         const PhotoInfo info = ReadPhotoInfo(file);
         if (job.options.upright)
             target = TurnedUpright(target, info.orientation);

@@ -40,13 +40,18 @@ struct ResizeOptions {
     MetadataMode metadata = MetadataMode::None;
 };
 
+// Why `suffix` cannot name the files saved with a suffix, or "" when it can: an
+// empty suffix gives the source's own name (or, for "a.jpeg", the unrelated
+// "a.jpg"), and a '/' puts the file into another folder.
+std::string SuffixProblem(const std::string& suffix);
+
 struct TargetSize {
     int width;
     int height;
 };
 
 // The shorter side becomes `size`, the other keeps the proportions (rounded to
-// nearest). Throws Error for a size below 1 and JpegError(41) when a side would
+// nearest). Throws Error for a size below 1 and JpegError(JERR_IMAGE_TOO_BIG) when a side would
 // pass the format's limit.
 TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size);
 
@@ -97,18 +102,30 @@ struct ResizeResult {
     std::string written; // the path of the file written
 };
 
+class JpegImageFile;
+
+// What the codec noticed while decoding a file that it still decoded: a file
+// cut short or with corrupt data gives warnings and a picture with a filled gap.
+struct DecodeWarnings {
+    long count = 0;
+    std::string first; // libjpeg's text for the first warning
+};
+
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
-// the whole source is never held in memory. Throws Error or JpegError.
+// the whole source is never held in memory. Throws Error or JpegError. The
+// codec's warnings go to `warnings` when given.
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
-                      ResampleFilter filter = ResampleFilter::Bilinear);
+                      ResampleFilter filter = ResampleFilter::Bilinear, DecodeWarnings* warnings = nullptr);
 
 // How the fine filter decodes `file` for a target of `target`: shrunk on load,
 // integer inverse DCT, greyscale as 256 greys.
 DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen);
 
 // Decodes the job's source, resamples it to the target size and writes it to
-// the job's destination.
+// the job's destination. A damaged source (one that decodes with warnings) is
+// never overwritten, and a file saved with a suffix never replaces its source:
+// both fail with an Error and leave the source as it was.
 ResizeResult ResizeImageFile(const ResizeJob& job);
 
 } // namespace kestrova

@@ -2,7 +2,9 @@
 
 #include "paths.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -68,7 +70,56 @@ void CopyExtendedAttributes(int from, int to)
     }
 }
 
+// The paths of the temporary files that exist now. A slot goes Free -> Claimed
+// (its path being copied) -> Listed -> Free; the signal handler takes a Listed
+// slot to Removing while it unlinks, so the path cannot change under it.
+enum SlotState : int { Free, Claimed, Listed, Removing };
+struct TemporaryFileSlot {
+    std::atomic<int> state{Free};
+    char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+constexpr int kTemporaryFileSlots = 256; // more than the files written at one time
+TemporaryFileSlot temporaryFiles[kTemporaryFileSlots];
+
 } // namespace
+
+ListedTemporaryFile::ListedTemporaryFile(const std::string& path) noexcept : slot_(-1)
+{
+    if (path.size() >= PATH_MAX)
+        return;
+    for (int i = 0; i < kTemporaryFileSlots; ++i) {
+        TemporaryFileSlot& slot = temporaryFiles[i];
+        int expected = Free;
+        if (slot.state.compare_exchange_strong(expected, Claimed)) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(Listed);
+            slot_ = i;
+            return;
+        }
+    }
+}
+
+ListedTemporaryFile::~ListedTemporaryFile()
+{
+    if (slot_ < 0)
+        return;
+    std::atomic<int>& state = temporaryFiles[slot_].state;
+    // A signal handler on another thread may be removing the file right now.
+    for (int expected = Listed; !state.compare_exchange_weak(expected, Free); expected = Listed)
+        ;
+}
+
+void RemoveListedTemporaryFiles() noexcept
+{
+    for (TemporaryFileSlot& slot : temporaryFiles) {
+        int expected = Listed;
+        if (slot.state.compare_exchange_strong(expected, Removing)) {
+            ::unlink(slot.path);
+            slot.state.store(Listed);
+        }
+    }
+}
 
 TemporaryFile::TemporaryFile(const std::string& target) : targetName_(ExtractFileName(target))
 {
@@ -78,6 +129,8 @@ TemporaryFile::TemporaryFile(const std::string& target) : targetName_(ExtractFil
         ThrowSystemError(errno, "open");
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = RandomTemporaryName();
+        // Listed before it exists, so that an ending process never leaves it behind.
+        listed_.emplace(folder + name);
         const int fd =
             ::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -143,6 +196,7 @@ void TemporaryFile::commit()
     if (::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str()) != 0)
         ThrowSystemError(errno, "renameat");
     committed_ = true;
+    listed_.reset();
     // The file is in place by now; a folder that cannot be flushed (some
     // filesystems refuse) changes nothing about that.
     const FileDescriptor folder(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

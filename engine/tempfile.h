@@ -3,10 +3,31 @@
 #include "filedescriptor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kestrova {
+
+// Lists the path of a temporary file for as long as the object lives, so that
+// RemoveListedTemporaryFiles() can remove it when the process must end at once.
+// List the path before the file is made and drop it after the file is renamed
+// or removed. The list holds a fixed number of paths (of up to PATH_MAX bytes);
+// past that a path is not listed. Safe from any thread.
+class ListedTemporaryFile {
+public:
+    explicit ListedTemporaryFile(const std::string& path) noexcept;
+    ~ListedTemporaryFile();
+    ListedTemporaryFile(const ListedTemporaryFile&) = delete;
+    ListedTemporaryFile& operator=(const ListedTemporaryFile&) = delete;
+
+private:
+    int slot_;
+};
+
+// Removes every listed temporary file. Async-signal-safe (atomics and unlink
+// only): for a signal handler that ends the process.
+void RemoveListedTemporaryFiles() noexcept;
 
 // A new file beside `target` that takes the target's place only when committed,
 // so that no reader ever sees a half-written file and a failure leaves the old
@@ -38,7 +59,8 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    FileDescriptor folder_; // O_PATH: works even in a folder the user may not list
+    std::optional<ListedTemporaryFile> listed_; // outlives the file's name
+    FileDescriptor folder_;                     // O_PATH: works even in a folder the user may not list
     std::string targetName_;
     std::string name_;
     FileDescriptor file_;

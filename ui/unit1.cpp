@@ -240,9 +240,11 @@ bool TForm1::AddImages(const QStringList& paths)
 bool TForm1::ScanFolder(const QString& folder)
 {
     QStringList paths;
-    for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
-        paths << QFile::decodeName(QByteArray::fromStdString(path));
-    return AddImages(paths);
+    const bool listed = Guard([&] {
+        for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
+            paths << QFile::decodeName(QByteArray::fromStdString(path));
+    });
+    return listed && AddImages(paths);
 }
 
 void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)

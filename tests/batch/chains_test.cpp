@@ -187,6 +187,56 @@ TEST(RunChains, OneJobRunsEverythingInTheOrderGiven)
     EXPECT_EQ(order, (std::vector<std::size_t>{0, 2, 1, 3}));
 }
 
+// A stop starts nothing new; what runs finishes and is reported in order, also
+// past an index that never started.
+TEST(RunChains, AStopStartsNoNewWorkAndReportsWhatFinished)
+{
+    struct Case {
+        const char* what;
+        Chains chains;
+        int jobs;
+        std::vector<std::size_t> finished;
+        std::size_t skipped;
+    };
+    const Case cases[] = {
+        {"one job", {{0, 1, 2}, {3}, {4}}, 1, {0, 1}, 3},
+        {"two jobs, the other file still running", {{0, 1}, {2}}, 2, {0, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> stop{false};
+        std::atomic<int> running{0};
+        std::vector<std::size_t> finished;
+        std::size_t lastProgress = 0;
+        const auto work = [&](std::size_t i) {
+            ++running;
+            if (c.jobs == 1) {
+                stop = stop || i == 1;
+                return;
+            }
+            // Two jobs: file 0 sets the stop while the other thread's file is
+            // under way, which waits for it.
+            if (i == 0) {
+                while (running.load() < 2)
+                    std::this_thread::yield();
+                stop = true;
+            }
+            while (!stop.load())
+                std::this_thread::yield();
+        };
+        std::size_t count = 0;
+        for (const auto& chain : c.chains)
+            count += chain.size();
+        const std::size_t ran = RunChains(
+            c.chains, c.jobs, work, [&](std::size_t i) { finished.push_back(i); },
+            [&](std::size_t done) { lastProgress = done; }, &stop);
+        const std::size_t skipped = count - ran;
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(lastProgress, c.finished.size());
+    }
+}
+
 TEST(RunChains, AStopLetsTheRunningFilesFinishAndStartsNoOther)
 {
     // Two threads: index 1 raises the stop while index 0 still runs; 0 then

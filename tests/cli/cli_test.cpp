@@ -9,11 +9,19 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <pty.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestrova {
@@ -29,11 +37,13 @@ struct CliRun {
     std::string err;
 };
 
-// Runs kestrova-cli with `arguments` (already shell-quoted) inside `folder`.
-CliRun RunCli(const std::string& folder, const std::string& arguments)
+// Runs kestrova-cli with `arguments` (already shell-quoted) inside `folder`,
+// through `launcher` when given (a command that runs the one after it).
+CliRun RunCli(const std::string& folder, const std::string& arguments, const std::string& launcher = "")
 {
     const std::string errFile = folder + "/.stderr";
-    const std::string command = "cd '" + folder + "' && '" KESTROVA_CLI "' " + arguments + " 2>'" + errFile + "'";
+    const std::string command =
+        "cd '" + folder + "' && " + launcher + " '" KESTROVA_CLI "' " + arguments + " 2>'" + errFile + "'";
     CliRun run{};
     FILE* pipe = ::popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -108,7 +118,7 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
     EXPECT_EQ(run.out, "album/a.JPG: 40 x 60 -> album/a_s.jpg (20 x 30), " + kb("album/a_s.jpg") + "\n" +
                            "album/b.jpg: 60 x 40 -> album/b_s.jpg (30 x 20), " + kb("album/b_s.jpg") + "\n" +
                            "./single.jpeg: 30 x 30 -> ./single_s.jpg (20 x 20), " + kb("single_s.jpg") + "\n");
-    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
     EXPECT_TRUE(fs::exists(dir.file("album/a_s.jpg")));
     EXPECT_FALSE(fs::exists(dir.file("album/c_s.jpg")));
 }
@@ -150,7 +160,7 @@ TEST(Cli, OverwriteAndPreview)
     WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
     const std::string tmp = dir.file("tmp");
     ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
-    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 --overwrite p.jpg");
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 p.jpg");
     ::unsetenv("TMPDIR");
     EXPECT_EQ(preview.exitCode, 0);
     EXPECT_EQ(preview.out, "0 Kb\n");
@@ -204,7 +214,7 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
         SCOPED_TRACE(input.what);
         const std::string resized = removeext(input.name) + "_small.jpg";
         if (!input.message.empty()) {
-            expectedErr += "./" + input.name + ": " + input.message + "\n";
+            expectedErr += "./" + input.name + ": " + input.message + " (" + input.description + ")\n";
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
@@ -306,7 +316,7 @@ TEST(Cli, QuietPrintsOnlyErrors)
     const CliRun run = RunCli(dir.path().string(), "--quiet --size 10 good.jpg bad.jpg");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
     EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("good_small.jpg"))).height, 10);
 }
 
@@ -320,12 +330,14 @@ TEST(Cli, ShowsProgressOnlyOnATerminal)
 
     const CliRun piped = RunCli(dir.path().string(), arguments);
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(piped.err, "./bad.jpg: JPEG error #53\n");
+    EXPECT_EQ(piped.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
 
     const CliRun shown = RunCliOnTerminal(dir.path().string(), arguments);
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_EQ(shown.out, piped.out);
-    EXPECT_NE(shown.err.find("./bad.jpg: JPEG error #53"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\r\n"),
+              std::string::npos)
+        << shown.err;
     EXPECT_NE(shown.err.find("3 of 3 files, "), std::string::npos) << shown.err;
     // The line is erased at the end: the last thing on the terminal clears it.
     EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K") << shown.err;
@@ -442,6 +454,331 @@ TEST(Cli, FilesFromAddsToThePathsGivenAndWritesBesideTheSourcesWithoutOutputDir)
     EXPECT_EQ(run.out.find("./single.jpg: "), 0u) << run.out; // the arguments come first
     EXPECT_NE(run.out.find("tree/2023/mid.JPG: 23 x 41 -> tree/2023/mid_small.jpg"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(dir.file("single_small.jpg")));
+}
+
+// kestrova-cli started in the background inside `folder` with its standard
+// output on the descriptor `out` and its standard error in a file.
+class CliProcess {
+public:
+    CliProcess(const std::string& folder, const std::string& arguments, int out) : errFile_(folder + "/.stderr")
+    {
+        const std::string command =
+            "cd '" + folder + "' && exec '" KESTROVA_CLI "' " + arguments + " 2>'" + errFile_ + "'";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~CliProcess()
+    {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits for the end; the status as waitpid gives it.
+    int wait()
+    {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        waited_ = true;
+        return status;
+    }
+    std::string err() const
+    {
+        const auto bytes = testing::ReadBytes(errFile_);
+        return {bytes.begin(), bytes.end()};
+    }
+
+private:
+    std::string errFile_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+// The names in `folder`, without the test's own ".stderr".
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != ".stderr")
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Odd inputs, odd suffixes and odd standard output end at once, with a message
+// that names the problem, and write nothing they should not.
+TEST(Cli, OddInputsAndArgumentsEndCleanly)
+{
+    const std::string usage = "Run with --help for more information.\n";
+    struct Case {
+        const char* what;
+        std::function<void(testing::TempDir&)> setUp; // besides a.jpg and b.jpg
+        std::string arguments;
+        int exitCode;
+        std::vector<std::string> outStarts; // the start of each line of standard output
+        std::string err;
+        std::set<std::string> created;
+    };
+    const auto sparse = [](const char* name, std::uint64_t size) {
+        return [=](testing::TempDir& dir) {
+            WriteBytes(dir.file(name), {'R', 'I', 'F', 'F'});
+            fs::resize_file(dir.file(name), size); // takes no disk space
+        };
+    };
+    const Case cases[] = {
+        {"a FIFO among files, side by side",
+         [](testing::TempDir& dir) { ::mkfifo(dir.file("fifo.jpg").c_str(), 0600); },
+         "--jobs 2 a.jpg fifo.jpg b.jpg",
+         1,
+         {"./a.jpg: 40 x 30 -> ./a_small.jpg (", "./b.jpg: 40 x 30 -> ./b_small.jpg ("},
+         "./fifo.jpg: Cannot open file \"./fifo.jpg\". Not a regular file\n",
+         {"a_small.jpg", "b_small.jpg"}},
+        {"a device that never ends",
+         nullptr,
+         "/dev/zero a.jpg",
+         1,
+         {"./a.jpg: "},
+         "/dev/zero: Cannot open file \"/dev/zero\". Not a regular file\n",
+         {"a_small.jpg"}},
+        {"a file larger than any photo",
+         sparse("huge.jpg", MaxJpegFileBytes() + 1),
+         "huge.jpg",
+         1,
+         {},
+         "./huge.jpg: Cannot open file \"./huge.jpg\". File too large\n",
+         {}},
+        {"a large file that is no JPEG",
+         sparse("riff.jpg", MaxJpegFileBytes()),
+         "riff.jpg",
+         1,
+         {},
+         "./riff.jpg: JPEG error #53 (Not a JPEG file: starts with 0x52 0x49)\n",
+         {}},
+        {"a size past the format's limit",
+         nullptr,
+         "--size 60000 a.jpg",
+         1,
+         {},
+         "./a.jpg: JPEG error #41 (Maximum supported image dimension is 65500 pixels)\n",
+         {}},
+        {"an empty suffix",
+         nullptr,
+         "--suffix '' a.jpg",
+         2,
+         {},
+         "--suffix: The suffix is empty: each resized file would replace its original\n" + usage,
+         {}},
+        {"a suffix with '/'",
+         nullptr,
+         "--suffix /../x a.jpg",
+         2,
+         {},
+         "--suffix: The suffix \"/../x\" contains '/': the resized files would go to another folder\n" + usage,
+         {}},
+        {"a preview with --overwrite",
+         nullptr,
+         "--preview --overwrite a.jpg",
+         2,
+         {},
+         "--overwrite excludes --preview\n" + usage,
+         {}},
+        {"a preview with --suffix",
+         nullptr,
+         "--preview --suffix _x a.jpg",
+         2,
+         {},
+         "--suffix excludes --preview\n" + usage,
+         {}},
+        {"a size that is no number",
+         nullptr,
+         "--size abc a.jpg",
+         2,
+         {},
+         "--size: \"abc\" is not a whole number\n" + usage,
+         {}},
+        {"a file name that looks like an option",
+         nullptr,
+         "a.jpg -x.jpg",
+         2,
+         {},
+         "kestrova-cli: Unknown option \"-x.jpg\". To name a file that begins with '-', put -- before it: "
+         "kestrova-cli -- -x.jpg\n" +
+             usage,
+         {}},
+        {"after --, a name that begins with '-'",
+         [](testing::TempDir& dir) {
+             WriteBytes(dir.file("-x.jpg"), EncodeFixture({40, 30}));
+         },
+         "-- -x.jpg",
+         0,
+         {"./-x.jpg: 40 x 30 -> ./-x_small.jpg ("},
+         "",
+         {"-x_small.jpg"}},
+        {"names with control characters",
+         [](testing::TempDir& dir) {
+             WriteBytes(dir.file("c\nd.jpg"), EncodeFixture({40, 30}));
+             WriteBytes(dir.file("e\tf.jpg"), {'n', 'o', 'p', 'e'});
+         },
+         "\"$(printf 'c\\nd.jpg')\" \"$(printf 'e\\tf.jpg')\"",
+         1,
+         {"'./c'$'\\n''d.jpg': 40 x 30 -> './c'$'\\n''d_small.jpg' ("},
+         "'./e'$'\\t''f.jpg': JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n",
+         {"c\nd_small.jpg"}},
+        {"standard output on a full device",
+         nullptr,
+         "a.jpg b.jpg >/dev/full",
+         1,
+         {},
+         "kestrova-cli: cannot write to standard output: No space left on device\n",
+         {"a_small.jpg", "b_small.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        WriteBytes(dir.file("a.jpg"), EncodeFixture({40, 30}));
+        WriteBytes(dir.file("b.jpg"), EncodeFixture({40, 30}));
+        if (c.setUp)
+            c.setUp(dir);
+        std::set<std::string> expected = NamesIn(dir.path());
+        expected.insert(c.created.begin(), c.created.end());
+
+        const CliRun run = RunCli(dir.path().string(), c.arguments, "timeout 20"); // a hang fails
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), c.outStarts.size()) << run.out;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].substr(0, c.outStarts[i].size()), c.outStarts[i]);
+        EXPECT_EQ(NamesIn(dir.path()), expected);
+    }
+}
+
+TEST(Cli, AFolderThatCannotBeListedIsAnError)
+{
+    testing::TempDir dir;
+    fs::create_directory(dir.file("locked"));
+    WriteBytes(dir.file("locked/a.jpg"), EncodeFixture({40, 30}));
+    // Enter but not list: for its owner, and for everyone else; root ignores
+    // it, so as root the program runs as nobody.
+    ::chmod(dir.path().c_str(), 0711);
+    ::chmod(dir.file("locked").c_str(), 0311);
+    const bool root = ::geteuid() == 0;
+    const CliRun run =
+        RunCli(dir.path().string(), "locked", root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Cannot open folder \"locked\". Permission denied\n");
+    ::chmod(dir.file("locked").c_str(), 0700);
+    EXPECT_FALSE(fs::exists(dir.file("locked/a_small.jpg")));
+}
+
+// A reader that has gone: the printing stops with one message, the files are
+// all resized.
+TEST(Cli, AClosedPipeStopsThePrintingNotTheBatch)
+{
+    testing::TempDir dir;
+    std::string arguments;
+    for (const char* name : {"a", "b", "c"}) {
+        WriteBytes(dir.file(std::string(name) + ".jpg"), EncodeFixture({40, 30}));
+        arguments += std::string(" ") + name + ".jpg";
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    CliProcess cli(dir.path().string(), arguments, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    const int status = cli.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(cli.err(), "kestrova-cli: cannot write to standard output: Broken pipe\n");
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "_small.jpg"))) << name;
+}
+
+// A real batch, signalled once its first file is done: the files in progress
+// finish, no new one starts, the log holds a line for every file written, and
+// no temporary file stays. A second signal ends it at once, still without
+// temporary files, and every original is whole or fully replaced.
+TEST(Cli, SignalsStopABatchCleanly)
+{
+    const auto photo = EncodeFixture({801, 601});
+    constexpr int kFiles = 16;
+    struct Case {
+        const char* what;
+        int signal;
+        bool twice;
+        int exitCode; // for one signal
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, false, 130},
+        {"SIGTERM", SIGTERM, false, 143},
+        {"SIGINT twice", SIGINT, true, 0},
+        {"SIGTERM twice", SIGTERM, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        fs::create_directory(dir.file("album"));
+        for (int i = 0; i < kFiles; ++i)
+            WriteBytes(dir.file("album/p" + std::to_string(100 + i) + ".jpg"), photo);
+        const std::string outPath = dir.file("out.txt");
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(out, 0);
+        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", out);
+        ::close(out);
+        // Signalled once the log shows its first line: line-buffered into a file.
+        for (int wait = 0; wait < 2000 && fs::file_size(outPath) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GT(fs::file_size(outPath), 0u) << "no line came";
+        ::kill(cli.pid(), c.signal);
+        if (c.twice)
+            ::kill(cli.pid(), c.signal);
+        const int status = cli.wait();
+
+        const auto outBytes = testing::ReadBytes(outPath);
+        const auto lines = Lines({outBytes.begin(), outBytes.end()});
+        int replaced = 0;
+        for (const auto& name : NamesIn(dir.path() / "album")) {
+            EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
+            const int width = testing::ReadJpegFacts(testing::ReadBytes(dir.file("album/" + name))).width;
+            EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
+            replaced += width == 400;
+        }
+        if (c.twice) {
+            // Killed by the second signal, unless the batch ended before it came.
+            if (WIFSIGNALED(status))
+                EXPECT_EQ(WTERMSIG(status), c.signal);
+            else
+                EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+            EXPECT_GE(replaced, int(lines.size()));
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        EXPECT_EQ(replaced, int(lines.size())) << "every file written has its line";
+        EXPECT_LT(replaced, kFiles) << "the batch went on after the signal";
+        const std::string summary = "kestrova-cli: stopped by " + std::string(c.what) + "; " +
+                                    std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
+                                    " files were not resized\n";
+        EXPECT_EQ(cli.err(), summary);
+    }
 }
 
 } // namespace

@@ -25,16 +25,18 @@ TEST(ExpandListedPaths, KeepsTheRelativeFolderOfEachListedFile)
         {"/photos/a/x.jpg", "/photos/a/x.jpg", "out/"},
         {"a/../../x.jpg", "a/../../x.jpg", "out/"},
     };
+    std::vector<FolderProblem> problems;
     for (const Case& c : cases) {
-        const auto files = ExpandListedPaths({c.listed}, {false, "out"});
+        const auto files = ExpandListedPaths({c.listed}, {false, "out"}, problems);
         ASSERT_EQ(files.size(), 1u) << c.listed;
         EXPECT_EQ(files[0].path, c.path) << c.listed;
         EXPECT_EQ(files[0].outputFolder, c.outputFolder) << c.listed;
         // Given on the command line, the same path goes straight into the folder.
-        EXPECT_EQ(ExpandPaths({c.listed}, {false, "out"})[0].outputFolder, "out/") << c.listed;
+        EXPECT_EQ(ExpandPaths({c.listed}, {false, "out"}, problems)[0].outputFolder, "out/") << c.listed;
         // Without an output folder, the result stays beside the source.
-        EXPECT_EQ(ExpandListedPaths({c.listed}, {})[0].outputFolder, "") << c.listed;
+        EXPECT_EQ(ExpandListedPaths({c.listed}, {}, problems)[0].outputFolder, "") << c.listed;
     }
+    EXPECT_TRUE(problems.empty());
 }
 
 TEST(ReadPathList, SplitsAtTheSeparatorAndSkipsEmptyEntries)

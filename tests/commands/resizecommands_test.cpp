@@ -152,6 +152,33 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_EQ(list.count(), 4);
 }
 
+TEST_F(ResizeCommandsTest, ASuffixThatWouldReplaceOrMisplaceFilesStopsTheBatchBeforeAnyFile)
+{
+    const std::string a = addImage("a");
+    const auto before = ReadBytes(a);
+    struct Case {
+        const char* suffix;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "The suffix is empty: each resized file would replace its original"},
+        {"/../x", "The suffix \"/../x\" contains '/': the resized files would go to another folder"},
+    };
+    for (const auto& c : cases) {
+        screen.log.clear();
+        options.setSuffix(QString::fromUtf8(c.suffix));
+        commands.SpeedButton1Click();
+        EXPECT_EQ(screen.log, Log{"error: " + c.message}) << c.suffix;
+        EXPECT_EQ(ReadBytes(a), before);
+        EXPECT_EQ(list.count(), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // a.jpg, tmp
+    }
+    // Overwriting takes no suffix: the same empty box does not stop it.
+    options.setOutputMode(OutputMode::Overwrite);
+    commands.SpeedButton1Click();
+    EXPECT_EQ(ReadJpegFacts(ReadBytes(a)).height, 400);
+}
+
 TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
 {
     addImage("a");

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 
 namespace kestrova {
 namespace {
@@ -20,17 +19,10 @@ using testing::BadInput;
 using testing::EncodeFixture;
 using testing::JpegFixture;
 using testing::MessageOf;
+using testing::PeakResidentBytes;
 using testing::ReadBytes;
 using testing::WithFrameSize;
 using testing::WriteBytes;
-
-// The most this process has held in memory so far, in bytes.
-std::int64_t PeakResidentBytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return std::int64_t(usage.ru_maxrss) * 1024;
-}
 
 // Far below the gigabytes a whole 65500 x 65500 image would take, far above
 // what streaming a few rows of it does.
@@ -70,6 +62,11 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         const std::string resized = removeext(input.name) + "_small.jpg";
         if (!input.message.empty()) {
             EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, options)); }), input.message);
+            try {
+                ResizeImageFile(JobFor(path, options));
+            } catch (const JpegError& error) {
+                EXPECT_EQ(error.description(), input.description);
+            }
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
@@ -102,6 +99,44 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         files.insert(entry.path().filename().string());
     EXPECT_EQ(files, expectedFiles) << "a failed file left something behind";
     EXPECT_LT(PeakResidentBytes() - peakBefore, kBoundedMemory);
+}
+
+// A file that decodes with the codec's warnings has lost part of its picture:
+// written with a suffix it gives a new file as before, but it never replaces
+// the original, which keeps what is left of its data.
+TEST(BadInput, OverwriteLeavesADamagedOriginalAsItIs)
+{
+    ResizeOptions overwrite;
+    overwrite.size = 40;
+    overwrite.mode = OutputMode::Overwrite;
+    testing::TempDir dir;
+    int damaged = 0;
+    int written = 0;
+    for (const BadInput& input : testing::BadInputs()) {
+        // The declared 65500 x 65500 file takes seconds to decode; the cut and
+        // corrupt ones show the same.
+        if (!input.message.empty() || testing::ReadJpegFacts(input.bytes).width > 1000)
+            continue;
+        SCOPED_TRACE(input.what);
+        const std::string path = dir.file(input.name);
+        WriteBytes(path, input.bytes);
+        ++written;
+        if (input.description.empty()) {
+            EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, overwrite)); }), "(no error)");
+            EXPECT_NE(ReadBytes(path), input.bytes);
+            continue;
+        }
+        ++damaged;
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, overwrite)); }),
+                  "The file \"" + path + "\" is damaged (" + input.description + "); it was not overwritten");
+        EXPECT_EQ(ReadBytes(path), input.bytes);
+        ResizeOptions withSuffix = overwrite;
+        withSuffix.mode = OutputMode::WithSuffix;
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, withSuffix)); }), "(no error)");
+    }
+    EXPECT_GE(damaged, 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), written + damaged)
+        << "no temporary file may be left behind";
 }
 
 // The codec would hold a whole 65500 x 65500 image for a progressive file (its

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 namespace kestrova {
 namespace {
@@ -13,6 +16,7 @@ using testing::CutBefore;
 using testing::EncodeFixture;
 using testing::JpegFixture;
 using testing::MessageOf;
+using testing::PeakResidentBytes;
 using testing::WithFrameSize;
 
 TEST(JpegImageFile, LoadReadsTheHeaderOnly)
@@ -78,6 +82,96 @@ TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
     EXPECT_EQ(MessageOf([&] { file.Load(dir.path().string()); }),
               "Cannot open file \"" + dir.path().string() + "\". Is a directory");
+}
+
+// A file that is not a regular file could block the read for ever (a FIFO
+// without a writer) or never end (a device); a regular one is read only as far
+// as it can be a JPEG.
+TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
+{
+    testing::TempDir dir;
+    const std::string fifo = dir.file("fifo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.file("huge.jpg");
+    const std::string notJpeg = dir.file("zeros.jpg");
+    for (const auto& [path, size] : {std::pair{huge, MaxJpegFileBytes() + 1}, std::pair{notJpeg, MaxJpegFileBytes()}}) {
+        testing::WriteBytes(path, {'P', 'N', 'G'});
+        std::filesystem::resize_file(path, size); // sparse: no disk space taken
+    }
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo, "Cannot open file \"" + fifo + "\". Not a regular file"},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
+        {"/dev/null", "Cannot open file \"/dev/null\". Not a regular file"},
+        {huge, "Cannot open file \"" + huge + "\". File too large"},
+        {notJpeg, "JPEG error #53"},
+    };
+    const std::int64_t peakBefore = PeakResidentBytes();
+    for (const auto& c : cases) {
+        JpegImageFile file;
+        EXPECT_EQ(MessageOf([&] { file.Load(c.path); }), c.message);
+    }
+    EXPECT_LT(PeakResidentBytes() - peakBefore, std::int64_t(64) << 20) << "the files were read whole";
+
+    // A photo is read whole, past the first bytes: it decodes without the
+    // warnings of a file cut short.
+    const auto photo = EncodeFixture({1201, 907});
+    ASSERT_GT(photo.size(), 3u * 65536);
+    testing::WriteBytes(dir.file("photo.jpg"), photo);
+    JpegImageFile file;
+    file.Load(dir.file("photo.jpg"));
+    const auto decoder = file.StartDecode();
+    decoder->finish();
+    EXPECT_EQ(decoder->warnings(), 0);
+    EXPECT_EQ(decoder->firstWarning(), "");
+}
+
+// The program decodes with the float DCT and block smoothing on, as plain
+// libjpeg does with those settings; with the integer DCT or without smoothing
+// (which shows in a progressive file cut after its first scans) the pixels differ.
+TEST(JpegImageFile, DecodesAsLibjpegWithTheFloatDctAndBlockSmoothing)
+{
+    JpegFixture progressive{67, 43};
+    progressive.progressive = true;
+    const auto whole = EncodeFixture(progressive);
+    // Up to the third scan: the DC scans and no AC coefficients yet.
+    std::size_t third = 0;
+    for (std::size_t i = 0, scans = 0; i + 1 < whole.size() && scans < 3; ++i)
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++scans == 3)
+            third = i;
+    ASSERT_GT(third, 0u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool smoothingShows;
+    };
+    const Case cases[] = {
+        {"baseline", EncodeFixture({67, 43}), false},
+        {"progressive", whole, false},
+        {"progressive, cut after its first scans", {whole.begin(), whole.begin() + std::ptrdiff_t(third)}, true},
+    };
+    const auto same = [](const Image24& a, const Image24& b) {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            if (!std::equal(a.row(y), a.row(y) + a.width() * 3, b.row(y)))
+                return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JpegImageFile file;
+        file.LoadFromMemory(c.bytes);
+        const Image24 decoded = std::get<Image24>(file.Decode());
+        EXPECT_TRUE(same(decoded, testing::ReferenceDecode(c.bytes)));
+        EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
+        if (c.smoothingShows) {
+            EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {true, false}))) << "no block smoothing";
+        }
+    }
 }
 
 TEST(JpegImageFile, GreyscaleDecodesToAtMost236GreyLevels)

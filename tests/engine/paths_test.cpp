@@ -4,6 +4,7 @@
 #include "engine/muldiv.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
+#include "engine/tempfile.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,24 @@ TEST(Destination, FollowsModeSuffixAndPreview)
             << c.path;
 }
 
+// What a signal handler removes: the temporary files listed now, and no other.
+TEST(ListedTemporaryFile, OnlyListedFilesAreRemoved)
+{
+    testing::TempDir dir;
+    const std::string dropped = dir.file(".dropped.tmp");
+    const std::string listed = dir.file(".listed.tmp");
+    testing::WriteBytes(dropped, {1});
+    testing::WriteBytes(listed, {2});
+    {
+        const ListedTemporaryFile gone(dropped);
+    }
+    const ListedTemporaryFile many[] = {ListedTemporaryFile(dir.file("a")), ListedTemporaryFile(listed),
+                                        ListedTemporaryFile(dir.file("b"))};
+    RemoveListedTemporaryFiles();
+    EXPECT_TRUE(std::filesystem::exists(dropped));
+    EXPECT_FALSE(std::filesystem::exists(listed));
+}
+
 TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
 {
     testing::TempDir dir;
@@ -244,6 +263,9 @@ TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
     EXPECT_EQ(ListFolderJpegs(folder), expected);
     EXPECT_EQ(ListFolderJpegs(folder + "/"), expected); // no second separator
     EXPECT_TRUE(ListFolderJpegs(folder + "/missing").empty());
+    // A folder that cannot be listed is an error, not an empty folder.
+    EXPECT_EQ(testing::MessageOf([&] { ListFolderJpegs(folder + "/a.jpg"); }),
+              "Cannot open folder \"" + folder + "/a.jpg\". Not a directory");
 }
 
 } // namespace

@@ -100,6 +100,30 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
         << "no temporary file may be left behind";
 }
 
+// Saving with a suffix keeps the original; a suffix that gives the source's own
+// name, however the folder is spelt, fails that file and leaves it as it was.
+TEST(ResizeImageFile, ASuffixThatGivesTheSourcesOwnNameLeavesItAsItWas)
+{
+    testing::TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    const std::string source = dir.file("photo.jpg");
+    WriteBytes(source, EncodeFixture({64, 48}));
+    const auto before = ReadBytes(source);
+    ResizeOptions options;
+    options.suffix = "";
+    for (const std::string& path : {source, dir.file("sub/../photo.jpg")}) {
+        EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(path, options)); }),
+                  "Cannot save \"" + path +
+                      "\" with the suffix \"\": that is the file's own name. The file was not changed");
+        EXPECT_EQ(ReadBytes(source), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(SuffixProblem(""), "The suffix is empty: each resized file would replace its original");
+    EXPECT_EQ(SuffixProblem("/../x"),
+              "The suffix \"/../x\" contains '/': the resized files would go to another folder");
+    EXPECT_EQ(SuffixProblem("_small"), "");
+}
+
 TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
 {
     testing::TempDir dir;

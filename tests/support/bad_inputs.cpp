@@ -108,12 +108,14 @@ std::vector<BadInput> BadInputs()
         trailing.push_back(std::uint8_t(i * 7));
 
     std::vector<BadInput> cases;
-    const auto fails = [&](const char* what, const char* name, std::vector<std::uint8_t> bytes, int code) {
+    const auto fails = [&](const char* what, const char* name, std::vector<std::uint8_t> bytes, int code,
+                           const char* description) {
         BadInput input;
         input.what = what;
         input.name = name;
         input.bytes = std::move(bytes);
         input.message = "JPEG error #" + std::to_string(code);
+        input.description = description;
         cases.push_back(std::move(input));
     };
     const auto decodes = [&](const char* what, const char* name, std::vector<std::uint8_t> bytes) -> BadInput& {
@@ -126,15 +128,19 @@ std::vector<BadInput> BadInputs()
         return cases.back();
     };
 
-    fails("empty file", "empty.jpg", {}, 42);
-    fails("PNG named .jpg", "png.jpg", kPng, 53);
-    fails("cut before the frame header", "cut-before-frame.jpg", CutBefore(photo, 0xC0), 51);
-    fails("cut before the scan header", "cut-before-scan.jpg", CutBefore(photo, 0xDA), 59);
+    fails("empty file", "empty.jpg", {}, 42, "Empty input file");
+    fails("PNG named .jpg", "png.jpg", kPng, 53, "Not a JPEG file: starts with 0x89 0x50");
+    fails("cut before the frame header", "cut-before-frame.jpg", CutBefore(photo, 0xC0), 51,
+          "JPEG datastream contains no image");
+    fails("cut before the scan header", "cut-before-scan.jpg", CutBefore(photo, 0xDA), 59,
+          "Invalid JPEG file structure: missing SOS marker");
     decodes("cut inside the data", "cut-in-data.jpg", CutInsideData(photo)).topAsIntact = true;
     cases.back().bottomGrey = true;
+    cases.back().description = "Premature end of JPEG file";
     decodes("corrupt entropy data", "corrupt.jpg", WithCorruptData(photo)).topAsIntact = true;
-    fails("zero width", "zero-width.jpg", WithFrameSize(photo, 0, 96), 32);
-    fails("12-bit samples", "twelve-bit.jpg", With12BitSamples(photo), 15);
+    cases.back().description = "Corrupt JPEG data: 769 extraneous bytes before marker 0xd9";
+    fails("zero width", "zero-width.jpg", WithFrameSize(photo, 0, 96), 32, "Empty JPEG image (DNL not supported)");
+    fails("12-bit samples", "twelve-bit.jpg", With12BitSamples(photo), 15, "Unsupported JPEG data precision 12");
     decodes("arithmetic coding", "arithmetic.jpg", EncodeFixture(arithmetic)).sameAsIntact = true;
     decodes("CMYK", "cmyk.jpg", EncodeFixture({64, 96, JpegFixture::Kind::Cmyk}));
     decodes("YCCK", "ycck.jpg", EncodeFixture({64, 96, JpegFixture::Kind::Ycck}));
@@ -146,15 +152,16 @@ std::vector<BadInput> BadInputs()
     icc = IccSegments(WideRgbProfile(), 100);
     icc.pop_back(); // the count says one more
     decodes("ICC piece missing", "icc-missing.jpg", WithSegments(photo, icc)).sameAsIntact = true;
-    fails("only an Exif segment", "exif-only.jpg", kExifOnly, 51);
+    fails("only an Exif segment", "exif-only.jpg", kExifOnly, 51, "JPEG datastream contains no image");
     decodes("trailing bytes after the end marker", "trailing.jpg", trailing).sameAsIntact = true;
     // A few kilobytes that declare 65500 x 65500: the data covers a corner, the
     // codec fills the rest, and the resize streams it in a few rows of memory.
     decodes("65500 x 65500 declared, baseline", "huge.jpg", WithFrameSize(photo, 65500, 65500)).bottomGrey = true;
+    cases.back().description = "Corrupt JPEG data: premature end of data segment";
     // A progressive file is held whole as coefficients by the codec: some 13 GB
-    // here, past its memory limit (code 49, no backing store).
+    // here, past its memory limit (no backing store).
     fails("65500 x 65500 declared, progressive", "huge-progressive.jpg",
-          WithFrameSize(EncodeFixture(progressive), 65500, 65500), 49);
+          WithFrameSize(EncodeFixture(progressive), 65500, 65500), 49, "Backing store not supported");
     return cases;
 }
 

@@ -13,6 +13,9 @@ struct BadInput {
     std::string name; // the file name it is given
     std::vector<std::uint8_t> bytes;
     std::string message; // the exact error; empty when the file decodes
+    // libjpeg's own text for the error (JpegError::description()), or for the
+    // first warning of a file that decodes damaged; empty when there is none.
+    std::string description;
 
     // When it decodes, what its resized picture shows. `intact` is the file it
     // was made from.

@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kestrova::testing {
@@ -216,6 +218,48 @@ std::string TestPhoto(const std::string& name)
     if (!std::filesystem::is_regular_file(path))
         throw std::runtime_error("test photograph missing: " + path);
     return path;
+}
+
+Image24 ReferenceDecode(const std::vector<std::uint8_t>& bytes, const ReferenceDecodeSettings& settings)
+{
+    jpeg_decompress_struct info{};
+    TestErrorManager errors{};
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = TestErrorExit;
+    errors.pub.output_message = [](j_common_ptr) {}; // a cut file warns; it is meant to
+    std::vector<std::uint8_t> pixels;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        throw std::runtime_error("not a decodable JPEG");
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    info.dct_method = settings.floatDct ? JDCT_FLOAT : JDCT_ISLOW;
+    info.do_block_smoothing = settings.blockSmoothing ? TRUE : FALSE;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(info.output_width) * 3;
+    pixels.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const int width = int(info.output_width);
+    const int height = int(info.output_height);
+    jpeg_destroy_decompress(&info);
+    Image24 image(width, height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.data() + stride * std::size_t(y), stride, image.row(y));
+    return image;
+}
+
+std::int64_t PeakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t(usage.ru_maxrss) * 1024;
 }
 
 } // namespace kestrova::testing

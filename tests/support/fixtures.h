@@ -78,4 +78,16 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);
 // is missing, so that a test cannot pass without it.
 std::string TestPhoto(const std::string& name);
 
+// How ReferenceDecode sets up libjpeg; the defaults are the program's settings.
+struct ReferenceDecodeSettings {
+    bool floatDct = true;
+    bool blockSmoothing = true;
+};
+// A colour JPEG decoded to blue-green-red by plain libjpeg at full scale, a
+// reference independent of the program's decoder.
+Image24 ReferenceDecode(const std::vector<std::uint8_t>& bytes, const ReferenceDecodeSettings& settings = {});
+
+// The most this process has held in memory so far, in bytes.
+std::int64_t PeakResidentBytes();
+
 } // namespace kestrova::testing

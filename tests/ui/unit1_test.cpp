@@ -258,6 +258,16 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
 
+    void folderScanReportsAFolderThatCannotBeListed()
+    {
+        // Not a folder: listing fails as for a folder without read permission,
+        // which does not bind root.
+        const QString notAFolder = writeJpeg("plain.jpg", 8, 8);
+        QVERIFY(!form().ScanFolder(notAFolder));
+        QCOMPARE(errors_, QStringList{"Cannot open folder \"" + notAFolder + "\". Not a directory"});
+        QCOMPARE(form().imageList().count(), 0);
+    }
+
     void pictureDialogAddsInItsOrderAndCancelAddsNone()
     {
         const QStringList chosen = {writeJpeg("z.jpg", 8, 8), writeJpeg("m.jpeg", 8, 8), writeJpeg("a.jpg", 8, 8)};
