@@ -5,6 +5,7 @@
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -142,6 +143,19 @@ void TForm1::setMessageBoxes(MessageBoxes& boxes) { boxes_.setTarget(&boxes); }
 
 void TForm1::ConnectOptions()
 {
+    // Qt's automatic exclusivity spans every radio button beneath the same
+    // parent, panels included: the output-mode buttons on the window itself
+    // would share it with the size and quality buttons and stop excluding each
+    // other. Each group says its members outright.
+    const auto makeGroup = [this](std::initializer_list<QRadioButton*> buttons) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* button : buttons)
+            group->addButton(button);
+    };
+    makeGroup({ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
+    makeGroup({ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
+    makeGroup({ui_->RadioButton1, ui_->RadioButton2});
+
     // A radio button acts only when it becomes selected.
     const auto onSelected = [this](QRadioButton* button, auto&& action) {
         connect(button, &QRadioButton::toggled, this, [this, action](bool selected) {

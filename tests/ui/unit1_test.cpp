@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -65,6 +66,36 @@ private:
     {
         testing::WriteBytes(dir_->file(name), testing::EncodeFixture({width, height}));
         return Q(dir_->file(name));
+    }
+    // The option buttons of each group, in the order of the model's choices.
+    inline static const QStringList kSizeButtons = {"RadioButton8", "RadioButton9", "RadioButton10", "RadioButton12"};
+    inline static const QStringList kQualityButtons = {"RadioButton3", "RadioButton4", "RadioButton5", "RadioButton6",
+                                                       "RadioButton7"};
+    inline static const QStringList kOutputButtons = {"RadioButton1", "RadioButton2"};
+    static int groupOf(const QString& button)
+    {
+        return kSizeButtons.contains(button) ? 0 : kQualityButtons.contains(button) ? 1 : 2;
+    }
+    // The option buttons drawn selected: the size group's, the quality group's,
+    // then the output mode's.
+    QStringList checkedOptionButtons()
+    {
+        QStringList checked;
+        for (const QStringList* group : {&kSizeButtons, &kQualityButtons, &kOutputButtons})
+            for (const QString& name : *group)
+                if (form().findChild<QRadioButton*>(name)->isChecked())
+                    checked << name;
+        return checked;
+    }
+    // Clicks an option button on its round mark, where a person aims (the
+    // middle of a wide button can lie beyond its text, where clicks do nothing).
+    void clickOption(const QString& name)
+    {
+        auto* button = form().findChild<QRadioButton*>(name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
     }
     QStringList rowNames()
     {
@@ -200,6 +231,85 @@ private slots:
         QVERIFY(windows_->Form2.isVisible());
         ui().SpeedButton4->click();
         QVERIFY(windows_->Form3.isVisible());
+    }
+
+    // Each option button clicked by mouse after another of its group: the
+    // model reports the button's value and the group shows it alone selected.
+    void eachOptionButtonSetsItsValue_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("overwrite");
+        // The custom values are the advanced options' defaults: 450 and slider 20.
+        QTest::newRow("200 after 600") << "RadioButton10"
+                                       << "RadioButton8" << 200 << 80 << false;
+        QTest::newRow("400 after custom") << "RadioButton12"
+                                          << "RadioButton9" << 400 << 80 << false;
+        QTest::newRow("600 after 200") << "RadioButton8"
+                                       << "RadioButton10" << 600 << 80 << false;
+        QTest::newRow("custom size after 400") << "RadioButton9"
+                                               << "RadioButton12" << 450 << 80 << false;
+        QTest::newRow("low after high") << "RadioButton6"
+                                        << "RadioButton3" << 400 << 30 << false;
+        QTest::newRow("medium after custom") << "RadioButton7"
+                                             << "RadioButton4" << 400 << 60 << false;
+        QTest::newRow("normal after low") << "RadioButton3"
+                                          << "RadioButton5" << 400 << 80 << false;
+        QTest::newRow("high after medium") << "RadioButton4"
+                                           << "RadioButton6" << 400 << 100 << false;
+        QTest::newRow("custom quality after normal") << "RadioButton5"
+                                                     << "RadioButton7" << 400 << 80 << false;
+        QTest::newRow("overwrite after suffix") << "RadioButton2"
+                                                << "RadioButton1" << 400 << 80 << true;
+        QTest::newRow("suffix after overwrite") << "RadioButton1"
+                                                << "RadioButton2" << 400 << 80 << false;
+    }
+
+    void eachOptionButtonSetsItsValue()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, button);
+        QFETCH(int, size);
+        QFETCH(int, quality);
+        QFETCH(bool, overwrite);
+        const QStringList defaults = checkedOptionButtons();
+        clickOption(before);
+        clickOption(button);
+        const ResizeOptions options = form().options().CurrentResizeOptions();
+        QCOMPARE(options.size, size);
+        QCOMPARE(options.quality, quality);
+        QCOMPARE(options.mode == OutputMode::Overwrite, overwrite);
+        // The clicked button replaced its group's default and nothing else.
+        QStringList expected = defaults;
+        for (QString& shown : expected)
+            if (groupOf(shown) == groupOf(button))
+                shown = button;
+        QCOMPARE(checkedOptionButtons(), expected);
+    }
+
+    // Any run of clicks, repeated clicks on the selected button included,
+    // leaves one button of each group drawn selected, and it is the model's.
+    void optionGroupsStayExclusiveUnderClicks()
+    {
+        const QStringList clicks = {"RadioButton1", "RadioButton1", "RadioButton8",  "RadioButton2", "RadioButton2",
+                                    "RadioButton6", "RadioButton1", "RadioButton3",  "RadioButton3", "RadioButton10",
+                                    "RadioButton2", "RadioButton1", "RadioButton12", "RadioButton7", "RadioButton5",
+                                    "RadioButton9", "RadioButton9", "RadioButton1",  "RadioButton4", "RadioButton2"};
+        for (const QString& name : clicks) {
+            clickOption(name);
+            const QStringList shown = checkedOptionButtons();
+            QCOMPARE(shown.size(), 3);
+            QCOMPARE(groupOf(shown[0]), 0);
+            QCOMPARE(groupOf(shown[1]), 1);
+            QCOMPARE(groupOf(shown[2]), 2);
+            const ResizeOptionModel& model = form().options();
+            QCOMPARE(int(model.sizeChoice()), int(kSizeButtons.indexOf(shown[0])));
+            QCOMPARE(int(model.qualityChoice()), int(kQualityButtons.indexOf(shown[1])));
+            QCOMPARE(model.outputMode() == OutputMode::Overwrite, shown[2] == QStringLiteral("RadioButton1"));
+        }
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton4", "RadioButton2"}));
     }
 
     void dropTakesJpegNamesAndStopsAtAFailingFile()
