@@ -1,5 +1,6 @@
 #include "resizecommands.h"
 
+#include "commands/fileerror.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "imagelist/imagelistmodel.h"
@@ -51,7 +52,7 @@ void ResizeCommands::SpeedButton1Click()
         for (int index = 0; index < count; ++index) {
             events_.runPendingEvents();
             if (list_.row(index).ticked)
-                ResizeImageFile(list_.row(index).path, options_.CurrentResizeOptions(), false, lowColourScreen_);
+                ResizeRow(index, false);
             progress_.setValue(index + 1);
         }
         progress_.setValue(0);
@@ -66,14 +67,33 @@ void ResizeCommands::SpeedButton5Click()
         return;
     BusyScope running(*this);
     events_.runPendingEvents();
+    const QString before = previewLabel_.text();
     previewLabel_.setText(QStringLiteral("Calculating"));
     // The selection may have moved while events ran; rows cannot have gone.
     const int selected = list_.selectedRow();
     if (selected < 0)
         return;
-    ResizeImageFile(list_.row(selected).path, options_.CurrentResizeOptions(), true, lowColourScreen_);
+    try {
+        ResizeRow(selected, true);
+    } catch (...) {
+        previewLabel_.setText(before); // the error report says what happened
+        throw;
+    }
     const std::uint64_t bytes = FileSizeOf(TempFolder() + kPreviewFileName);
     previewLabel_.setText(QString::fromStdString(KilobyteText(bytes)));
+}
+
+void ResizeCommands::ResizeRow(int row, bool preview)
+{
+    const std::string& path = list_.row(row).path;
+    try {
+        NamingFile(path, [&] { ResizeImageFile(path, options_.CurrentResizeOptions(), preview, lowColourScreen_); });
+    } catch (...) {
+        // Show the user which row stopped the command.
+        list_.selectRow(row);
+        progress_.setValue(0);
+        throw;
+    }
 }
 
 void ResizeCommands::Removeselectedimage1Click()

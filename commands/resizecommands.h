@@ -46,6 +46,11 @@ public:
 private:
     class BusyScope;
 
+    // Resizes the file of `row` (into the preview file when `preview`). A
+    // failure comes out as a FileError naming the file, with the row selected
+    // and the progress bar back at 0.
+    void ResizeRow(int row, bool preview);
+
     ResizeOptionModel& options_;
     ImageListModel& list_;
     MessageBoxes& boxes_;

@@ -243,9 +243,11 @@ void TForm1::Addimagefiles1Click()
 bool TForm1::AddImages(const QStringList& paths)
 {
     return Guard([&] {
-        for (const QString& path : paths)
-            if (!list_.AddImage(ToFileSystemPath(path)))
+        for (const QString& path : paths) {
+            const std::string file = ToFileSystemPath(path);
+            if (!NamingFile(file, [&] { return list_.AddImage(file); }))
                 return; // a batch is running: the list takes no rows now
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 #include "commands/resizecommands.h"
 
+#include "commands/fileerror.h"
+
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
@@ -51,7 +53,13 @@ struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
         if (onPump)
             onPump(pumps);
     }
-    void setText(const QString& text) override { log.push_back("label: " + text.toStdString()); }
+    QString label;
+    QString text() const override { return label; }
+    void setText(const QString& text) override
+    {
+        label = text;
+        log.push_back("label: " + text.toStdString());
+    }
 };
 
 class ResizeCommandsTest : public ::testing::Test {
@@ -151,9 +159,21 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     Spoil(addImage("b"));
     addImage("c");
 
-    EXPECT_THROW(commands.SpeedButton1Click(), Error);
+    std::optional<FileError> failure;
+    try {
+        commands.SpeedButton1Click();
+    } catch (const FileError& error) {
+        failure = error;
+    }
 
-    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump"}));
+    // The error names the file and the row that stopped the batch is selected.
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->what(), "JPEG error #53");
+    EXPECT_EQ(failure->path(), dir.file("b.jpg"));
+    // libjpeg's text for the bytes "no" where a JPEG file starts.
+    EXPECT_EQ(failure->detail(), "Not a JPEG file: starts with 0x6e 0x6f");
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump", "position 0"}));
     EXPECT_TRUE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
     EXPECT_FALSE(fs::exists(output("c")));
@@ -308,12 +328,25 @@ TEST_F(ResizeCommandsTest, APreviewWhoseSelectionWentWhileEventsRanStops)
     EXPECT_FALSE(fs::exists(previewFile()));
 }
 
-TEST_F(ResizeCommandsTest, AFailedPreviewLeavesCalculating)
+TEST_F(ResizeCommandsTest, AFailedPreviewNamesTheFileAndPutsTheLabelBack)
 {
-    Spoil(addImage("a"));
+    addImage("a");
+    const std::string spoilt = addImage("b");
+    Spoil(spoilt);
     list.selectRow(0);
-    EXPECT_THROW(commands.SpeedButton5Click(), Error);
-    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating"}));
+    commands.SpeedButton5Click();
+    const std::string shown = screen.label.toStdString();
+    list.selectRow(1);
+    screen.log.clear();
+    try {
+        commands.SpeedButton5Click();
+        ADD_FAILURE() << "the preview of a damaged file succeeded";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "JPEG error #53");
+        EXPECT_EQ(error.path(), spoilt);
+    }
+    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating", "position 0", "label: " + shown}));
+    EXPECT_EQ(list.selectedRow(), 1);
     EXPECT_FALSE(commands.isBusy());
 }
 

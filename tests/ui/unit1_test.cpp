@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
@@ -330,7 +333,9 @@ private slots:
         QApplication::sendEvent(&form(), &drop);
 
         QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
-        QCOMPARE(errors_, QStringList{"JPEG error #53"});
+        // The message as before, then the file, then libjpeg's text for the bytes "hi".
+        QCOMPARE(errors_, QStringList{"JPEG error #53\n" + Q(dir_->file("notes.jpg.txt")) +
+                                      "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
     }
 
@@ -470,6 +475,73 @@ private slots:
         ui().SpeedButton5->click();
         ::unsetenv("TMPDIR");
         QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+    }
+
+    void aFailedBatchNamesTheFileAndShowsItsRow()
+    {
+        QStringList paths;
+        for (int row = 0; row < 40; ++row)
+            paths << writeJpeg("photo" + std::to_string(row) + ".jpg", 17, 13);
+        form().AddImages(paths);
+        testing::WriteBytes(dir_->file("photo31.jpg"), {'n', 'o', 'p', 'e'});
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+
+        QCOMPARE(errors_, QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
+        QCOMPARE(form().imageList().selectedRow(), 31);
+        QTreeView* view = ui().ListView1;
+        const QRect rowRect = view->visualRect(form().imageList().index(31, 0));
+        QVERIFY(view->viewport()->rect().contains(rowRect));
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QVERIFY(fs::exists(dir_->file("photo30_small.jpg")));
+    }
+
+    void aFailedCalculatePutsThePreviewLabelBack()
+    {
+        form().AddImages({writeJpeg("good.jpg", 31, 23), writeJpeg("bad.jpg", 31, 23)});
+        testing::WriteBytes(dir_->file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        const std::string tmp = dir_->file("tmp");
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        const QString shown = ui().Label11->text();
+        QVERIFY(shown.endsWith(QStringLiteral("Kb")));
+        form().imageList().selectRow(1);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        ::unsetenv("TMPDIR");
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_[0].startsWith("JPEG error #53\n" + Q(dir_->file("bad.jpg")) + "\n"));
+        QCOMPARE(ui().Label11->text(), shown);
+    }
+
+    // The real report: the message's line keeps its full stop, and a path far
+    // wider than the screen wraps instead of widening the box.
+    void theErrorBoxWrapsALongPath()
+    {
+        std::string folder = dir_->path().string();
+        for (int depth = 0; depth < 12; ++depth)
+            folder += "/a_rather_long_folder_name_" + std::to_string(depth);
+        fs::create_directories(folder);
+        testing::WriteBytes(folder + "/broken.jpg", {'n', 'o', 'p', 'e'});
+        form().setErrorReport(std::make_unique<MessageBoxErrorReport>(&form()));
+        QString text;
+        QSize boxSize;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            boxSize = box->size();
+            box->defaultButton()->click();
+        });
+        form().AddImages({Q(folder + "/broken.jpg")});
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("JPEG error #53."));
+        QCOMPARE(lines[1], Q(folder + "/broken.jpg"));
+        QVERIFY(boxSize.isValid());
+        QVERIFY2(boxSize.width() <= form().screen()->availableGeometry().width(),
+                 qPrintable(QString::number(boxSize.width())));
     }
 
     void closingDuringABatchLetsItFinishFirst()
