@@ -6,6 +6,7 @@
 #include "ui_Advanced.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace kestrova {
 
@@ -88,5 +89,15 @@ void TForm2::CheckBox1Click()
 }
 
 void TForm2::SpeedButton1Click() { close(); }
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does what the close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 } // namespace kestrova

@@ -33,6 +33,9 @@ public:
     void CheckBox1Click();
     void SpeedButton1Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     template <class Body> void Guard(Body&& body);
 

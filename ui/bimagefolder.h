@@ -53,8 +53,10 @@ public:
     void Button2Click();
     void Rename1Click();
     void Openinfilemanager1Click();
+    void Refresh1Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

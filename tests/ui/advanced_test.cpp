@@ -255,6 +255,28 @@ private slots:
         QVERIFY(form1().isVisible());
     }
 
+    // Escape closes the window from any of its controls, keeping the values.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("size field") << "SpinEdit1";
+        QTest::newRow("quality slider") << "TrackBar1";
+        QTest::newRow("switch") << "CheckBox1";
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, control);
+        focusSizeField();
+        QTest::keyClicks(spin(), "777");
+        auto* target = form2().findChild<QWidget*>(control);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!form2().isVisible());
+        QVERIFY(form1().isVisible());
+        QCOMPARE(spin()->text(), QStringLiteral("777"));
+    }
+
     void stayOnTopSwitchReachesAllThreeWindowsAndKeepsTheList()
     {
         form1().AddImages({program_->writeJpeg("one.jpg"), program_->writeJpeg("two.jpg")});

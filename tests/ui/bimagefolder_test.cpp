@@ -279,6 +279,93 @@ private slots:
         QVERIFY(form3().isVisible());
     }
 
+    // Only F2 or the menu's "Rename" start a rename: a slow second click on the
+    // selected folder, then typing, leaves the folder as it was.
+    void aSecondClickOnTheSelectedFolderDoesNotRename()
+    {
+        makeFolder("holidays");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        QTreeView* view = ui().ShellTreeView1;
+        const QPoint at = view->visualRect(entryOf("holidays")).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/holidays");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at,
+                          QApplication::doubleClickInterval() + 100);
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // the view's own edit delay
+        QVERIFY(!view->viewport()->findChild<QLineEdit*>());
+        QTest::keyClicks(view, "x");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(fs::is_directory(program_->desktop.file("holidays")));
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    // F5 and the menu's "Refresh" read the selected folder's sub-folders again.
+    void refreshShowsNewFoldersAndKeepsTheSelection()
+    {
+        makeFolder("album/old");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        select("album");
+        QTreeView* view = ui().ShellTreeView1;
+        view->expand(entryOf("album"));
+        makeFolder("album/new");
+        fs::remove(program_->desktop.file("album/old"));
+        QVERIFY(entryOf("album/old").isValid()); // not watched: still shown
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F5);
+        QVERIFY(entryOf("album/new").isValid());
+        QVERIFY(!entryOf("album/old").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+        QVERIFY(view->isExpanded(entryOf("album")));
+
+        makeFolder("album/newer");
+        openContextMenuAt(entryOf("album"));
+        QAction* refresh = form3().popupMenu()->actions().at(2);
+        QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
+        refresh->trigger();
+        form3().popupMenu()->close();
+        QVERIFY(entryOf("album/newer").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+
+        // A selected folder that has gone is refreshed from the one it was in.
+        select("album/newer");
+        fs::remove(program_->desktop.file("album/newer"));
+        QTest::keyClick(view, Qt::Key_F5);
+        QVERIFY(!entryOf("album/newer").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    void escapeClosesTheWindowButCancelsAnEditFirst()
+    {
+        makeFolder("keep");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        select("keep");
+        QTreeView* view = ui().ShellTreeView1;
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "other");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(form3().isVisible());
+        QVERIFY(fs::is_directory(program_->desktop.file("keep")));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(program_->rowNames(), QStringList());
+    }
+
     void rightClickSelectsAndOffersRenameAndOpen()
     {
         makeFolder("pictures");
@@ -294,7 +381,7 @@ private slots:
         QStringList items;
         for (QAction* action : menu->actions())
             items << action->text() + (action->isEnabled() ? "" : " (off)");
-        QCOMPARE(items, (QStringList{"Rename", "Open in file manager"}));
+        QCOMPARE(items, (QStringList{"Rename", "Open in file manager", "Refresh"}));
         menu->actions().at(1)->trigger();
         menu->close();
         QCOMPARE(opened, QUrl::fromLocalFile(desktopPath() + "/pictures"));
