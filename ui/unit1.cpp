@@ -12,8 +12,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolButton>
 
 // The pictures are compiled into this library; a static library's resources
 // must be registered by hand, and from outside any namespace.
@@ -147,10 +149,16 @@ void TForm1::ConnectOptions()
     // parent, panels included: the output-mode buttons on the window itself
     // would share it with the size and quality buttons and stop excluding each
     // other. Each group says its members outright.
+    // Tab enters a group at its selected button; the arrow keys move inside.
     const auto makeGroup = [this](std::initializer_list<QRadioButton*> buttons) {
         auto* group = new QButtonGroup(this);
-        for (QRadioButton* button : buttons)
+        for (QRadioButton* button : buttons) {
             group->addButton(button);
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        connect(group, &QButtonGroup::buttonToggled, this, [](QAbstractButton* button, bool selected) {
+            button->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+        });
     };
     makeGroup({ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
     makeGroup({ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
@@ -186,6 +194,15 @@ void TForm1::ConnectOptions()
 
 void TForm1::ConnectCommands()
 {
+    // The flat buttons take the focus by Tab only; Space presses them as any
+    // button, and so do Enter and Return here.
+    for (QToolButton* button :
+         {ui_->SpeedButton6, ui_->SpeedButton5, ui_->SpeedButton1, ui_->SpeedButton3, ui_->SpeedButton4})
+        button->installEventFilter(this);
+    // Delete in the list does what the menu's "Remove selected image" does.
+    ui_->Removeselectedimage1->setShortcut(QKeySequence::Delete);
+    ui_->Removeselectedimage1->setShortcutContext(Qt::WidgetShortcut);
+    ui_->ListView1->addAction(ui_->Removeselectedimage1);
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(ui_->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
     connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
@@ -303,6 +320,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
         Label3Click();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

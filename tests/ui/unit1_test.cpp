@@ -315,6 +315,93 @@ private slots:
         QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton4", "RadioButton2"}));
     }
 
+    // Tab visits the list, the suffix box, each option group (at its selected
+    // button) and the five flat buttons, then the list again; Shift+Tab goes back.
+    void tabVisitsTheControlsInOrder()
+    {
+        clickOption("RadioButton1");
+        clickOption("RadioButton7");
+        windows_->Form2.hide();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().ListView1->setFocus(Qt::TabFocusReason);
+        const QStringList order = {"Edit1",        "RadioButton1", "RadioButton7", "RadioButton9", "SpeedButton6",
+                                   "SpeedButton5", "SpeedButton1", "SpeedButton3", "SpeedButton4", "ListView1"};
+        QStringList visited;
+        for (int step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, order);
+        QStringList back;
+        for (int step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QStringList reversed(order.rbegin() + 1, order.rend());
+        reversed << "ListView1";
+        QCOMPARE(back, reversed);
+    }
+
+    // Inside a group the arrow keys move the selection, and the model follows.
+    void arrowKeysMoveWithinAGroup()
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().RadioButton2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().RadioButton2, Qt::Key_Up);
+        QVERIFY(ui().RadioButton1->hasFocus());
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton5", "RadioButton1"}));
+        QVERIFY(form().options().outputMode() == OutputMode::Overwrite);
+        ui().RadioButton9->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().RadioButton9, Qt::Key_Up);
+        QVERIFY(ui().RadioButton8->hasFocus());
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton8", "RadioButton5", "RadioButton1"}));
+        QCOMPARE(form().options().CurrentResizeOptions().size, 200);
+    }
+
+    // A flat button with the focus is pressed by Space, Enter and Return.
+    void flatButtonsArePressedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+
+    void flatButtonsArePressedFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().SpeedButton6->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().SpeedButton6, Qt::Key(key));
+        QVERIFY(windows_->Form2.isVisible());
+        int chooserRuns = 0;
+        form().setPictureChooser([&] {
+            ++chooserRuns;
+            return std::optional<QStringList>();
+        });
+        ui().SpeedButton3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().SpeedButton3, Qt::Key(key));
+        QCOMPARE(chooserRuns, 1);
+    }
+
+    // Delete in the list removes the selected row, as "Remove selected image" does.
+    void deleteKeyRemovesTheSelectedRow()
+    {
+        form().AddImages({writeJpeg("a.jpg", 9, 7), writeJpeg("b.jpg", 9, 7), writeJpeg("c.jpg", 9, 7)});
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QTreeView* view = ui().ListView1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(form().imageList().index(1, 1)).center());
+        QCOMPARE(form().imageList().selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "c.jpg"}));
+        QCOMPARE(boxes_.calls, QStringList());
+    }
+
     void dropTakesJpegNamesAndStopsAtAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
