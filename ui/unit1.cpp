@@ -294,6 +294,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (commands_->isBusy()) {
         // Let the running command finish its file; the window closes after it.
+        if (!closeRequested_)
+            setWindowTitle(windowTitle() + QStringLiteral(" - closing after this file"));
         closeRequested_ = true;
         boxes_.setClosing();
         event->ignore();

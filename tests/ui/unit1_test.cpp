@@ -62,6 +62,7 @@ private:
     RecordedBoxes boxes_;
     QStringList errors_;
     std::unique_ptr<testing::TempDir> dir_;
+    std::unique_ptr<testing::TempDir> configHome_;
 
     TForm1& form() { return windows_->Form1; }
     Ui::TForm1& ui() { return form().ui(); }
@@ -109,7 +110,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { PrepareApplication(*qApp); }
+    void initTestCase()
+    {
+        // Whatever Qt would keep for the user lands here, where a test can see it.
+        configHome_ = std::make_unique<testing::TempDir>();
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome_->path().string()));
+        PrepareApplication(*qApp);
+    }
 
     void init()
     {
@@ -487,6 +494,30 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("PicturePreview")));
     }
 
+    // The program stores nothing between runs: the picture dialog, used and
+    // closed, leaves no settings file behind.
+    void pictureDialogLeavesNoSettingsBehind()
+    {
+        const QString picture = writeJpeg("seen.jpg", 12, 9);
+        {
+            OpenPictureDialog dialog(&form());
+            dialog.setDirectory(Q(dir_->path().string()));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QTest::keyClicks(name, "seen.jpg");
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.selectedFiles(), QStringList{picture});
+        }
+        QCoreApplication::processEvents();
+        QStringList written;
+        for (const auto& entry : fs::recursive_directory_iterator(configHome_->path()))
+            written << Q(entry.path().string());
+        QCOMPARE(written, QStringList());
+    }
+
     void errorReportAddsAFullStopOnlyAfterLaterCharacters_data()
     {
         QTest::addColumn<QString>("message");
@@ -634,9 +665,14 @@ private slots:
     void closingDuringABatchLetsItFinishFirst()
     {
         form().AddImages({writeJpeg("one.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
-        // The close arrives while the batch lets events run before its first row.
+        // The close arrives while the batch lets events run before its first
+        // row; the title says at once that it was heard (asked twice, said once).
+        QString titleMeanwhile;
         QTimer::singleShot(0, &form(), &QWidget::close);
-        ui().SpeedButton1->click();
+        QTimer::singleShot(0, &form(), &QWidget::close);
+        QTimer::singleShot(0, &form(), [&] { titleMeanwhile = form().windowTitle(); });
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QCOMPARE(titleMeanwhile, QStringLiteral("Kestrova - closing after this file"));
         QVERIFY(fs::exists(dir_->file("one_small.jpg")));
         QVERIFY(fs::exists(dir_->file("two_small.jpg")));
         QCOMPARE(form().imageList().count(), 0);
