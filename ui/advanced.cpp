@@ -6,6 +6,7 @@
 #include "ui_Advanced.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace kestrova {
@@ -89,6 +90,15 @@ void TForm2::CheckBox1Click()
 }
 
 void TForm2::SpeedButton1Click() { close(); }
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // An accepted close destroys the window's native window, and the next
+    // show makes a new one, which some window managers show unpainted.
+    // Closing only hides the window, so it keeps its native window.
+    event->ignore();
+    hide();
+}
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {

@@ -34,6 +34,7 @@ public:
     void SpeedButton1Click();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "ui/unit1.h"
 #include "ui_Bimagefolder.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -164,6 +165,15 @@ void TForm3::RenameFolder(const QPersistentModelIndex& index, const QString& nam
         model_->Rename(index, name);
         ShellTreeView1Change(); // the selected folder may be the one renamed
     });
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    // An accepted close destroys the window's native window, and the next
+    // show makes a new one, which some window managers show unpainted.
+    // Closing only hides the window, so it keeps its native window.
+    event->ignore();
+    hide();
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event)

@@ -242,14 +242,18 @@ private slots:
         QCOMPARE(options.size, 1234);
         QCOMPARE(options.quality, 20);
 
-        // The close box only hides the window too; shown again, it holds its values.
+        // The close box only hides the window too (declining the close, which
+        // would destroy its native window); shown again, it holds its values
+        // and is the same native window.
         form1().ui().SpeedButton6->click();
         QVERIFY(form2().isVisible());
-        QVERIFY(form2().close());
+        const WId native = form2().winId();
+        QVERIFY(!form2().close());
         QVERIFY(!form2().isVisible());
         form1().ui().RadioButton5->click();
         form1().ui().RadioButton7->click();
         QVERIFY(form2().isVisible());
+        QCOMPARE(form2().winId(), native);
         QCOMPARE(ui().TrackBar1->value(), 5);
         QCOMPARE(spin()->text(), QStringLiteral("1234"));
         QVERIFY(form1().isVisible());

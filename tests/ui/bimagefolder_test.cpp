@@ -214,12 +214,18 @@ private slots:
     {
         program_->writeJpeg("top.jpg");
         form3().show();
+        const WId native = form3().winId();
         ui().Button2->click();
         QVERIFY(!form3().isVisible());
         QCOMPARE(form1().imageList().count(), 0);
         form3().show();
-        QVERIFY(form3().close());
+        // The close box hides the window, declining the close that would
+        // destroy its native window: each show reuses the one native window.
+        QVERIFY(!form3().close());
         QVERIFY(!form3().isVisible());
+        form3().show();
+        QCOMPARE(form3().winId(), native);
+        form3().hide();
         QCOMPARE(ui().Edit1->text(), desktopName()); // kept between showings
     }
 
