@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-using kestrova::testing::JpegFixture;
+using kestrova::testkit::JpegFixture;
 
 int main(int argc, char** argv)
 {
@@ -29,11 +29,11 @@ int main(int argc, char** argv)
                     fixture.progressive = variant == 1;
                     fixture.arithmetic = variant == 2;
                     fixture.quality = 20 + 35 * variant;
-                    kestrova::testing::WriteBytes(folder + "fixture-" + std::to_string(written++) + ".jpg",
-                                                  kestrova::testing::EncodeFixture(fixture));
+                    kestrova::testkit::WriteBytes(folder + "fixture-" + std::to_string(written++) + ".jpg",
+                                                  kestrova::testkit::EncodeFixture(fixture));
                 }
-        for (const auto& input : kestrova::testing::BadInputs())
-            kestrova::testing::WriteBytes(folder + "bad-" + input.name, input.bytes);
+        for (const auto& input : kestrova::testkit::BadInputs())
+            kestrova::testkit::WriteBytes(folder + "bad-" + input.name, input.bytes);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kestrova-fuzz-seeds: %s\n", error.what());
         return 1;

@@ -18,8 +18,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::WriteBytes;
 
 struct CliRun {
     int exitCode;
@@ -39,7 +39,7 @@ CliRun RunCli(const std::string& folder, const std::string& arguments)
         run.out.append(buffer.data(), got);
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testing::ReadBytes(errFile);
+    const auto err = testkit::ReadBytes(errFile);
     run.err.assign(err.begin(), err.end());
     fs::remove(errFile);
     return run;
@@ -74,7 +74,7 @@ CliRun RunCliOnTerminal(const std::string& folder, const std::string& arguments)
     int status = 0;
     ::waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto out = testing::ReadBytes(outFile);
+    const auto out = testkit::ReadBytes(outFile);
     run.out.assign(out.begin(), out.end());
     fs::remove(outFile);
     return run;
@@ -86,13 +86,13 @@ std::map<std::string, std::vector<std::uint8_t>> FolderContents(const fs::path& 
     std::map<std::string, std::vector<std::uint8_t>> contents;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            contents[fs::relative(entry.path(), folder).string()] = testing::ReadBytes(entry.path().string());
+            contents[fs::relative(entry.path(), folder).string()] = testkit::ReadBytes(entry.path().string());
     return contents;
 }
 
 TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     fs::create_directory(dir.file("album"));
     WriteBytes(dir.file("album/b.jpg"), EncodeFixture({60, 40}));
     WriteBytes(dir.file("album/a.JPG"), EncodeFixture({40, 60}));
@@ -113,7 +113,7 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 
 TEST(Cli, OverwriteAndPreview)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
     const std::string tmp = dir.file("tmp");
     ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
@@ -121,21 +121,21 @@ TEST(Cli, OverwriteAndPreview)
     ::unsetenv("TMPDIR");
     EXPECT_EQ(preview.exitCode, 0);
     EXPECT_EQ(preview.out, "0 Kb\n");
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(tmp + "/tmpImage.jpg")).width, 20);
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 80);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(tmp + "/tmpImage.jpg")).width, 20);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 80);
 
     const CliRun overwrite = RunCli(dir.path().string(), "--overwrite --size 20 p.jpg");
     EXPECT_EQ(overwrite.exitCode, 0);
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 40);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 40);
 }
 
 TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     std::string arguments = "--size 40";
     std::string expectedOut;
     std::string expectedErr;
-    const auto inputs = testing::BadInputs();
+    const auto inputs = testkit::BadInputs();
     for (const auto& input : inputs) {
         WriteBytes(dir.file(input.name), input.bytes);
         arguments += " '" + input.name + "'";
@@ -149,8 +149,8 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
-        const auto source = testing::ReadJpegFacts(input.bytes);
-        const auto written = testing::ReadJpegFacts(testing::ReadBytes(dir.file(resized)));
+        const auto source = testkit::ReadJpegFacts(input.bytes);
+        const auto written = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(resized)));
         const TargetSize target = TargetSizeFor(source.width, source.height, 40);
         EXPECT_EQ(written.width, target.width);
         EXPECT_EQ(written.height, target.height);
@@ -165,7 +165,7 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
 
 TEST(Cli, UsageErrorsExitWithTwo)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
     for (const char* arguments : {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg",
                                   "--preview p.jpg p.jpg", "--bogus p.jpg"}) {
@@ -180,10 +180,10 @@ TEST(Cli, UsageErrorsExitWithTwo)
 
 TEST(Cli, ParallelRunsEqualTheOneByOneRun)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const fs::path model = dir.path() / "model";
     fs::create_directories(model / "sub");
-    const auto put = [&](const std::string& name, const testing::JpegFixture& fixture) {
+    const auto put = [&](const std::string& name, const testkit::JpegFixture& fixture) {
         WriteBytes((model / name).string(), EncodeFixture(fixture));
     };
     // Large files come before small ones that touch the same file, so that side
@@ -226,7 +226,7 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
     // What the files given one by one make of the shared files.
     const fs::path done = dir.path() / "batch0-jobs1";
     const auto sizeOf = [&](const char* name) {
-        const auto facts = testing::ReadJpegFacts(testing::ReadBytes((done / name).string()));
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes((done / name).string()));
         return std::make_pair(facts.width, facts.height);
     };
     const TargetSize once = TargetSizeFor(1200, 900, 20);
@@ -239,19 +239,19 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
 
 TEST(Cli, QuietPrintsOnlyErrors)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("good.jpg"), EncodeFixture({40, 30}));
     WriteBytes(dir.file("bad.jpg"), {'n', 'o', 'p', 'e'});
     const CliRun run = RunCli(dir.path().string(), "--quiet --size 10 good.jpg bad.jpg");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53\n");
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("good_small.jpg"))).height, 10);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("good_small.jpg"))).height, 10);
 }
 
 TEST(Cli, ShowsProgressOnlyOnATerminal)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("a.jpg"), EncodeFixture({40, 30}));
     WriteBytes(dir.file("b.jpg"), EncodeFixture({30, 40}));
     WriteBytes(dir.file("bad.jpg"), {'n', 'o', 'p', 'e'});

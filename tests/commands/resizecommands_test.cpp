@@ -21,12 +21,12 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::ReadBytes;
-using testing::ReadJpegFacts;
-using testing::TempDir;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::ReadBytes;
+using testkit::ReadJpegFacts;
+using testkit::TempDir;
+using testkit::WriteBytes;
 
 // Everything the commands show or ask, in the order it happened.
 struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {

@@ -16,13 +16,13 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BadInput;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::ReadBytes;
-using testing::WithFrameSize;
-using testing::WriteBytes;
+using testkit::BadInput;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::ReadBytes;
+using testkit::WithFrameSize;
+using testkit::WriteBytes;
 
 // The most this process has held in memory so far, in bytes.
 std::int64_t PeakResidentBytes()
@@ -59,10 +59,10 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
     options.size = 40;
     const std::int64_t peakBefore = PeakResidentBytes();
 
-    testing::TempDir dir;
-    testing::TempDir reference;
+    testkit::TempDir dir;
+    testkit::TempDir reference;
     std::set<std::string> expectedFiles;
-    for (const BadInput& input : testing::BadInputs()) {
+    for (const BadInput& input : testkit::BadInputs()) {
         SCOPED_TRACE(input.what);
         const std::string path = dir.file(input.name);
         WriteBytes(path, input.bytes);
@@ -124,7 +124,7 @@ TEST(BadInput, DeclaredHugeImagesNeverTakeTheirWholeSize)
         {"baseline colour, quantised for a low-colour screen", {64, 48}, true},
     };
     const std::int64_t peakBefore = PeakResidentBytes();
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const auto& c : cases) {
         WriteBytes(dir.file("huge.jpg"), WithFrameSize(EncodeFixture(c.fixture), 65500, 65500));
         EXPECT_EQ(MessageOf([&] { ResizeImageFile(dir.file("huge.jpg"), ResizeOptions{}, false, c.lowColourScreen); }),

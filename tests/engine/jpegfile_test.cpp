@@ -9,11 +9,11 @@
 namespace kestrova {
 namespace {
 
-using testing::CutBefore;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::WithFrameSize;
+using testkit::CutBefore;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::WithFrameSize;
 
 TEST(JpegImageFile, LoadReadsTheHeaderOnly)
 {
@@ -61,8 +61,8 @@ TEST(JpegImageFile, ReportsCodecErrorsByTheirCode)
 
 TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
 {
-    testing::TempDir dir;
-    testing::WriteBytes(dir.file("empty.jpg"), {});
+    testkit::TempDir dir;
+    testkit::WriteBytes(dir.file("empty.jpg"), {});
     JpegImageFile file;
     file.Load(dir.file("empty.jpg"));
     EXPECT_EQ(file.Width(), 0);
@@ -72,7 +72,7 @@ TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
 
 TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     JpegImageFile file;
     EXPECT_EQ(MessageOf([&] { file.Load(dir.file("gone.jpg")); }),
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
@@ -190,9 +190,9 @@ std::vector<std::uint16_t> ScaledStandardTable(bool chroma, int quality)
 
 TEST(JpegImageFile, EncodesBaselineYCbCrWithScaledStandardTables)
 {
-    const Image24 image = testing::PatternImage(31, 17);
+    const Image24 image = testkit::PatternImage(31, 17);
     for (int quality : {-5, 0, 1, 30, 60, 80, 84, 100, 150}) {
-        const testing::JpegFacts facts = testing::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, quality));
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, quality));
         EXPECT_EQ(facts.width, 31);
         EXPECT_EQ(facts.height, 17);
         EXPECT_EQ(facts.components, 3);
@@ -212,7 +212,7 @@ TEST(JpegImageFile, EncodesBaselineYCbCrWithScaledStandardTables)
 
 TEST(JpegImageFile, EncodingIsDeterministic)
 {
-    const Image24 image = testing::PatternImage(50, 40);
+    const Image24 image = testkit::PatternImage(50, 40);
     EXPECT_EQ(JpegImageFile::EncodeToMemory(image, 80), JpegImageFile::EncodeToMemory(image, 80));
 }
 

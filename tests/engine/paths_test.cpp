@@ -106,12 +106,12 @@ private:
 
 TEST(FileSizeOf, GivesTheSizeInSixtyFourBits)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     EXPECT_EQ(FileSizeOf(dir.file("missing")), 0u);
     EXPECT_EQ(FileSizeOf(dir.path().string()), 0u);
 
     const std::string small = dir.file("small");
-    testing::WriteBytes(small, std::vector<std::uint8_t>(1536));
+    testkit::WriteBytes(small, std::vector<std::uint8_t>(1536));
     EXPECT_EQ(FileSizeOf(small), 1536u);
 
     // A sparse file larger than 4 GiB takes no room on disk.
@@ -202,7 +202,7 @@ TEST(Destination, FollowsModeSuffixAndPreview)
 
 TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const char* name : {"b.JPG", "a.jpg", "c.jpeg", ".d.jpg", "e.jpg.txt", "f.Jpg"})
         std::ofstream(dir.file(name)) << "x";
     std::filesystem::create_directory(dir.file("folder.jpg"));

@@ -17,11 +17,11 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
 
 // What the engine must write for `path`: the whole image decoded, resampled in
 // memory and encoded, with no streaming involved.
@@ -47,7 +47,7 @@ bool RunningUnderSanitizers()
 
 TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("beach.jpeg");
     WriteBytes(source, EncodeFixture({300, 200}));
     const auto before = ReadBytes(source);
@@ -62,7 +62,7 @@ TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
     EXPECT_EQ(result.target.width, 150);
     EXPECT_EQ(result.target.height, 100);
     const auto written = ReadBytes(result.written);
-    const testing::JpegFacts facts = testing::ReadJpegFacts(written);
+    const testkit::JpegFacts facts = testkit::ReadJpegFacts(written);
     EXPECT_EQ(facts.width, 150);
     EXPECT_EQ(facts.height, 100);
     EXPECT_EQ(written, WholeImageResize(source, 100, 60));
@@ -73,11 +73,11 @@ TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheSamplePhotographs)
 {
     const char* photos[] = {"testorig.jpg", "video-progressive.jpg", "video-grey-progressive.jpg",
                             "storm-1920x1280.jpg", "large-2268x1512.jpg"};
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const char* photo : photos) {
-        const std::string source = testing::SampleFolder() + "/" + photo;
+        const std::string source = testkit::SampleFolder() + "/" + photo;
         if (!fs::exists(source))
-            GTEST_SKIP() << "sample photographs not found at " << testing::SampleFolder();
+            GTEST_SKIP() << "sample photographs not found at " << testkit::SampleFolder();
         if (RunningUnderSanitizers() && fs::file_size(source) > 200000)
             continue; // the large ones take minutes under the sanitizers
         const std::string copy = dir.file(photo);
@@ -93,7 +93,7 @@ TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheSamplePhotographs)
 
 TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(source.c_str(), 0640);
@@ -102,7 +102,7 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
     options.mode = OutputMode::Overwrite;
     ResizeImageFile(source, options, false);
 
-    const testing::JpegFacts facts = testing::ReadJpegFacts(ReadBytes(source));
+    const testkit::JpegFacts facts = testkit::ReadJpegFacts(ReadBytes(source));
     EXPECT_EQ(facts.width, 32);
     EXPECT_EQ(facts.height, 24);
     struct stat info {};
@@ -114,12 +114,12 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
 
 TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("small.jpg");
     WriteBytes(source, EncodeFixture({30, 20}));
     ResizeOptions options;
     options.size = 40;
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(ResizeImageFile(source, options, false).written)).width, 60);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(ResizeImageFile(source, options, false).written)).width, 60);
 
     options.size = 20; // shorter side already 20: a pixel copy, re-encoded
     options.quality = 100;
@@ -131,7 +131,7 @@ TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
 
 TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("strip.jpg");
     WriteBytes(source, EncodeFixture({31, 1}));
     ResizeOptions options;
@@ -139,12 +139,12 @@ TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
     const ResizeResult result = ResizeImageFile(source, options, false);
     EXPECT_EQ(result.target.width, 31);
     EXPECT_EQ(result.target.height, 1);
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 1);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, 1);
 }
 
 TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const auto before = ReadBytes(source);
@@ -156,14 +156,14 @@ TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
     const ResizeResult result = ResizeImageFile(source, options, true);
     ::unsetenv("TMPDIR");
     EXPECT_EQ(result.written, tmp + "/tmpImage.jpg");
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 10);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, 10);
     EXPECT_EQ(ReadBytes(source), before);
     EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
 }
 
 TEST(ResizeImageFile, ReplacesALinkAtTheDestinationInsteadOfFollowingIt)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const std::string victim = dir.file("victim.txt");
@@ -199,7 +199,7 @@ private:
 
 TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const std::vector<std::uint8_t> old(4000, 'o');
@@ -230,7 +230,7 @@ TEST(ResizeImageFile, UnwritableFolderIsReported)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind root";
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(dir.path().c_str(), 0555);
@@ -241,7 +241,7 @@ TEST(ResizeImageFile, UnwritableFolderIsReported)
 
 TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string wide = dir.file("wide.jpg"); // 10000 x 10 at 400 would be 400000 wide
     WriteBytes(wide, EncodeFixture({10000, 10, JpegFixture::Kind::Colour, false, 20}));
     const std::string blocker = dir.file("blocker");
@@ -256,8 +256,8 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     const Case cases[] = {
         {[&] { ResizeImageFile(wide, ResizeOptions{}, false); }, "JPEG error #41"},
         {[&] { ResizeImageFile(wide, zero, false); }, "Invalid image size 0: the size must be at least 1 pixel"},
-        {[&] { WriteJpegFile(testing::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
-        {[&] { WriteJpegFile(testing::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
+        {[&] { WriteJpegFile(testkit::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
+        {[&] { WriteJpegFile(testkit::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
          "Unable to create directory " + blocker + ". Not a directory"},
     };
     for (const auto& c : cases)
@@ -268,10 +268,10 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
 
 TEST(WriteJpegFile, CreatesMissingFolders)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string folder = dir.file("a/b/c/");
-    WriteJpegFile(testing::PatternImage(8, 8), folder, "out.jpg", 80);
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(folder + "out.jpg")).width, 8);
+    WriteJpegFile(testkit::PatternImage(8, 8), folder, "out.jpg", 80);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(folder + "out.jpg")).width, 8);
 }
 
 } // namespace

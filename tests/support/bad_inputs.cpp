@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::vector<BadInput> BadInputs()
     return cases;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 namespace {
 
@@ -206,4 +206,4 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
 
 std::string SampleFolder() { return KESTROVA_SAMPLE_FOLDER; }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

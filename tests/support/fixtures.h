@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 // How a fixture JPEG is encoded. The encoder here is plain libjpeg, independent
 // of the program's own encoder.
@@ -77,4 +77,4 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes);
 // The folder of the sample photographs shipped beside the project.
 std::string SampleFolder();
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -12,9 +12,9 @@
 #include <QtTest>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::ProgramFixture;
-using testing::Q;
+using testkit::CheckPlaced;
+using testkit::ProgramFixture;
+using testkit::Q;
 
 class AdvancedOptionsTest : public QObject {
     Q_OBJECT
@@ -69,7 +69,7 @@ private slots:
 
     void everyControlIsInPlace()
     {
-        const std::initializer_list<testing::PlacedControl> controls = {
+        const std::initializer_list<testkit::PlacedControl> controls = {
             {"Bevel1", "", {8, 8, 265, 201}},
             {"Label4", "Custom size of max dimension", {16, 16, 169, 13}},
             {"SpinEdit1", "", {40, 32, 89, 22}},

@@ -14,9 +14,9 @@
 #include <filesystem>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::ProgramFixture;
-using testing::Q;
+using testkit::CheckPlaced;
+using testkit::ProgramFixture;
+using testkit::Q;
 namespace fs = std::filesystem;
 
 class FolderBrowserTest : public QObject {
@@ -113,7 +113,7 @@ private slots:
 
     void everyControlIsInPlace()
     {
-        const std::initializer_list<testing::PlacedControl> controls = {
+        const std::initializer_list<testkit::PlacedControl> controls = {
             {"Label1", "Select folder that contains images", {8, 8, 159, 13}},
             {"ShellTreeView1", "", {24, 32, 281, 257}},
             {"Label2", "Selected folder:", {25, 304, 74, 13}},
@@ -180,7 +180,7 @@ private slots:
         makeFolder("other");
         for (const char* name : {"album/b.jpg", "album/A.JPG", "album/c.jpeg", "album/.hidden.jpg", "other/x.jpg"})
             program_->writeJpeg(name);
-        testing::WriteBytes(program_->desktop.file("album/notes.txt"), {'h', 'i'});
+        testkit::WriteBytes(program_->desktop.file("album/notes.txt"), {'h', 'i'});
         form3().FillTree();
         form1().ui().SpeedButton4->click();
         QVERIFY(form3().isVisible());
@@ -233,7 +233,7 @@ private slots:
     {
         makeFolder("mixed");
         program_->writeJpeg("mixed/a.jpg");
-        testing::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
+        testkit::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
         program_->writeJpeg("mixed/c.jpg");
         form3().FillTree();
         form3().show();

@@ -15,7 +15,7 @@
 #include <initializer_list>
 #include <memory>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 class RecordedErrors final : public ErrorReport {
 public:
@@ -32,7 +32,7 @@ inline QString Q(const std::string& text) { return QString::fromStdString(text);
 // window shown, errors written down, the folder tree rooted in a temporary folder.
 class ProgramFixture {
 public:
-    testing::TempDir desktop;
+    testkit::TempDir desktop;
     QStringList errors;
     std::unique_ptr<ProgramWindows> windows;
 
@@ -45,7 +45,7 @@ public:
 
     QString writeJpeg(const std::string& name)
     {
-        testing::WriteBytes(desktop.file(name), testing::EncodeFixture({24, 16}));
+        testkit::WriteBytes(desktop.file(name), testkit::EncodeFixture({24, 16}));
         return Q(desktop.file(name));
     }
     QStringList rowNames() const
@@ -91,4 +91,4 @@ inline void CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> cont
     }
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -31,9 +31,9 @@
 #include <filesystem>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::Q;
-using testing::RecordedErrors;
+using testkit::CheckPlaced;
+using testkit::Q;
+using testkit::RecordedErrors;
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,14 +61,14 @@ private:
     std::unique_ptr<ProgramWindows> windows_;
     RecordedBoxes boxes_;
     QStringList errors_;
-    std::unique_ptr<testing::TempDir> dir_;
-    std::unique_ptr<testing::TempDir> configHome_;
+    std::unique_ptr<testkit::TempDir> dir_;
+    std::unique_ptr<testkit::TempDir> configHome_;
 
     TForm1& form() { return windows_->Form1; }
     Ui::TForm1& ui() { return form().ui(); }
     QString writeJpeg(const std::string& name, int width, int height)
     {
-        testing::WriteBytes(dir_->file(name), testing::EncodeFixture({width, height}));
+        testkit::WriteBytes(dir_->file(name), testkit::EncodeFixture({width, height}));
         return Q(dir_->file(name));
     }
     // The option buttons of each group, in the order of the model's choices.
@@ -113,7 +113,7 @@ private slots:
     void initTestCase()
     {
         // Whatever Qt would keep for the user lands here, where a test can see it.
-        configHome_ = std::make_unique<testing::TempDir>();
+        configHome_ = std::make_unique<testkit::TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome_->path().string()));
         PrepareApplication(*qApp);
     }
@@ -126,7 +126,7 @@ private slots:
         form().setMessageBoxes(boxes_);
         form().setErrorReport(std::make_unique<RecordedErrors>(errors_));
         form().show();
-        dir_ = std::make_unique<testing::TempDir>();
+        dir_ = std::make_unique<testkit::TempDir>();
     }
 
     void cleanup()
@@ -412,8 +412,8 @@ private slots:
     void dropTakesJpegNamesAndStopsAtAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
-        testing::WriteBytes(dir_->file("notes.jpg.txt"), {'h', 'i'});
-        testing::WriteBytes(dir_->file("image.png"), {0x89, 'P', 'N', 'G'});
+        testkit::WriteBytes(dir_->file("notes.jpg.txt"), {'h', 'i'});
+        testkit::WriteBytes(dir_->file("image.png"), {0x89, 'P', 'N', 'G'});
         const QString after = writeJpeg("after.jpeg", 40, 30);
 
         QMimeData mime;
@@ -579,8 +579,8 @@ private slots:
         QVERIFY(errors_.isEmpty());
         QCOMPARE(form().imageList().count(), 0);
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("one_small.jpg"))).width, 300);
-        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("two_small.jpg"))).height, 267);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(dir_->file("one_small.jpg"))).width, 300);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(dir_->file("two_small.jpg"))).height, 267);
         QVERIFY(!fs::exists(dir_->file("three_small.jpg")));
     }
 
@@ -601,7 +601,7 @@ private slots:
         for (int row = 0; row < 40; ++row)
             paths << writeJpeg("photo" + std::to_string(row) + ".jpg", 17, 13);
         form().AddImages(paths);
-        testing::WriteBytes(dir_->file("photo31.jpg"), {'n', 'o', 'p', 'e'});
+        testkit::WriteBytes(dir_->file("photo31.jpg"), {'n', 'o', 'p', 'e'});
         form().imageList().selectRow(0);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
 
@@ -617,7 +617,7 @@ private slots:
     void aFailedCalculatePutsThePreviewLabelBack()
     {
         form().AddImages({writeJpeg("good.jpg", 31, 23), writeJpeg("bad.jpg", 31, 23)});
-        testing::WriteBytes(dir_->file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        testkit::WriteBytes(dir_->file("bad.jpg"), {'n', 'o', 'p', 'e'});
         const std::string tmp = dir_->file("tmp");
         ::setenv("TMPDIR", tmp.c_str(), 1);
         form().imageList().selectRow(0);
@@ -640,7 +640,7 @@ private slots:
         for (int depth = 0; depth < 12; ++depth)
             folder += "/a_rather_long_folder_name_" + std::to_string(depth);
         fs::create_directories(folder);
-        testing::WriteBytes(folder + "/broken.jpg", {'n', 'o', 'p', 'e'});
+        testkit::WriteBytes(folder + "/broken.jpg", {'n', 'o', 'p', 'e'});
         form().setErrorReport(std::make_unique<MessageBoxErrorReport>(&form()));
         QString text;
         QSize boxSize;
