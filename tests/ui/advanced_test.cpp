@@ -29,14 +29,15 @@ private:
     SpinEdit* spin() { return ui().SpinEdit1; }
 
     // Shows the window active with the keyboard in the size field, its text selected.
-    void focusSizeField()
+    [[nodiscard]] bool focusSizeField()
     {
         form1().SpeedButton6Click();
         form2().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form2()));
+        KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form2()), "the window did not become active");
         spin()->setFocus(Qt::TabFocusReason);
-        QVERIFY(spin()->hasFocus());
+        KESTROVA_VERIFY(spin()->hasFocus(), "the size field did not take the focus");
         QTest::keyClick(spin(), Qt::Key_A, Qt::ControlModifier);
+        return true;
     }
 
 private slots:
@@ -83,12 +84,12 @@ private slots:
             {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
             {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
         };
-        CheckPlaced(&form2(), controls);
+        QVERIFY(CheckPlaced(&form2(), controls));
     }
 
     void tabGoesFromSizeToSliderToCheckBox()
     {
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().TrackBar1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -128,7 +129,7 @@ private slots:
     void typedSizeCountsAtOnceAndIsCorrectedOnLeaving()
     {
         form1().ui().RadioButton12->click();
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), "9999");
         // Not yet corrected: the option model reads the text as it stands.
         QCOMPARE(spin()->text(), QStringLiteral("9999"));
@@ -163,7 +164,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(spin(), Qt::Key_Delete);
         QTest::keyClicks(spin(), typed);
         QCOMPARE(spin()->text(), typed);
@@ -189,7 +190,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(spin(), Qt::Key_Delete);
         for (const QChar c : typed) {
             if (c == QLatin1Char('\r'))
@@ -221,7 +222,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(QString, after);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), typed);
         QTest::keyClick(spin(), Qt::Key(key));
         QCOMPARE(spin()->text(), after);
@@ -232,7 +233,7 @@ private slots:
     {
         form1().ui().RadioButton12->click();
         form1().ui().RadioButton7->click();
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), "1234");
         ui().TrackBar1->setValue(5);
         ui().SpeedButton1->click();
@@ -271,7 +272,7 @@ private slots:
     void escapeClosesTheWindow()
     {
         QFETCH(QString, control);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), "777");
         auto* target = form2().findChild<QWidget*>(control);
         target->setFocus(Qt::TabFocusReason);

@@ -49,25 +49,26 @@ private:
         }
         return at;
     }
-    void select(const QString& relative)
+    [[nodiscard]] bool select(const QString& relative)
     {
         const QModelIndex entry = entryOf(relative);
-        QVERIFY2(entry.isValid(), qPrintable(relative));
+        KESTROVA_VERIFY(entry.isValid(), qPrintable(relative));
         ui().ShellTreeView1->setCurrentIndex(entry);
+        return true;
     }
     void makeFolder(const std::string& relative) { fs::create_directories(program_->desktop.file(relative)); }
     // Renames through the tree's in-place editor, as F2 and typing do.
-    void renameInPlace(const QString& relative, const QString& name)
+    [[nodiscard]] bool renameInPlace(const QString& relative, const QString& name)
     {
-        select(relative);
+        KESTROVA_VERIFY(select(relative), qPrintable(relative));
         QTreeView* view = ui().ShellTreeView1;
         form3().show();
         form3().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form3()), "the window did not become active");
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F2);
         auto* editor = view->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
+        KESTROVA_VERIFY(editor, "F2 opened no editor");
         editor->selectAll();
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -75,6 +76,7 @@ private:
         // follows on another one.
         for (int round = 0; round < 2; ++round)
             QCoreApplication::processEvents();
+        return true;
     }
     void openContextMenuAt(const QModelIndex& entry)
     {
@@ -121,7 +123,7 @@ private slots:
             {"Button1", "Ok", {152, 329, 75, 25}},
             {"Button2", "Cancel", {232, 329, 75, 25}},
         };
-        CheckPlaced(&form3(), controls);
+        QVERIFY(CheckPlaced(&form3(), controls));
     }
 
     void controlsFollowTheEdgesTheyAreAnchoredTo()
@@ -184,7 +186,7 @@ private slots:
         form3().FillTree();
         form1().ui().SpeedButton4->click();
         QVERIFY(form3().isVisible());
-        select("album");
+        QVERIFY(select("album"));
         // What stands in the edit box plays no part.
         ui().Edit1->clear();
         QTest::keyClicks(ui().Edit1, program_->desktop.file("other").c_str());
@@ -237,7 +239,7 @@ private slots:
         program_->writeJpeg("mixed/c.jpg");
         form3().FillTree();
         form3().show();
-        select("mixed");
+        QVERIFY(select("mixed"));
         ui().Button1->click();
         QCOMPARE(program_->rowNames(), QStringList{"a.jpg"});
         QCOMPARE(program_->errors.size(), 1);
@@ -249,7 +251,7 @@ private slots:
         makeFolder("old/child");
         form3().FillTree();
         ui().ShellTreeView1->expand(entryOf("old"));
-        renameInPlace("old", "new");
+        QVERIFY(renameInPlace("old", "new"));
 
         QVERIFY(program_->errors.isEmpty());
         QVERIFY(fs::is_directory(program_->desktop.file("new/child")));
@@ -274,7 +276,7 @@ private slots:
         makeFolder("mine");
         makeFolder("taken/full");
         form3().FillTree();
-        renameInPlace("mine", name);
+        QVERIFY(renameInPlace("mine", name));
 
         QCOMPARE(program_->errors, QStringList{"Rename to " + name + " failed"});
         QVERIFY(fs::is_directory(program_->desktop.file("mine")));
@@ -317,7 +319,7 @@ private slots:
         form3().show();
         form3().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form3()));
-        select("album");
+        QVERIFY(select("album"));
         QTreeView* view = ui().ShellTreeView1;
         view->expand(entryOf("album"));
         makeFolder("album/new");
@@ -341,7 +343,7 @@ private slots:
         QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
 
         // A selected folder that has gone is refreshed from the one it was in.
-        select("album/newer");
+        QVERIFY(select("album/newer"));
         fs::remove(program_->desktop.file("album/newer"));
         QTest::keyClick(view, Qt::Key_F5);
         QVERIFY(!entryOf("album/newer").isValid());
@@ -356,7 +358,7 @@ private slots:
         form3().show();
         form3().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form3()));
-        select("keep");
+        QVERIFY(select("keep"));
         QTreeView* view = ui().ShellTreeView1;
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F2);
