@@ -8,6 +8,7 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "support/fixtures.h"
+#include "support/recorded_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,42 +26,9 @@ using testkit::EncodeFixture;
 using testkit::JpegFixture;
 using testkit::ReadBytes;
 using testkit::ReadJpegFacts;
+using testkit::RecordedScreen;
 using testkit::TempDir;
 using testkit::WriteBytes;
-
-// Everything the commands show or ask, in the order it happened.
-struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
-    std::vector<std::string> log;
-    std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers
-    int pumps = 0;
-    std::function<void(int pump)> onPump; // runs inside the pump, as user input would
-
-    void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
-    void information(const QString& text) override { log.push_back("information: " + text.toStdString()); }
-    bool warningYesNo(const QString& text) override
-    {
-        log.push_back("warning: " + text.toStdString());
-        const bool yes = answers.front();
-        answers.pop_front();
-        return yes;
-    }
-    void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
-    void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
-    void runPendingEvents() override
-    {
-        log.push_back("pump");
-        ++pumps;
-        if (onPump)
-            onPump(pumps);
-    }
-    QString label;
-    QString text() const override { return label; }
-    void setText(const QString& text) override
-    {
-        label = text;
-        log.push_back("label: " + text.toStdString());
-    }
-};
 
 class ResizeCommandsTest : public ::testing::Test {
 protected:
@@ -103,7 +71,7 @@ protected:
     TempDir dir;
     ResizeOptionModel options;
     ImageListModel list;
-    Screen screen;
+    RecordedScreen screen;
     ResizeCommands commands{options, list, screen, screen, screen, screen, false};
 
 private:

@@ -58,9 +58,9 @@ public:
         windows->Form1.show();
     }
 
-    QString writeJpeg(const std::string& name)
+    QString writeJpeg(const std::string& name, int width = 24, int height = 16)
     {
-        testkit::WriteBytes(desktop.file(name), testkit::EncodeFixture({24, 16}));
+        testkit::WriteBytes(desktop.file(name), testkit::EncodeFixture({width, height}));
         return Q(desktop.file(name));
     }
     QStringList rowNames() const

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "support/fixtures.h"
+#include "support/recorded_screen.h"
 #include "ui/errorreport.h"
 #include "ui/picturedialog.h"
 #include "ui/program_fixture.h"
@@ -32,44 +33,25 @@
 
 using namespace kestrova;
 using testkit::CheckPlaced;
-using testkit::Q;
+using testkit::ProgramFixture;
 using testkit::RecordedErrors;
+using testkit::Q;
+using testkit::RecordedScreen;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Message boxes answered by the test, each call written down.
-class RecordedBoxes final : public MessageBoxes {
-public:
-    QStringList calls;
-    bool answerYes = true;
-    void error(const QString& text) override { calls << "Error: " + text; }
-    void information(const QString& text) override { calls << "Information: " + text; }
-    bool warningYesNo(const QString& text) override
-    {
-        calls << "Warning: " + text;
-        return answerYes;
-    }
-};
-
-} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> windows_;
-    RecordedBoxes boxes_;
-    QStringList errors_;
-    std::unique_ptr<testkit::TempDir> dir_;
+    std::unique_ptr<ProgramFixture> program_;
+    RecordedScreen screen_; // the commands' message boxes
     std::unique_ptr<testkit::TempDir> configHome_;
 
-    TForm1& form() { return windows_->Form1; }
+    TForm1& form() { return program_->windows->Form1; }
     Ui::TForm1& ui() { return form().ui(); }
     QString writeJpeg(const std::string& name, int width, int height)
     {
-        testkit::WriteBytes(dir_->file(name), testkit::EncodeFixture({width, height}));
-        return Q(dir_->file(name));
+        return program_->writeJpeg(name, width, height);
     }
     // The option buttons of each group, in the order of the model's choices.
     inline static const QStringList kSizeButtons = {"RadioButton8", "RadioButton9", "RadioButton10", "RadioButton12"};
@@ -101,13 +83,7 @@ private:
         const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
     }
-    QStringList rowNames()
-    {
-        QStringList names;
-        for (int row = 0; row < form().imageList().count(); ++row)
-            names << Q(form().imageList().row(row).name);
-        return names;
-    }
+    QStringList rowNames() const { return program_->rowNames(); }
 
 private slots:
     void initTestCase()
@@ -120,20 +96,12 @@ private slots:
 
     void init()
     {
-        windows_ = std::make_unique<ProgramWindows>(false);
-        boxes_ = RecordedBoxes();
-        errors_.clear();
-        form().setMessageBoxes(boxes_);
-        form().setErrorReport(std::make_unique<RecordedErrors>(errors_));
-        form().show();
-        dir_ = std::make_unique<testkit::TempDir>();
+        program_ = std::make_unique<ProgramFixture>();
+        screen_ = RecordedScreen();
+        form().setMessageBoxes(screen_);
     }
 
-    void cleanup()
-    {
-        windows_.reset();
-        dir_.reset();
-    }
+    void cleanup() { program_.reset(); }
 
     void startsWithTheDefaults()
     {
@@ -146,8 +114,8 @@ private slots:
         QCOMPARE(ui().Edit1->text(), QStringLiteral("_small"));
         QCOMPARE(ui().Label11->text(), QString());
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QVERIFY(!windows_->Form2.isVisible());
-        QVERIFY(!windows_->Form3.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
+        QVERIFY(!program_->windows->Form3.isVisible());
         QVERIFY(form().windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(form().windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(form().palette().color(QPalette::Window), QColor(204, 224, 247));
@@ -229,19 +197,19 @@ private slots:
         // The groups are independent: choosing a size left the others alone.
         QVERIFY(ui().RadioButton6->isChecked() && ui().RadioButton1->isChecked() && ui().RadioButton8->isChecked());
 
-        QVERIFY(!windows_->Form2.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
         ui().RadioButton12->click();
-        QVERIFY(windows_->Form2.isVisible());
-        windows_->Form2.hide();
+        QVERIFY(program_->windows->Form2.isVisible());
+        program_->windows->Form2.hide();
         ui().RadioButton12->click(); // already selected: nothing happens
-        QVERIFY(!windows_->Form2.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
         ui().RadioButton7->click();
-        QVERIFY(windows_->Form2.isVisible());
-        windows_->Form2.hide();
+        QVERIFY(program_->windows->Form2.isVisible());
+        program_->windows->Form2.hide();
         ui().SpeedButton6->click();
-        QVERIFY(windows_->Form2.isVisible());
+        QVERIFY(program_->windows->Form2.isVisible());
         ui().SpeedButton4->click();
-        QVERIFY(windows_->Form3.isVisible());
+        QVERIFY(program_->windows->Form3.isVisible());
     }
 
     // Each option button clicked by mouse after another of its group: the
@@ -329,7 +297,7 @@ private slots:
     {
         clickOption("RadioButton1");
         clickOption("RadioButton7");
-        windows_->Form2.hide();
+        program_->windows->Form2.hide();
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
         ui().ListView1->setFocus(Qt::TabFocusReason);
@@ -384,7 +352,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form()));
         ui().SpeedButton6->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().SpeedButton6, Qt::Key(key));
-        QVERIFY(windows_->Form2.isVisible());
+        QVERIFY(program_->windows->Form2.isVisible());
         int chooserRuns = 0;
         form().setPictureChooser([&] {
             ++chooserRuns;
@@ -407,20 +375,20 @@ private slots:
         QCOMPARE(form().imageList().selectedRow(), 1);
         QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "c.jpg"}));
-        QCOMPARE(boxes_.calls, QStringList());
+        QCOMPARE(screen_.log, std::vector<std::string>());
     }
 
     void dropTakesJpegNamesAndStopsAtAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
-        testkit::WriteBytes(dir_->file("notes.jpg.txt"), {'h', 'i'});
-        testkit::WriteBytes(dir_->file("image.png"), {0x89, 'P', 'N', 'G'});
+        testkit::WriteBytes(program_->desktop.file("notes.jpg.txt"), {'h', 'i'});
+        testkit::WriteBytes(program_->desktop.file("image.png"), {0x89, 'P', 'N', 'G'});
         const QString after = writeJpeg("after.jpeg", 40, 30);
 
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(Q(dir_->file("image.png"))), QUrl::fromLocalFile(holiday),
+        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("image.png"))), QUrl::fromLocalFile(holiday),
                       QUrl(QStringLiteral("https://example.org/remote.jpg")),
-                      QUrl::fromLocalFile(Q(dir_->file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
+                      QUrl::fromLocalFile(Q(program_->desktop.file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
         QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &enter);
         QVERIFY(enter.isAccepted());
@@ -429,8 +397,8 @@ private slots:
 
         QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
         // The message as before, then the file, then libjpeg's text for the bytes "hi".
-        QCOMPARE(errors_, QStringList{"JPEG error #53\n" + Q(dir_->file("notes.jpg.txt")) +
-                                      "\nNot a JPEG file: starts with 0x68 0x69"});
+        QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
+                                               "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
     }
 
@@ -456,15 +424,15 @@ private slots:
 
     void folderScanTakesVisibleJpgFilesOnly()
     {
-        fs::create_directory(dir_->file("album"));
+        fs::create_directory(program_->desktop.file("album"));
         writeJpeg("album/b.JPG", 20, 10);
         writeJpeg("album/a.jpg", 10, 20);
         writeJpeg("album/c.jpeg", 10, 10);
         writeJpeg("album/.d.jpg", 10, 10);
-        form().ScanFolder(Q(dir_->file("album")));
+        form().ScanFolder(Q(program_->desktop.file("album")));
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.JPG"}));
         QCOMPARE(Q(form().imageList().row(0).dimensions), QStringLiteral("10 x 20"));
-        QVERIFY(errors_.isEmpty());
+        QVERIFY(program_->errors.isEmpty());
     }
 
     void pictureDialogAddsInItsOrderAndCancelAddsNone()
@@ -502,7 +470,7 @@ private slots:
         const QString picture = writeJpeg("seen.jpg", 12, 9);
         {
             OpenPictureDialog dialog(&form());
-            dialog.setDirectory(Q(dir_->path().string()));
+            dialog.setDirectory(Q(program_->desktop.path().string()));
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -576,18 +544,18 @@ private slots:
         ui().RadioButton8->click(); // 200
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
 
-        QCOMPARE(boxes_.calls, QStringList{"Information: Resize operation completed"});
-        QVERIFY(errors_.isEmpty());
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(program_->errors.isEmpty());
         QCOMPARE(form().imageList().count(), 0);
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(dir_->file("one_small.jpg"))).width, 300);
-        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(dir_->file("two_small.jpg"))).height, 267);
-        QVERIFY(!fs::exists(dir_->file("three_small.jpg")));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("one_small.jpg"))).width, 300);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("two_small.jpg"))).height, 267);
+        QVERIFY(!fs::exists(program_->desktop.file("three_small.jpg")));
     }
 
     void calculateShowsThePreviewSize()
     {
-        const std::string tmp = dir_->file("tmp");
+        const std::string tmp = program_->desktop.file("tmp");
         ::setenv("TMPDIR", tmp.c_str(), 1);
         form().AddImages({writeJpeg("one.jpg", 300, 200)});
         form().imageList().selectRow(0);
@@ -602,24 +570,25 @@ private slots:
         for (int row = 0; row < 40; ++row)
             paths << writeJpeg("photo" + std::to_string(row) + ".jpg", 17, 13);
         form().AddImages(paths);
-        testkit::WriteBytes(dir_->file("photo31.jpg"), {'n', 'o', 'p', 'e'});
+        testkit::WriteBytes(program_->desktop.file("photo31.jpg"), {'n', 'o', 'p', 'e'});
         form().imageList().selectRow(0);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
 
-        QCOMPARE(errors_, QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
         QCOMPARE(form().imageList().selectedRow(), 31);
         QTreeView* view = ui().ListView1;
         const QRect rowRect = view->visualRect(form().imageList().index(31, 0));
         QVERIFY(view->viewport()->rect().contains(rowRect));
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QVERIFY(fs::exists(dir_->file("photo30_small.jpg")));
+        QVERIFY(fs::exists(program_->desktop.file("photo30_small.jpg")));
     }
 
     void aFailedCalculatePutsThePreviewLabelBack()
     {
         form().AddImages({writeJpeg("good.jpg", 31, 23), writeJpeg("bad.jpg", 31, 23)});
-        testkit::WriteBytes(dir_->file("bad.jpg"), {'n', 'o', 'p', 'e'});
-        const std::string tmp = dir_->file("tmp");
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        const std::string tmp = program_->desktop.file("tmp");
         ::setenv("TMPDIR", tmp.c_str(), 1);
         form().imageList().selectRow(0);
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
@@ -628,8 +597,8 @@ private slots:
         form().imageList().selectRow(1);
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
         ::unsetenv("TMPDIR");
-        QCOMPARE(errors_.size(), 1);
-        QVERIFY(errors_[0].startsWith("JPEG error #53\n" + Q(dir_->file("bad.jpg")) + "\n"));
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY(program_->errors[0].startsWith("JPEG error #53\n" + Q(program_->desktop.file("bad.jpg")) + "\n"));
         QCOMPARE(ui().Label11->text(), shown);
     }
 
@@ -637,7 +606,7 @@ private slots:
     // wider than the screen wraps instead of widening the box.
     void theErrorBoxWrapsALongPath()
     {
-        std::string folder = dir_->path().string();
+        std::string folder = program_->desktop.path().string();
         for (int depth = 0; depth < 12; ++depth)
             folder += "/a_rather_long_folder_name_" + std::to_string(depth);
         fs::create_directories(folder);
@@ -674,10 +643,10 @@ private slots:
         QTimer::singleShot(0, &form(), [&] { titleMeanwhile = form().windowTitle(); });
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QCOMPARE(titleMeanwhile, QStringLiteral("Kestrova - closing after this file"));
-        QVERIFY(fs::exists(dir_->file("one_small.jpg")));
-        QVERIFY(fs::exists(dir_->file("two_small.jpg")));
+        QVERIFY(fs::exists(program_->desktop.file("one_small.jpg")));
+        QVERIFY(fs::exists(program_->desktop.file("two_small.jpg")));
         QCOMPARE(form().imageList().count(), 0);
-        QVERIFY(boxes_.calls.isEmpty()); // the completion notice is not waited on
+        QVERIFY(screen_.log.empty()); // the completion notice is not waited on
         QVERIFY(!form().isVisible());
     }
 };
