@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -34,8 +36,8 @@
 using namespace kestrova;
 using testkit::CheckPlaced;
 using testkit::ProgramFixture;
-using testkit::RecordedErrors;
 using testkit::Q;
+using testkit::RecordedErrors;
 using testkit::RecordedScreen;
 namespace fs = std::filesystem;
 
@@ -376,6 +378,21 @@ private slots:
         QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "c.jpg"}));
         QCOMPARE(screen_.log, std::vector<std::string>());
+    }
+
+    // Hovering a row shows its file's whole path, in any column.
+    void hoveringARowShowsItsPath()
+    {
+        const QString path = writeJpeg("a_photograph_with_a_name_far_longer_than_the_name_column_can_show.jpg", 19, 11);
+        form().AddImages({path});
+        QTreeView* view = ui().ListView1;
+        for (int column = 0; column < 3; ++column) {
+            const QPoint at = view->visualRect(form().imageList().index(0, column)).center();
+            QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &hover);
+            QCOMPARE(QToolTip::text(), path);
+            QToolTip::hideText();
+        }
     }
 
     void dropTakesJpegNamesAndStopsAtAFailingFile()
