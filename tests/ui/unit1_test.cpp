@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -378,6 +379,25 @@ private slots:
         QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "c.jpg"}));
         QCOMPARE(screen_.log, std::vector<std::string>());
+    }
+
+    // A striped row's tint reaches the list's right edge, past the last column.
+    void theStripeFillsTheRow()
+    {
+        form().AddImages({writeJpeg("a.jpg", 9, 7), writeJpeg("b.jpg", 9, 7)});
+        form().imageList().selectRow(-1);
+        QTreeView* view = ui().ListView1;
+        const QImage shot = view->viewport()->grab().toImage();
+        const int sizeEnd = view->header()->sectionViewportPosition(2) + view->header()->sectionSize(2);
+        QVERIFY(sizeEnd < view->viewport()->width() - 4);
+        for (int row = 0; row < 2; ++row) {
+            const QRect cell = view->visualRect(form().imageList().index(row, 2));
+            const QColor inCell = shot.pixelColor(cell.right() - 2, cell.center().y());
+            QCOMPARE(shot.pixelColor(view->viewport()->width() - 3, cell.center().y()), inCell);
+        }
+        const int y0 = view->visualRect(form().imageList().index(0, 2)).center().y();
+        const int y1 = view->visualRect(form().imageList().index(1, 2)).center().y();
+        QVERIFY(shot.pixelColor(sizeEnd - 3, y0) != shot.pixelColor(sizeEnd - 3, y1)); // a stripe at all
     }
 
     // Hovering a row shows its file's whole path, in any column.
