@@ -38,6 +38,7 @@ public:
 class TextDisplay {
 public:
     virtual ~TextDisplay() = default;
+    virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
 };
 

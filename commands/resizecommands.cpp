@@ -1,5 +1,6 @@
 #include "resizecommands.h"
 
+#include "commands/fileerror.h"
 #include "engine/filewrite.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
@@ -59,7 +60,7 @@ void ResizeCommands::SpeedButton1Click()
         for (int index = 0; index < count; ++index) {
             events_.runPendingEvents();
             if (list_.row(index).ticked)
-                ResizeImageFile(JobFor(list_.row(index).path, options_.CurrentResizeOptions(), lowColourScreen_));
+                ResizeRow(index, false);
             progress_.setValue(index + 1);
         }
         progress_.setValue(0);
@@ -74,15 +75,38 @@ void ResizeCommands::SpeedButton5Click()
         return;
     BusyScope running(*this);
     events_.runPendingEvents();
+    const QString before = previewLabel_.text();
     previewLabel_.setText(QStringLiteral("Calculating"));
     // The selection may have moved while events ran; rows cannot have gone.
     const int selected = list_.selectedRow();
     if (selected < 0)
         return;
-    const ResizeResult result = ResizeImageFile(
-        PreviewJobFor(list_.row(selected).path, options_.CurrentResizeOptions(), previewFolder_(), lowColourScreen_));
+    ResizeResult result;
+    try {
+        result = ResizeRow(selected, true);
+    } catch (...) {
+        previewLabel_.setText(before); // the error report says what happened
+        throw;
+    }
     const std::uint64_t bytes = FileSizeOf(result.written);
     previewLabel_.setText(QString::fromStdString(KilobyteText(bytes)));
+}
+
+ResizeResult ResizeCommands::ResizeRow(int row, bool preview)
+{
+    const std::string& path = list_.row(row).path;
+    try {
+        return NamingFile(path, [&] {
+            const ResizeOptions options = options_.CurrentResizeOptions();
+            return ResizeImageFile(preview ? PreviewJobFor(path, options, previewFolder_(), lowColourScreen_)
+                                           : JobFor(path, options, lowColourScreen_));
+        });
+    } catch (...) {
+        // Show the user which row stopped the command.
+        list_.selectRow(row);
+        progress_.setValue(0);
+        throw;
+    }
 }
 
 void ResizeCommands::Removeselectedimage1Click()

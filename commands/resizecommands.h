@@ -2,6 +2,8 @@
 
 #include "commandhooks.h"
 
+#include "engine/resize.h"
+
 #include <functional>
 #include <string>
 
@@ -50,6 +52,11 @@ public:
 
 private:
     class BusyScope;
+
+    // Resizes the file of `row` (into the preview file when `preview`). A
+    // failure comes out as a FileError naming the file, with the row selected
+    // and the progress bar back at 0.
+    ResizeResult ResizeRow(int row, bool preview);
 
     ResizeOptionModel& options_;
     ImageListModel& list_;

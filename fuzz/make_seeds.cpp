@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-using kestrova::testing::JpegFixture;
+using kestrova::testkit::JpegFixture;
 
 int main(int argc, char** argv)
 {
@@ -30,13 +30,13 @@ int main(int argc, char** argv)
                     fixture.progressive = variant == 1;
                     fixture.arithmetic = variant == 2;
                     fixture.quality = 20 + 35 * variant;
-                    kestrova::testing::WriteBytes(folder + "fixture-" + std::to_string(written++) + ".jpg",
-                                                  kestrova::testing::EncodeFixture(fixture));
+                    kestrova::testkit::WriteBytes(folder + "fixture-" + std::to_string(written++) + ".jpg",
+                                                  kestrova::testkit::EncodeFixture(fixture));
                 }
         // Photo information: a camera's EXIF in each orientation and byte order,
         // XMP and a comment, ICC profiles in one piece and in several, and CMYK
         // with its own profile.
-        using namespace kestrova::testing;
+        using namespace kestrova::testkit;
         const auto photo = EncodeFixture({33, 7});
         const std::string xmp = "http://ns.adobe.com/xap/1.0/" + std::string(1, '\0') +
                                 "<x:xmpmeta><exif:GPSLatitude>1</exif:GPSLatitude></x:xmpmeta>";
@@ -50,8 +50,8 @@ int main(int argc, char** argv)
         WriteBytes(folder + "photo-icc-pieces.jpg", WithSegments(photo, IccSegments(WideRgbProfile(), 97)));
         WriteBytes(folder + "photo-cmyk-icc.jpg", WithSegments(EncodeFixture({9, 13, JpegFixture::Kind::Cmyk}),
                                                                IccSegments(FlatCmykProfile(200, 40, 90), 300)));
-        for (const auto& input : kestrova::testing::BadInputs())
-            kestrova::testing::WriteBytes(folder + "bad-" + input.name, input.bytes);
+        for (const auto& input : kestrova::testkit::BadInputs())
+            kestrova::testkit::WriteBytes(folder + "bad-" + input.name, input.bytes);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kestrova-fuzz-seeds: %s\n", error.what());
         return 1;

@@ -39,6 +39,9 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
             return QString::fromStdString(KilobyteText(r.bytes));
         }
         break;
+    case Qt::ToolTipRole:
+        // The Name column cuts long names: the row shows the whole path on hover.
+        return FromLocal(r.path);
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)
             return r.ticked ? Qt::Checked : Qt::Unchecked;

@@ -39,6 +39,10 @@ public:
     void CheckBox2Click();
     void MetadataChoiceClick();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     template <class Body> void Guard(Body&& body);
 

@@ -5,9 +5,11 @@
 #include "ui/unit1.h"
 #include "ui_Bimagefolder.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -60,6 +62,11 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop, QWidget* parent)
     QAction* open =
         PopupMenu1->addAction(QStringLiteral("Open in file manager"), this, &TForm3::Openinfilemanager1Click);
     open->setObjectName(QStringLiteral("Openinfilemanager1"));
+    QAction* refresh = PopupMenu1->addAction(QStringLiteral("Refresh"), this, &TForm3::Refresh1Click);
+    refresh->setObjectName(QStringLiteral("Refresh1"));
+    refresh->setShortcut(QKeySequence::Refresh);
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    addAction(refresh); // F5 works with the menu closed too
 
     FillTree();
 }
@@ -135,12 +142,48 @@ void TForm3::Openinfilemanager1Click()
     });
 }
 
+void TForm3::Refresh1Click()
+{
+    Guard([this] {
+        QTreeView* tree = ui_->ShellTreeView1;
+        QModelIndex folder = tree->currentIndex();
+        // A folder that has gone since is refreshed from the folder it was in.
+        while (folder.parent().isValid() && !QFileInfo(model_->PathOf(folder)).isDir())
+            folder = folder.parent();
+        if (!folder.isValid())
+            return;
+        const bool expanded = tree->isExpanded(folder);
+        model_->Refresh(folder);
+        tree->setCurrentIndex(folder);
+        tree->setExpanded(folder, expanded);
+    });
+}
+
 void TForm3::RenameFolder(const QPersistentModelIndex& index, const QString& name)
 {
     Guard([&] {
         model_->Rename(index, name);
         ShellTreeView1Change(); // the selected folder may be the one renamed
     });
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    // An accepted close destroys the window's native window, and the next
+    // show makes a new one, which some window managers show unpainted.
+    // Closing only hides the window, so it keeps its native window.
+    event->ignore();
+    hide();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does what "Cancel" does; an open in-place editor takes it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm3::resizeEvent(QResizeEvent* event)

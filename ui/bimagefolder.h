@@ -53,8 +53,11 @@ public:
     void Button2Click();
     void Rename1Click();
     void Openinfilemanager1Click();
+    void Refresh1Click();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/fileerror.h"
+
 #include <QString>
 
 #include <exception>
@@ -14,12 +16,18 @@ namespace kestrova {
 class ErrorReport {
 public:
     virtual ~ErrorReport() = default;
+    // `message` is the error's own text on its first line; a failure on one
+    // file adds the file's path on the next, then libjpeg's description.
     virtual void Show(const QString& message) = 0;
 };
 
 // The message as the report shows it: a full stop is added when the last
 // character sorts after '.', so "JPEG error #53" gets one and "done." keeps its own.
 QString WithFullStop(const QString& message);
+
+// The lines of a failure on one file: its message, the path, and libjpeg's
+// description where there is one.
+QString FileErrorText(const FileError& error);
 
 // The program's own report: a modal box titled with the application's name,
 // with a stop icon and "OK".
@@ -40,6 +48,8 @@ template <class Body> bool RunGuarded(ErrorReport& report, Body&& body) noexcept
         try {
             body();
             return true;
+        } catch (const FileError& error) {
+            report.Show(FileErrorText(error));
         } catch (const std::bad_alloc&) {
             report.Show(QStringLiteral("Out of memory"));
         } catch (const std::exception& error) {

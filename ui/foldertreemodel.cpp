@@ -56,6 +56,17 @@ void FolderTreeModel::Fill(const QString& desktop)
     fetchMore(index(0, 0));
 }
 
+void FolderTreeModel::Refresh(const QModelIndex& index)
+{
+    QStandardItem* item = itemFromIndex(index);
+    if (!item)
+        return;
+    item->removeRows(0, item->rowCount());
+    item->setData(HasSubFolders(item->data(PathRole).toString()), HasFoldersRole);
+    item->setData(false, ReadRole);
+    fetchMore(index);
+}
+
 QString FolderTreeModel::PathOf(const QModelIndex& index) const
 {
     return index.isValid() ? index.data(PathRole).toString() : QString();

@@ -38,6 +38,7 @@ bool QtMessageBoxes::warningYesNo(const QString& text)
 
 void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }
 void ProgressBarDisplay::setValue(int value) { bar_->setValue(value); }
+QString LabelDisplay::text() const { return label_->text(); }
 void LabelDisplay::setText(const QString& text) { label_->setText(text); }
 void ApplicationEventPump::runPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

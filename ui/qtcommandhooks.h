@@ -61,6 +61,7 @@ private:
 class LabelDisplay final : public TextDisplay {
 public:
     explicit LabelDisplay(QLabel* label) : label_(label) {}
+    QString text() const override;
     void setText(const QString& text) override;
 
 private:

@@ -6,14 +6,17 @@
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolButton>
 
 // The pictures are compiled into this library; a static library's resources
 // must be registered by hand, and from outside any namespace.
@@ -144,6 +147,25 @@ void TForm1::setMessageBoxes(MessageBoxes& boxes) { boxes_.setTarget(&boxes); }
 
 void TForm1::ConnectOptions()
 {
+    // Qt's automatic exclusivity spans every radio button beneath the same
+    // parent, panels included: the output-mode buttons on the window itself
+    // would share it with the size and quality buttons and stop excluding each
+    // other. Each group says its members outright.
+    // Tab enters a group at its selected button; the arrow keys move inside.
+    const auto makeGroup = [this](std::initializer_list<QRadioButton*> buttons) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* button : buttons) {
+            group->addButton(button);
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        connect(group, &QButtonGroup::buttonToggled, this, [](QAbstractButton* button, bool selected) {
+            button->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+        });
+    };
+    makeGroup({ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
+    makeGroup({ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
+    makeGroup({ui_->RadioButton1, ui_->RadioButton2});
+
     // A radio button acts only when it becomes selected.
     const auto onSelected = [this](QRadioButton* button, auto&& action) {
         connect(button, &QRadioButton::toggled, this, [this, action](bool selected) {
@@ -174,6 +196,15 @@ void TForm1::ConnectOptions()
 
 void TForm1::ConnectCommands()
 {
+    // The flat buttons take the focus by Tab only; Space presses them as any
+    // button, and so do Enter and Return here.
+    for (QToolButton* button :
+         {ui_->SpeedButton6, ui_->SpeedButton5, ui_->SpeedButton1, ui_->SpeedButton3, ui_->SpeedButton4})
+        button->installEventFilter(this);
+    // Delete in the list does what the menu's "Remove selected image" does.
+    ui_->Removeselectedimage1->setShortcut(QKeySequence::Delete);
+    ui_->Removeselectedimage1->setShortcutContext(Qt::WidgetShortcut);
+    ui_->ListView1->addAction(ui_->Removeselectedimage1);
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(ui_->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
     connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
@@ -231,9 +262,11 @@ void TForm1::Addimagefiles1Click()
 bool TForm1::AddImages(const QStringList& paths)
 {
     return Guard([&] {
-        for (const QString& path : paths)
-            if (!list_.AddImage(ToFileSystemPath(path)))
+        for (const QString& path : paths) {
+            const std::string file = ToFileSystemPath(path);
+            if (!NamingFile(file, [&] { return list_.AddImage(file); }))
                 return; // a batch is running: the list takes no rows now
+        }
     });
 }
 
@@ -265,6 +298,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (commands_->isBusy()) {
         // Let the running command finish its file; the window closes after it.
+        if (!closeRequested_)
+            setWindowTitle(windowTitle() + QStringLiteral(" - closing after this file"));
         closeRequested_ = true;
         boxes_.setClosing();
         event->ignore();
@@ -291,6 +326,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
         Label3Click();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -33,9 +33,9 @@ std::vector<ResizeJob> JobsFor(const std::vector<std::string>& files, const Resi
 
 TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const char* name : {"a.jpg", "b.jpg", "a.jpeg", "b.jpeg", "c.jpg"})
-        testing::WriteBytes(dir.file(name), {1});
+        testkit::WriteBytes(dir.file(name), {1});
     fs::create_directory(dir.file("sub"));
     fs::create_symlink("a.jpg", dir.file("link.jpg"));
     fs::create_hard_link(dir.file("b.jpg"), dir.file("hard.jpg"));
@@ -77,7 +77,7 @@ TEST(ChainFilesSharingAFile, KeepsFilesThatTouchACommonFileInOneChain)
 // two sources of one name from different folders meet in it.
 TEST(ChainFilesSharingAFile, JoinsFilesWhoseGivenDestinationsMeetInAFolderNotYetMade)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     fs::create_directories(dir.file("one"));
     fs::create_directories(dir.file("two"));
     const auto job = [&](const std::string& source, const std::string& folder, const std::string& name) {
@@ -91,8 +91,8 @@ TEST(ChainFilesSharingAFile, JoinsFilesWhoseGivenDestinationsMeetInAFolderNotYet
 
 TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
 {
-    testing::TempDir dir;
-    testing::WriteBytes(dir.file("a.jpg"), {1});
+    testkit::TempDir dir;
+    testkit::WriteBytes(dir.file("a.jpg"), {1});
     fs::create_directory(dir.file("sub"));
     fs::create_symlink("a.jpg", dir.file("link.jpg"));
 
@@ -109,12 +109,12 @@ TEST(FileIdentities, ResolveTheFolderButNotALinkAtTheName)
 
 TEST(StartLargestFirst, OrdersChainsByTheBytesOfTheirFiles)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::size_t sizes[] = {10, 300, 50, 200, 100, 100};
     std::vector<std::string> files;
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         files.push_back(dir.file("f" + std::to_string(i) + ".jpg"));
-        testing::WriteBytes(files.back(), std::vector<std::uint8_t>(sizes[i], 0));
+        testkit::WriteBytes(files.back(), std::vector<std::uint8_t>(sizes[i], 0));
     }
     files.push_back(dir.file("missing.jpg")); // counts as empty
 

@@ -28,8 +28,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::WriteBytes;
 
 struct CliRun {
     int exitCode;
@@ -51,7 +51,7 @@ CliRun RunCli(const std::string& folder, const std::string& arguments, const std
         run.out.append(buffer.data(), got);
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testing::ReadBytes(errFile);
+    const auto err = testkit::ReadBytes(errFile);
     run.err.assign(err.begin(), err.end());
     fs::remove(errFile);
     return run;
@@ -86,7 +86,7 @@ CliRun RunCliOnTerminal(const std::string& folder, const std::string& arguments)
     int status = 0;
     ::waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto out = testing::ReadBytes(outFile);
+    const auto out = testkit::ReadBytes(outFile);
     run.out.assign(out.begin(), out.end());
     fs::remove(outFile);
     return run;
@@ -98,13 +98,13 @@ std::map<std::string, std::vector<std::uint8_t>> FolderContents(const fs::path& 
     std::map<std::string, std::vector<std::uint8_t>> contents;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            contents[fs::relative(entry.path(), folder).string()] = testing::ReadBytes(entry.path().string());
+            contents[fs::relative(entry.path(), folder).string()] = testkit::ReadBytes(entry.path().string());
     return contents;
 }
 
 TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     fs::create_directory(dir.file("album"));
     WriteBytes(dir.file("album/b.jpg"), EncodeFixture({60, 40}));
     WriteBytes(dir.file("album/a.JPG"), EncodeFixture({40, 60}));
@@ -125,9 +125,9 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 
 TEST(Cli, UprightAndMetadataReachTheEngine)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     // Stored 70 x 30, shown 30 x 70; with a camera's EXIF.
-    const auto photo = testing::WithSegments(EncodeFixture({70, 30}), {{0xE1, testing::CameraExif(6, 70, 30)}});
+    const auto photo = testkit::WithSegments(EncodeFixture({70, 30}), {{0xE1, testkit::CameraExif(6, 70, 30)}});
     WriteBytes(dir.file("p.jpg"), photo);
     WriteBytes(dir.file("reference.jpg"), photo);
     struct Case {
@@ -150,13 +150,13 @@ TEST(Cli, UprightAndMetadataReachTheEngine)
         options.upright = c.upright;
         options.metadata = c.metadata;
         ResizeImageFile(JobFor(dir.file("reference.jpg"), options));
-        EXPECT_EQ(testing::ReadBytes(dir.file("p_small.jpg")), testing::ReadBytes(dir.file("reference_small.jpg")));
+        EXPECT_EQ(testkit::ReadBytes(dir.file("p_small.jpg")), testkit::ReadBytes(dir.file("reference_small.jpg")));
     }
 }
 
 TEST(Cli, OverwriteAndPreview)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
     const std::string tmp = dir.file("tmp");
     ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
@@ -164,17 +164,17 @@ TEST(Cli, OverwriteAndPreview)
     ::unsetenv("TMPDIR");
     EXPECT_EQ(preview.exitCode, 0);
     EXPECT_EQ(preview.out, "0 Kb\n");
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(tmp + "/tmpImage.jpg")).width, 20);
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 80);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(tmp + "/tmpImage.jpg")).width, 20);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 80);
 
     const CliRun overwrite = RunCli(dir.path().string(), "--overwrite --size 20 p.jpg");
     EXPECT_EQ(overwrite.exitCode, 0);
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 40);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 40);
 }
 
 TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({251, 167}));
     JpegImageFile file;
     file.Load(dir.file("p.jpg"));
@@ -185,9 +185,9 @@ TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
     ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --suffix _b p.jpg").exitCode, 0);
     ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter bilinear --suffix _e p.jpg").exitCode, 0);
     ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter lanczos --suffix _l p.jpg").exitCode, 0);
-    EXPECT_EQ(testing::ReadBytes(dir.file("p_b.jpg")), expected(ResampleFilter::Bilinear));
-    EXPECT_EQ(testing::ReadBytes(dir.file("p_e.jpg")), expected(ResampleFilter::Bilinear));
-    EXPECT_EQ(testing::ReadBytes(dir.file("p_l.jpg")), expected(ResampleFilter::Lanczos));
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_b.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_e.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_l.jpg")), expected(ResampleFilter::Lanczos));
     EXPECT_NE(expected(ResampleFilter::Lanczos), expected(ResampleFilter::Bilinear));
 
     const std::string tmp = dir.file("tmp");
@@ -195,16 +195,16 @@ TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
     const CliRun preview = RunCli(dir.path().string(), "--preview --size 30 --filter lanczos p.jpg");
     ::unsetenv("TMPDIR");
     EXPECT_EQ(preview.exitCode, 0);
-    EXPECT_EQ(testing::ReadBytes(tmp + "/tmpImage.jpg"), expected(ResampleFilter::Lanczos));
+    EXPECT_EQ(testkit::ReadBytes(tmp + "/tmpImage.jpg"), expected(ResampleFilter::Lanczos));
 }
 
 TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     std::string arguments = "--size 40";
     std::string expectedOut;
     std::string expectedErr;
-    const auto inputs = testing::BadInputs();
+    const auto inputs = testkit::BadInputs();
     for (const auto& input : inputs) {
         WriteBytes(dir.file(input.name), input.bytes);
         arguments += " '" + input.name + "'";
@@ -218,8 +218,8 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
-        const auto source = testing::ReadJpegFacts(input.bytes);
-        const auto written = testing::ReadJpegFacts(testing::ReadBytes(dir.file(resized)));
+        const auto source = testkit::ReadJpegFacts(input.bytes);
+        const auto written = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(resized)));
         const TargetSize target = TargetSizeFor(source.width, source.height, 40);
         EXPECT_EQ(written.width, target.width);
         EXPECT_EQ(written.height, target.height);
@@ -234,7 +234,7 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
 
 TEST(Cli, UsageErrorsExitWithTwo)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
     for (const char* arguments :
          {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg", "--preview p.jpg p.jpg",
@@ -251,10 +251,10 @@ TEST(Cli, UsageErrorsExitWithTwo)
 
 TEST(Cli, ParallelRunsEqualTheOneByOneRun)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const fs::path model = dir.path() / "model";
     fs::create_directories(model / "sub");
-    const auto put = [&](const std::string& name, const testing::JpegFixture& fixture) {
+    const auto put = [&](const std::string& name, const testkit::JpegFixture& fixture) {
         WriteBytes((model / name).string(), EncodeFixture(fixture));
     };
     // Large files come before small ones that touch the same file, so that side
@@ -297,7 +297,7 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
     // What the files given one by one make of the shared files.
     const fs::path done = dir.path() / "batch0-jobs1";
     const auto sizeOf = [&](const char* name) {
-        const auto facts = testing::ReadJpegFacts(testing::ReadBytes((done / name).string()));
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes((done / name).string()));
         return std::make_pair(facts.width, facts.height);
     };
     const TargetSize once = TargetSizeFor(1200, 900, 20);
@@ -310,19 +310,19 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
 
 TEST(Cli, QuietPrintsOnlyErrors)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("good.jpg"), EncodeFixture({40, 30}));
     WriteBytes(dir.file("bad.jpg"), {'n', 'o', 'p', 'e'});
     const CliRun run = RunCli(dir.path().string(), "--quiet --size 10 good.jpg bad.jpg");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("good_small.jpg"))).height, 10);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("good_small.jpg"))).height, 10);
 }
 
 TEST(Cli, ShowsProgressOnlyOnATerminal)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("a.jpg"), EncodeFixture({40, 30}));
     WriteBytes(dir.file("b.jpg"), EncodeFixture({30, 40}));
     WriteBytes(dir.file("bad.jpg"), {'n', 'o', 'p', 'e'});
@@ -348,7 +348,7 @@ std::map<std::string, std::pair<int, int>> PhotoSizes(const fs::path& folder)
 {
     std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& [name, bytes] : FolderContents(folder)) {
-        const testing::JpegFacts facts = testing::ReadJpegFacts(bytes);
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(bytes);
         sizes[name] = {facts.width, facts.height};
     }
     return sizes;
@@ -356,7 +356,7 @@ std::map<std::string, std::pair<int, int>> PhotoSizes(const fs::path& folder)
 
 // A tree of photos: two levels of sub-folders, a hidden folder, a link to a
 // folder outside, a photo beside it given by name.
-fs::path MakePhotoTree(const testing::TempDir& dir)
+fs::path MakePhotoTree(const testkit::TempDir& dir)
 {
     const fs::path tree = dir.path() / "tree";
     fs::create_directories(tree / "2023" / "summer");
@@ -389,7 +389,7 @@ TEST(Cli, RecursiveOutputDirMirrorsEachFolderAndTakesFilesStraightIn)
         {"--size 10 -r -o out/ tree/2023 --suffix _x", {{"mid_x.jpg", {10, 18}}, {"summer/deep_x.jpg", {10, 10}}}},
     };
     for (const Case& c : cases) {
-        testing::TempDir dir;
+        testkit::TempDir dir;
         const fs::path tree = MakePhotoTree(dir);
         const auto before = FolderContents(tree);
         const CliRun run = RunCli(dir.path().string(), c.arguments);
@@ -402,7 +402,7 @@ TEST(Cli, RecursiveOutputDirMirrorsEachFolderAndTakesFilesStraightIn)
 
 TEST(Cli, RecursiveWithoutOutputDirWritesBesideEachSource)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const fs::path tree = MakePhotoTree(dir);
     const CliRun run = RunCli(dir.path().string(), "--size 10 --recursive tree");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -429,7 +429,7 @@ TEST(Cli, FilesFromReadsLinesOrNulSeparatedPathsAndKeepsTheirFoldersBelowTheOutp
         {"tree/top.jpg\0./tree/2023/summer/deep.jpg\0tree/we\nird.jpg"s, "--null --files-from list"},
     };
     for (const Case& c : cases) {
-        testing::TempDir dir;
+        testkit::TempDir dir;
         const fs::path tree = MakePhotoTree(dir);
         const std::string odd = c.list.find('\0') == std::string::npos ? "we ird" : "we\nird";
         WriteBytes((tree / (odd + ".jpg")).string(), EncodeFixture({19, 29}));
@@ -445,7 +445,7 @@ TEST(Cli, FilesFromReadsLinesOrNulSeparatedPathsAndKeepsTheirFoldersBelowTheOutp
 
 TEST(Cli, FilesFromAddsToThePathsGivenAndWritesBesideTheSourcesWithoutOutputDir)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const fs::path tree = MakePhotoTree(dir);
     const std::string list = "tree/2023\n";
     WriteBytes(dir.file("list"), std::vector<std::uint8_t>(list.begin(), list.end()));
@@ -493,7 +493,7 @@ public:
     }
     std::string err() const
     {
-        const auto bytes = testing::ReadBytes(errFile_);
+        const auto bytes = testkit::ReadBytes(errFile_);
         return {bytes.begin(), bytes.end()};
     }
 
@@ -529,7 +529,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
     const std::string usage = "Run with --help for more information.\n";
     struct Case {
         const char* what;
-        std::function<void(testing::TempDir&)> setUp; // besides a.jpg and b.jpg
+        std::function<void(testkit::TempDir&)> setUp; // besides a.jpg and b.jpg
         std::string arguments;
         int exitCode;
         std::vector<std::string> outStarts; // the start of each line of standard output
@@ -537,14 +537,14 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
         std::set<std::string> created;
     };
     const auto sparse = [](const char* name, std::uint64_t size) {
-        return [=](testing::TempDir& dir) {
+        return [=](testkit::TempDir& dir) {
             WriteBytes(dir.file(name), {'R', 'I', 'F', 'F'});
             fs::resize_file(dir.file(name), size); // takes no disk space
         };
     };
     const Case cases[] = {
         {"a FIFO among files, side by side",
-         [](testing::TempDir& dir) { ::mkfifo(dir.file("fifo.jpg").c_str(), 0600); },
+         [](testkit::TempDir& dir) { ::mkfifo(dir.file("fifo.jpg").c_str(), 0600); },
          "--jobs 2 a.jpg fifo.jpg b.jpg",
          1,
          {"./a.jpg: 40 x 30 -> ./a_small.jpg (", "./b.jpg: 40 x 30 -> ./b_small.jpg ("},
@@ -623,7 +623,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
              usage,
          {}},
         {"after --, a name that begins with '-'",
-         [](testing::TempDir& dir) {
+         [](testkit::TempDir& dir) {
              WriteBytes(dir.file("-x.jpg"), EncodeFixture({40, 30}));
          },
          "-- -x.jpg",
@@ -632,7 +632,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "",
          {"-x_small.jpg"}},
         {"names with control characters",
-         [](testing::TempDir& dir) {
+         [](testkit::TempDir& dir) {
              WriteBytes(dir.file("c\nd.jpg"), EncodeFixture({40, 30}));
              WriteBytes(dir.file("e\tf.jpg"), {'n', 'o', 'p', 'e'});
          },
@@ -651,7 +651,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::TempDir dir;
+        testkit::TempDir dir;
         WriteBytes(dir.file("a.jpg"), EncodeFixture({40, 30}));
         WriteBytes(dir.file("b.jpg"), EncodeFixture({40, 30}));
         if (c.setUp)
@@ -672,7 +672,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
 
 TEST(Cli, AFolderThatCannotBeListedIsAnError)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     fs::create_directory(dir.file("locked"));
     WriteBytes(dir.file("locked/a.jpg"), EncodeFixture({40, 30}));
     // Enter but not list: for its owner, and for everyone else; root ignores
@@ -693,7 +693,7 @@ TEST(Cli, AFolderThatCannotBeListedIsAnError)
 // all resized.
 TEST(Cli, AClosedPipeStopsThePrintingNotTheBatch)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     std::string arguments;
     for (const char* name : {"a", "b", "c"}) {
         WriteBytes(dir.file(std::string(name) + ".jpg"), EncodeFixture({40, 30}));
@@ -734,7 +734,7 @@ TEST(Cli, SignalsStopABatchCleanly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::TempDir dir;
+        testkit::TempDir dir;
         fs::create_directory(dir.file("album"));
         for (int i = 0; i < kFiles; ++i)
             WriteBytes(dir.file("album/p" + std::to_string(100 + i) + ".jpg"), photo);
@@ -752,12 +752,12 @@ TEST(Cli, SignalsStopABatchCleanly)
             ::kill(cli.pid(), c.signal);
         const int status = cli.wait();
 
-        const auto outBytes = testing::ReadBytes(outPath);
+        const auto outBytes = testkit::ReadBytes(outPath);
         const auto lines = Lines({outBytes.begin(), outBytes.end()});
         int replaced = 0;
         for (const auto& name : NamesIn(dir.path() / "album")) {
             EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
-            const int width = testing::ReadJpegFacts(testing::ReadBytes(dir.file("album/" + name))).width;
+            const int width = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("album/" + name))).width;
             EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
             replaced += width == 400;
         }

@@ -17,8 +17,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::WriteBytes;
 
 // The exit status of `command` run by the shell, or -1 when it did not exit.
 int Shell(const std::string& command)
@@ -31,7 +31,7 @@ std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& folder)
 {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = testing::ReadBytes(entry.path().string());
+        files[entry.path().filename().string()] = testkit::ReadBytes(entry.path().string());
     return files;
 }
 
@@ -54,7 +54,7 @@ std::string MakeBatch(const fs::path& folder)
 
 TEST(CliEnvironment, ClosedStandardStreamsLeaveTheWrittenFilesAlone)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string names = MakeBatch(dir.path() / "open");
     MakeBatch(dir.path() / "closed");
     const std::string program = "'" KESTROVA_CLI "' --jobs 2 --size 23" + names;
@@ -74,7 +74,7 @@ TEST(CliEnvironment, ClosedStandardStreamsLeaveTheWrittenFilesAlone)
 // the old one's name, and the folder, holding the new name, after that.
 TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({41, 29}));
     const std::string trace = dir.file("trace");
     const std::string errors = dir.file("strace-errors");
@@ -87,7 +87,7 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
               "' --overwrite --size 17 p.jpg >/dev/null 2>'" +
               errors + "'");
     ASSERT_NE(status, 127) << "strace is missing (scripts/install-deps installs it)";
-    const auto errorBytes = testing::ReadBytes(errors);
+    const auto errorBytes = testkit::ReadBytes(errors);
     const std::string errorText(errorBytes.begin(), errorBytes.end());
     if (status != 0 && errorText.find("ptrace") != std::string::npos)
         GTEST_SKIP() << "strace cannot trace here: " << errorText;
@@ -111,7 +111,7 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
     }
     EXPECT_EQ(steps,
               (std::vector<std::string>{"sync of the new file", "rename over the old file", "sync of the folder"}));
-    EXPECT_EQ(testing::ReadJpegFacts(testing::ReadBytes(dir.file("p.jpg"))).width, 24);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 24);
 }
 
 // The preview folder without $TMPDIR or $XDG_RUNTIME_DIR, in a /tmp of the
@@ -121,7 +121,7 @@ TEST(CliEnvironment, PreviewWithoutTmpdirUsesOnlyAPrivateFolderOfTheUsersOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a /tmp of its own";
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({41, 29}));
     const std::string folder = "/tmp/kestrova-0/";
     struct Case {
@@ -146,7 +146,7 @@ TEST(CliEnvironment, PreviewWithoutTmpdirUsesOnlyAPrivateFolderOfTheUsersOwn)
                                  " --preview --size 10 p.jpg >out 2>err; code=$?; stat -c %a:%u " +
                                  folder + " >folder; exit $code'" + " 2>unshare-errors");
         const auto text = [&](const char* name) {
-            const auto bytes = testing::ReadBytes(dir.file(name));
+            const auto bytes = testkit::ReadBytes(dir.file(name));
             return std::string(bytes.begin(), bytes.end());
         };
         if (status != c.exitCode && !text("unshare-errors").empty())

@@ -1,5 +1,7 @@
 #include "commands/resizecommands.h"
 
+#include "commands/fileerror.h"
+
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
@@ -7,6 +9,7 @@
 #include "options/resizeoptionmodel.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/recorded_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,40 +23,13 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::ReadBytes;
-using testing::ReadJpegFacts;
-using testing::TempDir;
-using testing::WriteBytes;
-
-// Everything the commands show or ask, in the order it happened.
-struct Screen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
-    std::vector<std::string> log;
-    std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers
-    int pumps = 0;
-    std::function<void(int pump)> onPump; // runs inside the pump, as user input would
-
-    void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
-    void information(const QString& text) override { log.push_back("information: " + text.toStdString()); }
-    bool warningYesNo(const QString& text) override
-    {
-        log.push_back("warning: " + text.toStdString());
-        const bool yes = answers.front();
-        answers.pop_front();
-        return yes;
-    }
-    void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
-    void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
-    void runPendingEvents() override
-    {
-        log.push_back("pump");
-        ++pumps;
-        if (onPump)
-            onPump(pumps);
-    }
-    void setText(const QString& text) override { log.push_back("label: " + text.toStdString()); }
-};
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::ReadBytes;
+using testkit::ReadJpegFacts;
+using testkit::RecordedScreen;
+using testkit::TempDir;
+using testkit::WriteBytes;
 
 class ResizeCommandsTest : public ::testing::Test {
 protected:
@@ -82,7 +58,7 @@ protected:
     TempDir dir;
     ResizeOptionModel options;
     ImageListModel list;
-    Screen screen;
+    RecordedScreen screen;
     std::function<std::string()> previewFolder = [this] { return tempFolder() + "/"; };
     ResizeCommands commands{options, list, screen, screen, screen, screen, false, previewFolder};
 
@@ -138,9 +114,21 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     Spoil(addImage("b"));
     addImage("c");
 
-    EXPECT_THROW(commands.SpeedButton1Click(), Error);
+    std::optional<FileError> failure;
+    try {
+        commands.SpeedButton1Click();
+    } catch (const FileError& error) {
+        failure = error;
+    }
 
-    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump"}));
+    // The error names the file and the row that stopped the batch is selected.
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->what(), "JPEG error #53");
+    EXPECT_EQ(failure->path(), dir.file("b.jpg"));
+    // libjpeg's text for the bytes "no" where a JPEG file starts.
+    EXPECT_EQ(failure->detail(), "Not a JPEG file: starts with 0x6e 0x6f");
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump", "position 0"}));
     EXPECT_TRUE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
     EXPECT_FALSE(fs::exists(output("c")));
@@ -292,7 +280,7 @@ TEST_F(ResizeCommandsTest, APreviewHonoursThePhotoInformationChoices)
 {
     // Stored 60 x 40 and shown on its side, with a camera's EXIF.
     const std::string path = dir.file("portrait.jpg");
-    WriteBytes(path, testing::WithSegments(EncodeFixture({60, 40}), {{0xE1, testing::CameraExif(6, 60, 40)}}));
+    WriteBytes(path, testkit::WithSegments(EncodeFixture({60, 40}), {{0xE1, testkit::CameraExif(6, 60, 40)}}));
     ASSERT_TRUE(list.AddImage(path));
     list.selectRow(0);
     options.setSizeChoice(SizeChoice::Size200);
@@ -310,7 +298,7 @@ TEST_F(ResizeCommandsTest, APreviewHonoursThePhotoInformationChoices)
     const auto all = ReadBytes(previewFile());
     // The camera's information, less its thumbnail, comes along.
     const auto segmentsOf = [](const std::vector<std::uint8_t>& bytes) {
-        return testing::ApplicationSegments(bytes).size();
+        return testkit::ApplicationSegments(bytes).size();
     };
     EXPECT_EQ(segmentsOf(kept), 2u);    // JFIF and the orientation
     EXPECT_EQ(segmentsOf(upright), 1u); // JFIF alone
@@ -370,12 +358,25 @@ TEST_F(ResizeCommandsTest, APreviewWhoseSelectionWentWhileEventsRanStops)
     EXPECT_FALSE(fs::exists(previewFile()));
 }
 
-TEST_F(ResizeCommandsTest, AFailedPreviewLeavesCalculating)
+TEST_F(ResizeCommandsTest, AFailedPreviewNamesTheFileAndPutsTheLabelBack)
 {
-    Spoil(addImage("a"));
+    addImage("a");
+    const std::string spoilt = addImage("b");
+    Spoil(spoilt);
     list.selectRow(0);
-    EXPECT_THROW(commands.SpeedButton5Click(), Error);
-    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating"}));
+    commands.SpeedButton5Click();
+    const std::string shown = screen.label.toStdString();
+    list.selectRow(1);
+    screen.log.clear();
+    try {
+        commands.SpeedButton5Click();
+        ADD_FAILURE() << "the preview of a damaged file succeeded";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "JPEG error #53");
+        EXPECT_EQ(error.path(), spoilt);
+    }
+    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating", "position 0", "label: " + shown}));
+    EXPECT_EQ(list.selectedRow(), 1);
     EXPECT_FALSE(commands.isBusy());
 }
 

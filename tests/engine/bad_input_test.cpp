@@ -15,14 +15,14 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BadInput;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::PeakResidentBytes;
-using testing::ReadBytes;
-using testing::WithFrameSize;
-using testing::WriteBytes;
+using testkit::BadInput;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::PeakResidentBytes;
+using testkit::ReadBytes;
+using testkit::WithFrameSize;
+using testkit::WriteBytes;
 
 // Far below the gigabytes a whole 65500 x 65500 image would take, far above
 // what streaming a few rows of it does.
@@ -51,10 +51,10 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
     options.size = 40;
     const std::int64_t peakBefore = PeakResidentBytes();
 
-    testing::TempDir dir;
-    testing::TempDir reference;
+    testkit::TempDir dir;
+    testkit::TempDir reference;
     std::set<std::string> expectedFiles;
-    for (const BadInput& input : testing::BadInputs()) {
+    for (const BadInput& input : testkit::BadInputs()) {
         SCOPED_TRACE(input.what);
         const std::string path = dir.file(input.name);
         WriteBytes(path, input.bytes);
@@ -109,13 +109,13 @@ TEST(BadInput, OverwriteLeavesADamagedOriginalAsItIs)
     ResizeOptions overwrite;
     overwrite.size = 40;
     overwrite.mode = OutputMode::Overwrite;
-    testing::TempDir dir;
+    testkit::TempDir dir;
     int damaged = 0;
     int written = 0;
-    for (const BadInput& input : testing::BadInputs()) {
+    for (const BadInput& input : testkit::BadInputs()) {
         // The declared 65500 x 65500 file takes seconds to decode; the cut and
         // corrupt ones show the same.
-        if (!input.message.empty() || testing::ReadJpegFacts(input.bytes).width > 1000)
+        if (!input.message.empty() || testkit::ReadJpegFacts(input.bytes).width > 1000)
             continue;
         SCOPED_TRACE(input.what);
         const std::string path = dir.file(input.name);
@@ -159,7 +159,7 @@ TEST(BadInput, DeclaredHugeImagesNeverTakeTheirWholeSize)
         {"baseline colour, quantised for a low-colour screen", {64, 48}, true},
     };
     const std::int64_t peakBefore = PeakResidentBytes();
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const auto& c : cases) {
         WriteBytes(dir.file("huge.jpg"), WithFrameSize(EncodeFixture(c.fixture), 65500, 65500));
         EXPECT_EQ(MessageOf([&] { ResizeImageFile(JobFor(dir.file("huge.jpg"), ResizeOptions{}, c.lowColourScreen)); }),

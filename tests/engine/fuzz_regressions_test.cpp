@@ -10,7 +10,7 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MessageOf;
+using testkit::MessageOf;
 
 // Every input that ever made a fuzzing harness fail, kept in tests/regressions/
 // by fuzz/run, must now pass both harnesses' checks.
@@ -25,7 +25,7 @@ TEST(FuzzRegressions, EveryInputThatEverFailedNowPasses)
         GTEST_SKIP() << "no input has made a fuzzing harness fail yet";
     std::sort(inputs.begin(), inputs.end());
     for (const auto& input : inputs) {
-        const auto bytes = testing::ReadBytes(input.string());
+        const auto bytes = testkit::ReadBytes(input.string());
         EXPECT_EQ(MessageOf([&] { fuzz::CheckResize(bytes.data(), bytes.size()); }), "(no error)") << input;
         EXPECT_EQ(MessageOf([&] { fuzz::CheckStreamingMatchesWholeDecode(bytes.data(), bytes.size()); }), "(no error)")
             << input;

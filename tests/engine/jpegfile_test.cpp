@@ -12,12 +12,12 @@
 namespace kestrova {
 namespace {
 
-using testing::CutBefore;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::PeakResidentBytes;
-using testing::WithFrameSize;
+using testkit::CutBefore;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::PeakResidentBytes;
+using testkit::WithFrameSize;
 
 TEST(JpegImageFile, LoadReadsTheHeaderOnly)
 {
@@ -65,8 +65,8 @@ TEST(JpegImageFile, ReportsCodecErrorsByTheirCode)
 
 TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
 {
-    testing::TempDir dir;
-    testing::WriteBytes(dir.file("empty.jpg"), {});
+    testkit::TempDir dir;
+    testkit::WriteBytes(dir.file("empty.jpg"), {});
     JpegImageFile file;
     file.Load(dir.file("empty.jpg"));
     EXPECT_EQ(file.Width(), 0);
@@ -76,7 +76,7 @@ TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
 
 TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     JpegImageFile file;
     EXPECT_EQ(MessageOf([&] { file.Load(dir.file("gone.jpg")); }),
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
@@ -89,13 +89,13 @@ TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
 // as it can be a JPEG.
 TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string fifo = dir.file("fifo.jpg");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = dir.file("huge.jpg");
     const std::string notJpeg = dir.file("zeros.jpg");
     for (const auto& [path, size] : {std::pair{huge, MaxJpegFileBytes() + 1}, std::pair{notJpeg, MaxJpegFileBytes()}}) {
-        testing::WriteBytes(path, {'P', 'N', 'G'});
+        testkit::WriteBytes(path, {'P', 'N', 'G'});
         std::filesystem::resize_file(path, size); // sparse: no disk space taken
     }
     struct Case {
@@ -120,7 +120,7 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     // warnings of a file cut short.
     const auto photo = EncodeFixture({1201, 907});
     ASSERT_GT(photo.size(), 3u * 65536);
-    testing::WriteBytes(dir.file("photo.jpg"), photo);
+    testkit::WriteBytes(dir.file("photo.jpg"), photo);
     JpegImageFile file;
     file.Load(dir.file("photo.jpg"));
     const auto decoder = file.StartDecode();
@@ -166,10 +166,10 @@ TEST(JpegImageFile, DecodesAsLibjpegWithTheFloatDctAndBlockSmoothing)
         JpegImageFile file;
         file.LoadFromMemory(c.bytes);
         const Image24 decoded = std::get<Image24>(file.Decode());
-        EXPECT_TRUE(same(decoded, testing::ReferenceDecode(c.bytes)));
-        EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
+        EXPECT_TRUE(same(decoded, testkit::ReferenceDecode(c.bytes)));
+        EXPECT_FALSE(same(decoded, testkit::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
         if (c.smoothingShows) {
-            EXPECT_FALSE(same(decoded, testing::ReferenceDecode(c.bytes, {true, false}))) << "no block smoothing";
+            EXPECT_FALSE(same(decoded, testkit::ReferenceDecode(c.bytes, {true, false}))) << "no block smoothing";
         }
     }
 }
@@ -277,9 +277,9 @@ std::vector<std::uint16_t> ScaledStandardTable(bool chroma, int quality)
 
 TEST(JpegImageFile, EncodesBaselineYCbCrWithScaledStandardTables)
 {
-    const Image24 image = testing::PatternImage(31, 17);
+    const Image24 image = testkit::PatternImage(31, 17);
     for (int quality : {-5, 0, 1, 30, 60, 80, 84, 100, 150}) {
-        const testing::JpegFacts facts = testing::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, quality));
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, quality));
         EXPECT_EQ(facts.width, 31);
         EXPECT_EQ(facts.height, 17);
         EXPECT_EQ(facts.components, 3);
@@ -299,7 +299,7 @@ TEST(JpegImageFile, EncodesBaselineYCbCrWithScaledStandardTables)
 
 TEST(JpegImageFile, EncodingIsDeterministic)
 {
-    const Image24 image = testing::PatternImage(50, 40);
+    const Image24 image = testkit::PatternImage(50, 40);
     EXPECT_EQ(JpegImageFile::EncodeToMemory(image, 80), JpegImageFile::EncodeToMemory(image, 80));
 }
 

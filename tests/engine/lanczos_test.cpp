@@ -15,10 +15,10 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -282,7 +282,7 @@ TEST(Lanczos, StreamedEqualsWholeImageByteForByte)
 TEST(Lanczos, StreamedEqualsWholeImageOnTheSamplePhotographs)
 {
     for (const char* photo : {"testorig.jpg", "video-progressive.jpg", "video-grey-progressive.jpg"}) {
-        const std::string path = testing::TestPhoto(photo);
+        const std::string path = testkit::TestPhoto(photo);
         JpegImageFile file;
         file.Load(path);
         for (const int size : {1, 12, 37, 60, 149})
@@ -317,7 +317,7 @@ double AliasEnergy(const Image24& target, int sourceWidth, int sourceHeight)
 
 TEST(ResizeImageFile, LanczosLeavesATenthOfTheBilinearAliasEnergyOnAZonePlate)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("zone.jpg");
     WriteBytes(source, JpegImageFile::EncodeToMemory(ZonePlate(640, 480), 95));
     // Factors of 2.4, 4.8 and 9.6: shrink on load by 1, 2 and 4.
@@ -340,7 +340,7 @@ TEST(ResizeImageFile, LanczosLeavesATenthOfTheBilinearAliasEnergyOnAZonePlate)
 
 TEST(ResizeImageFile, WritesTheLanczosResizeWhenAskedAndTheBilinearOneByDefault)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("edges.jpg");
     WriteBytes(source, JpegImageFile::EncodeToMemory(HardEdges(307, 199), 95));
     JpegImageFile file;

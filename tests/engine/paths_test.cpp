@@ -111,12 +111,12 @@ private:
 
 TEST(FileSizeOf, GivesTheSizeInSixtyFourBits)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     EXPECT_EQ(FileSizeOf(dir.file("missing")), 0u);
     EXPECT_EQ(FileSizeOf(dir.path().string()), 0u);
 
     const std::string small = dir.file("small");
-    testing::WriteBytes(small, std::vector<std::uint8_t>(1536));
+    testkit::WriteBytes(small, std::vector<std::uint8_t>(1536));
     EXPECT_EQ(FileSizeOf(small), 1536u);
 
     // A sparse file larger than 4 GiB takes no room on disk.
@@ -236,11 +236,11 @@ TEST(Destination, FollowsModeSuffixAndPreview)
 // What a signal handler removes: the temporary files listed now, and no other.
 TEST(ListedTemporaryFile, OnlyListedFilesAreRemoved)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string dropped = dir.file(".dropped.tmp");
     const std::string listed = dir.file(".listed.tmp");
-    testing::WriteBytes(dropped, {1});
-    testing::WriteBytes(listed, {2});
+    testkit::WriteBytes(dropped, {1});
+    testkit::WriteBytes(listed, {2});
     {
         const ListedTemporaryFile gone(dropped);
     }
@@ -253,7 +253,7 @@ TEST(ListedTemporaryFile, OnlyListedFilesAreRemoved)
 
 TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const char* name : {"b.JPG", "a.jpg", "c.jpeg", ".d.jpg", "e.jpg.txt", "f.Jpg"})
         std::ofstream(dir.file(name)) << "x";
     std::filesystem::create_directory(dir.file("folder.jpg"));
@@ -264,7 +264,7 @@ TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
     EXPECT_EQ(ListFolderJpegs(folder + "/"), expected); // no second separator
     EXPECT_TRUE(ListFolderJpegs(folder + "/missing").empty());
     // A folder that cannot be listed is an error, not an empty folder.
-    EXPECT_EQ(testing::MessageOf([&] { ListFolderJpegs(folder + "/a.jpg"); }),
+    EXPECT_EQ(testkit::MessageOf([&] { ListFolderJpegs(folder + "/a.jpg"); }),
               "Cannot open folder \"" + folder + "/a.jpg\". Not a directory");
 }
 

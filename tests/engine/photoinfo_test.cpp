@@ -16,14 +16,14 @@
 namespace kestrova {
 namespace {
 
-using testing::ApplicationSegments;
-using testing::CameraExif;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::ReadBytes;
-using testing::WithoutApplicationSegments;
-using testing::WithSegments;
-using testing::WriteBytes;
+using testkit::ApplicationSegments;
+using testkit::CameraExif;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::ReadBytes;
+using testkit::WithoutApplicationSegments;
+using testkit::WithSegments;
+using testkit::WriteBytes;
 
 constexpr int kApp0 = 0xE0;
 constexpr int kApp1 = 0xE1;
@@ -84,7 +84,7 @@ struct Resized {
 };
 Resized ResizeBytes(const std::vector<std::uint8_t>& source, const ResizeOptions& options)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     WriteBytes(dir.file("photo.jpg"), source);
     Resized resized;
     resized.result = ResizeImageFile(JobFor(dir.file("photo.jpg"), options));
@@ -236,20 +236,20 @@ class IccProfile : public ::testing::TestWithParam<IccCase> {};
 TEST_P(IccProfile, IsCarriedByteForByteSplitTheStandardWay)
 {
     const IccCase& c = GetParam();
-    std::vector<std::uint8_t> profile = testing::WideRgbProfile();
+    std::vector<std::uint8_t> profile = testkit::WideRgbProfile();
     if (c.profileSize != 0) {
         profile.resize(c.profileSize);
         for (std::size_t i = 0; i < profile.size(); ++i)
             profile[i] = std::uint8_t(i * 31 + i / 251);
     }
     const auto plain = EncodeFixture({41, 29});
-    const auto source = WithSegments(plain, testing::IccSegments(profile, c.pieceSize));
+    const auto source = WithSegments(plain, testkit::IccSegments(profile, c.pieceSize));
     ResizeOptions options;
     options.size = 13;
     const Resized written = ResizeBytes(source, options);
 
     EXPECT_EQ(WithoutApplicationSegments(written.bytes), ResizeBytes(plain, options).bytes);
-    EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp2), testing::IccSegments(profile, 65519));
+    EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp2), testkit::IccSegments(profile, 65519));
     JpegImageFile back;
     back.LoadFromMemory(written.bytes);
     EXPECT_EQ(back.IccProfile(), profile);
@@ -353,8 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeepMetadata,
 TEST(KeepMetadata, MalformedExifGivesWayToTheOrientationAlone)
 {
     // IFD0 holds orientation 8 and is its own next directory and Exif IFD.
-    testing::TiffIfd loop{{{0x0112, 3, 1, testing::ShortValue(8)}, {0x8769, 4, 1, {}, 0}}, 0};
-    const auto source = WithSegments(EncodeFixture({30, 20}), {{kApp1, testing::ExifData({loop})}});
+    testkit::TiffIfd loop{{{0x0112, 3, 1, testkit::ShortValue(8)}, {0x8769, 4, 1, {}, 0}}, 0};
+    const auto source = WithSegments(EncodeFixture({30, 20}), {{kApp1, testkit::ExifData({loop})}});
     for (const MetadataMode mode : {MetadataMode::None, MetadataMode::NoLocation, MetadataMode::All}) {
         ResizeOptions options;
         options.size = 10;
@@ -383,7 +383,7 @@ TEST_P(CmykSource, DecodesToTheExpectedColours)
     fixture.quality = 100;
     auto bytes = EncodeFixture(fixture);
     if (c.profile)
-        bytes = WithSegments(bytes, testing::IccSegments(testing::FlatCmykProfile(200, 40, 90), 1000));
+        bytes = WithSegments(bytes, testkit::IccSegments(testkit::FlatCmykProfile(200, 40, 90), 1000));
     JpegImageFile file;
     file.LoadFromMemory(bytes);
     EXPECT_TRUE(file.Cmyk());
@@ -397,7 +397,7 @@ TEST_P(CmykSource, DecodesToTheExpectedColours)
                     c.profile ? (channel == 0   ? 200
                                  : channel == 1 ? 40
                                                 : 90)
-                              : testing::PatternSample(x, y, channel) * testing::PatternSample(x, y, 3) / 255;
+                              : testkit::PatternSample(x, y, channel) * testkit::PatternSample(x, y, 3) / 255;
                 worst = std::max(worst, std::abs(picture.row(y)[x * 3 + 2 - channel] - expected));
             }
     EXPECT_LE(worst, 4);
@@ -406,7 +406,7 @@ TEST_P(CmykSource, DecodesToTheExpectedColours)
     ResizeOptions options;
     options.size = 11;
     const Resized written = ResizeBytes(bytes, options);
-    EXPECT_EQ(testing::ReadJpegFacts(written.bytes).components, 3);
+    EXPECT_EQ(testkit::ReadJpegFacts(written.bytes).components, 3);
     EXPECT_TRUE(SegmentsWithMarker(written.bytes, kApp2).empty());
 }
 
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CmykSource,
 TEST(PhotoInformation, FuzzCheckHoldsForPhotosWithInformation)
 {
     std::vector<std::vector<std::uint8_t>> inputs;
-    for (const testing::BadInput& input : testing::BadInputs())
+    for (const testkit::BadInput& input : testkit::BadInputs())
         inputs.push_back(input.bytes);
     const auto photo = EncodeFixture({33, 7});
     for (int orientation = 1; orientation <= 8; ++orientation)
@@ -433,9 +433,9 @@ TEST(PhotoInformation, FuzzCheckHoldsForPhotosWithInformation)
                                                   Xmp("<exif:GPSLatitude>1</exif:GPSLatitude>"),
                                                   comment}));
         }
-    inputs.push_back(WithSegments(photo, testing::IccSegments(testing::WideRgbProfile(), 97)));
+    inputs.push_back(WithSegments(photo, testkit::IccSegments(testkit::WideRgbProfile(), 97)));
     for (const auto& input : inputs)
-        EXPECT_EQ(testing::MessageOf([&] { fuzz::CheckResize(input.data(), input.size()); }), "(no error)");
+        EXPECT_EQ(testkit::MessageOf([&] { fuzz::CheckResize(input.data(), input.size()); }), "(no error)");
 }
 
 } // namespace

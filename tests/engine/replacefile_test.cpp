@@ -21,10 +21,10 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::MessageOf;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::MessageOf;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
 
 // Everything a file has besides its bytes that a replacement must keep.
 struct FileAttributes {
@@ -78,7 +78,7 @@ Setup Mode(mode_t mode)
 Setup Owner(uid_t owner, gid_t group)
 {
     return [=](const std::string& path) {
-        if (!testing::RunningAsRoot())
+        if (!testkit::RunningAsRoot())
             return "only root can give a file to another user";
         return ::chown(path.c_str(), owner, group) == 0 ? "" : "chown failed";
     };
@@ -114,7 +114,7 @@ class OverwriteKeeps : public ::testing::TestWithParam<AttributeCase> {};
 
 TEST_P(OverwriteKeeps, WhatBelongsToTheFile)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, EncodeFixture({37, 23}));
     for (const auto& step : GetParam().setup)
@@ -126,7 +126,7 @@ TEST_P(OverwriteKeeps, WhatBelongsToTheFile)
     options.mode = OutputMode::Overwrite;
     options.size = 11;
     ResizeImageFile(JobFor(photo, options));
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(photo)).height, 11);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(photo)).height, 11);
     EXPECT_EQ(AttributesOf(photo), before);
 }
 
@@ -136,22 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OverwriteKeeps,
     ::testing::Values(AttributeCase{"PermissionBits", {Mode(0640)}},
                       AttributeCase{"AnotherUsersPrivatePhoto",
-                                    {Owner(testing::kNobodyUser, testing::kNobodyGroup), Mode(0600)}},
-                      AttributeCase{"AnotherGroup", {Owner(0, testing::kNobodyGroup), Mode(0660)}},
+                                    {Owner(testkit::kNobodyUser, testkit::kNobodyGroup), Mode(0600)}},
+                      AttributeCase{"AnotherGroup", {Owner(0, testkit::kNobodyGroup), Mode(0660)}},
                       AttributeCase{"UserAttributes",
                                     {Attribute("user.comment", "Nordic light"), Attribute("user.raw", kBinaryValue)}},
                       // The mask (r--) differs from the owning group's bits (rw-) it shows as.
                       AttributeCase{"Acl", {Mode(0660), Acl("u:nobody:rw,g::rw,m::r")}},
                       AttributeCase{"AclAndAttributesOfAnotherUsersFile",
-                                    {Owner(testing::kNobodyUser, 0), Mode(0604), Acl("g:65534:r"),
+                                    {Owner(testkit::kNobodyUser, 0), Mode(0604), Acl("g:65534:r"),
                                      Attribute("user.comment", "kept")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceFileContents, AnOrdinaryUserReplacingAnotherUsersFileMakesItTheirs)
 {
-    if (!testing::RunningAsRoot())
+    if (!testkit::RunningAsRoot())
         GTEST_SKIP() << "needs root to set up another user's file";
-    testing::TempDir dir;
+    testkit::TempDir dir;
     ::chmod(dir.path().c_str(), 0777); // a shared folder
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, {'o', 'l', 'd'});
@@ -159,14 +159,14 @@ TEST(ReplaceFileContents, AnOrdinaryUserReplacingAnotherUsersFileMakesItTheirs)
     if (!Attribute("user.comment", "kept")(photo).empty())
         GTEST_SKIP() << "the filesystem takes no user attributes";
 
-    const std::string message = testing::AsUnprivilegedUser([&] {
+    const std::string message = testkit::AsUnprivilegedUser([&] {
         return MessageOf([&] { ReplaceFileContents(photo, {'n', 'e', 'w'}); });
     });
     EXPECT_EQ(message, "(no error)");
     EXPECT_EQ(ReadBytes(photo), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
     FileAttributes expected;
-    expected.owner = testing::kNobodyUser;
-    expected.group = testing::kNobodyGroup;
+    expected.owner = testkit::kNobodyUser;
+    expected.group = testkit::kNobodyGroup;
     expected.mode = 0644;
     expected.extended["user.comment"] = "kept";
     EXPECT_EQ(AttributesOf(photo), expected);
@@ -201,7 +201,7 @@ class LongDestination : public ::testing::TestWithParam<LongNameCase> {};
 TEST_P(LongDestination, IsWritten)
 {
     const LongNameCase& c = GetParam();
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string tail = c.mode == OutputMode::Overwrite ? "p.jpg" : "p_small.jpg";
     const std::string folder =
         c.deep ? FolderOfPathLength(dir.path().string(), PATH_MAX - 1 - tail.size() - 1) : dir.path().string();
@@ -216,7 +216,7 @@ TEST_P(LongDestination, IsWritten)
         EXPECT_EQ(result.written.size(), std::size_t(PATH_MAX - 1));
     else
         EXPECT_EQ(fs::path(result.written).filename().string().size(), 255u);
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).width, 13);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).width, 13);
     const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     EXPECT_EQ(entries, c.mode == OutputMode::Overwrite ? 1 : 2) << "no temporary file is left";
 }
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LongDestination,
 
 TEST(TemporaryFile, IsRemovedUnlessCommitted)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string target = dir.file("target.jpg");
     {
         TemporaryFile file(target);
@@ -254,7 +254,7 @@ TEST(TemporaryFile, IsRemovedUnlessCommitted)
 
 TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string missing = dir.file("missing");
     const std::string open = dir.file("open");
     fs::create_directory(open);
@@ -267,10 +267,10 @@ TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
     const std::string file = dir.file("file");
     WriteBytes(file, {'x'});
     std::string foreign = "/"; // root's: another user's for anyone else
-    if (testing::RunningAsRoot()) {
+    if (testkit::RunningAsRoot()) {
         foreign = dir.file("foreign");
         fs::create_directory(foreign);
-        ::chown(foreign.c_str(), testing::kNobodyUser, testing::kNobodyGroup);
+        ::chown(foreign.c_str(), testkit::kNobodyUser, testkit::kNobodyGroup);
     }
 
     struct Case {

@@ -128,7 +128,7 @@ TEST(Resample, UniformSourceStaysExactForEveryValue)
 
 TEST(Resample, EqualSizesCopyByteForByte)
 {
-    const Image24 source = testing::PatternImage(37, 23);
+    const Image24 source = testkit::PatternImage(37, 23);
     Image24 target(37, 23);
     ResampleBilinear(source, target);
     EXPECT_TRUE(target == source);

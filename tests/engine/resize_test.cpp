@@ -18,11 +18,11 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::MessageOf;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::MessageOf;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
 
 // What the engine must write for `path`: the whole image decoded, resampled in
 // memory and encoded, with no streaming involved.
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> WholeImageResize(const std::string& path, int size, in
 
 TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("beach.jpeg");
     WriteBytes(source, EncodeFixture({300, 200}));
     const auto before = ReadBytes(source);
@@ -54,7 +54,7 @@ TEST(ResizeImageFile, WritesTheSuffixedFileAtTheTargetSize)
     EXPECT_EQ(result.target.width, 150);
     EXPECT_EQ(result.target.height, 100);
     const auto written = ReadBytes(result.written);
-    const testing::JpegFacts facts = testing::ReadJpegFacts(written);
+    const testkit::JpegFacts facts = testkit::ReadJpegFacts(written);
     EXPECT_EQ(facts.width, 150);
     EXPECT_EQ(facts.height, 100);
     EXPECT_EQ(written, WholeImageResize(source, 100, 60));
@@ -65,9 +65,9 @@ TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheTestPhotographs)
 {
     const char* photos[] = {"testorig.jpg",      "video-progressive.jpg", "video-grey-progressive.jpg",
                             "storm-641x427.jpg", "large-509x337.jpg",     "seeding-745x425-progressive.jpg"};
-    testing::TempDir dir;
+    testkit::TempDir dir;
     for (const char* photo : photos) {
-        const std::string source = testing::TestPhoto(photo);
+        const std::string source = testkit::TestPhoto(photo);
         const std::string copy = dir.file(photo);
         fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
         for (int size : {1, 37, 149, 400}) {
@@ -81,7 +81,7 @@ TEST(ResizeImageFile, StreamingMatchesWholeImageOnTheTestPhotographs)
 
 TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(source.c_str(), 0640);
@@ -90,7 +90,7 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
     options.mode = OutputMode::Overwrite;
     ResizeImageFile(JobFor(source, options));
 
-    const testing::JpegFacts facts = testing::ReadJpegFacts(ReadBytes(source));
+    const testkit::JpegFacts facts = testkit::ReadJpegFacts(ReadBytes(source));
     EXPECT_EQ(facts.width, 32);
     EXPECT_EQ(facts.height, 24);
     struct stat info {};
@@ -104,7 +104,7 @@ TEST(ResizeImageFile, OverwriteReplacesTheSourceAndKeepsItsPermissions)
 // name, however the folder is spelt, fails that file and leaves it as it was.
 TEST(ResizeImageFile, ASuffixThatGivesTheSourcesOwnNameLeavesItAsItWas)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     fs::create_directory(dir.file("sub"));
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
@@ -126,12 +126,12 @@ TEST(ResizeImageFile, ASuffixThatGivesTheSourcesOwnNameLeavesItAsItWas)
 
 TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("small.jpg");
     WriteBytes(source, EncodeFixture({30, 20}));
     ResizeOptions options;
     options.size = 40;
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(ResizeImageFile(JobFor(source, options)).written)).width, 60);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(ResizeImageFile(JobFor(source, options)).written)).width, 60);
 
     options.size = 20; // shorter side already 20: a pixel copy, re-encoded
     options.quality = 100;
@@ -143,7 +143,7 @@ TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
 
 TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("strip.jpg");
     WriteBytes(source, EncodeFixture({31, 1}));
     ResizeOptions options;
@@ -151,12 +151,12 @@ TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)
     const ResizeResult result = ResizeImageFile(JobFor(source, options));
     EXPECT_EQ(result.target.width, 31);
     EXPECT_EQ(result.target.height, 1);
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 1);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, 1);
 }
 
 TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const auto before = ReadBytes(source);
@@ -166,14 +166,14 @@ TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
     options.size = 10;
     const ResizeResult result = ResizeImageFile(PreviewJobFor(source, options, tmp));
     EXPECT_EQ(result.written, tmp + "tmpImage.jpg");
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(result.written)).height, 10);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, 10);
     EXPECT_EQ(ReadBytes(source), before);
     EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
 }
 
 TEST(ResizeImageFile, ReplacesALinkAtTheDestinationInsteadOfFollowingIt)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const std::string victim = dir.file("victim.txt");
@@ -209,7 +209,7 @@ private:
 
 TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     const std::vector<std::uint8_t> old(4000, 'o');
@@ -238,20 +238,20 @@ TEST(ResizeImageFile, FailuresLeaveTheDestinationAsItWas)
 
 TEST(ResizeImageFile, UnwritableFolderIsReported)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
     ::chmod(dir.path().c_str(), 0555);
     const auto resize = [&] { return MessageOf([&] { ResizeImageFile(JobFor(source, ResizeOptions{})); }); };
     // Folder permissions do not bind root, so root tries as an ordinary user.
-    const std::string message = testing::RunningAsRoot() ? testing::AsUnprivilegedUser(resize) : resize();
+    const std::string message = testkit::RunningAsRoot() ? testkit::AsUnprivilegedUser(resize) : resize();
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(message, "Cannot create file \"" + dir.file("photo_small.jpg") + "\". Permission denied");
 }
 
 TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string wide = dir.file("wide.jpg"); // 10000 x 10 at 400 would be 400000 wide
     WriteBytes(wide, EncodeFixture({10000, 10, JpegFixture::Kind::Colour, false, 20}));
     const std::string blocker = dir.file("blocker");
@@ -266,8 +266,8 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     const Case cases[] = {
         {[&] { ResizeImageFile(JobFor(wide, ResizeOptions{})); }, "JPEG error #41"},
         {[&] { ResizeImageFile(JobFor(wide, zero)); }, "Invalid image size 0: the size must be at least 1 pixel"},
-        {[&] { WriteJpegFile(testing::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
-        {[&] { WriteJpegFile(testing::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
+        {[&] { WriteJpegFile(testkit::PatternImage(2, 2), "", "x.jpg", 80); }, "Unable to create directory"},
+        {[&] { WriteJpegFile(testkit::PatternImage(2, 2), blocker + "/sub/", "x.jpg", 80); },
          "Unable to create directory " + blocker + ". Not a directory"},
     };
     for (const auto& c : cases)
@@ -278,10 +278,10 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
 
 TEST(WriteJpegFile, CreatesMissingFolders)
 {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     const std::string folder = dir.file("a/b/c/");
-    WriteJpegFile(testing::PatternImage(8, 8), folder, "out.jpg", 80);
-    EXPECT_EQ(testing::ReadJpegFacts(ReadBytes(folder + "out.jpg")).width, 8);
+    WriteJpegFile(testkit::PatternImage(8, 8), folder, "out.jpg", 80);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(folder + "out.jpg")).width, 8);
 }
 
 } // namespace

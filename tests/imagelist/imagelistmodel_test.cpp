@@ -12,10 +12,10 @@
 namespace kestrova {
 namespace {
 
-using testing::EncodeFixture;
-using testing::JpegFixture;
-using testing::TempDir;
-using testing::WriteBytes;
+using testkit::EncodeFixture;
+using testkit::JpegFixture;
+using testkit::TempDir;
+using testkit::WriteBytes;
 
 // A 40 x 30 JPEG padded after its end with zero bytes to exactly `bytes`.
 std::string WriteJpeg(const TempDir& dir, const std::string& name, std::size_t bytes = 0, int width = 40,

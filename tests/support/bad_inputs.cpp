@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::vector<BadInput> BadInputs()
     return cases;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

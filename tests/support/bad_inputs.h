@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 // A bad or unusual file, built from a small encoded fixture, and what the
 // program must answer for it: its exact message, or a picture.
@@ -28,4 +28,4 @@ struct BadInput {
 // Every case, each with its own file name.
 std::vector<BadInput> BadInputs();
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -13,7 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 namespace {
 
@@ -262,4 +262,4 @@ std::int64_t PeakResidentBytes()
     return std::int64_t(usage.ru_maxrss) * 1024;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 // How a fixture JPEG is encoded. The encoder here is plain libjpeg, independent
 // of the program's own encoder.
@@ -90,4 +90,4 @@ Image24 ReferenceDecode(const std::vector<std::uint8_t>& bytes, const ReferenceD
 // The most this process has held in memory so far, in bytes.
 std::int64_t PeakResidentBytes();
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

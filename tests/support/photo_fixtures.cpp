@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 namespace {
 
@@ -257,4 +257,4 @@ std::vector<std::uint8_t> WithoutApplicationSegments(const std::vector<std::uint
     return out;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

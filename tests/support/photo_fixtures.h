@@ -7,7 +7,7 @@
 
 // Photo information for the fixtures: EXIF blocks, ICC profiles and the byte
 // surgery that puts them into an encoded JPEG and takes them out again.
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 // One TIFF directory entry. `data` is the value as stored (in the block's byte
 // order); `pointsTo` >= 0 makes it a LONG offset to that directory instead.
@@ -57,4 +57,4 @@ std::vector<JpegSegment> ApplicationSegments(const std::vector<std::uint8_t>& jp
 // `jpeg` without its APP1 to APP15 and COM segments (APP0, JFIF, stays).
 std::vector<std::uint8_t> WithoutApplicationSegments(const std::vector<std::uint8_t>& jpeg);
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

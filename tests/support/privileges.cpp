@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
@@ -56,4 +56,4 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& call)
     return result;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace kestrova::testing {
+namespace kestrova::testkit {
 
 // The unprivileged user and group that the system calls "nobody".
 constexpr uid_t kNobodyUser = 65534;
@@ -17,4 +17,4 @@ bool RunningAsRoot();
 // returned, or a text that says why the child could not run it.
 std::string AsUnprivilegedUser(const std::function<std::string()>& call);
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -12,9 +12,9 @@
 #include <QtTest>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::ProgramFixture;
-using testing::Q;
+using testkit::CheckPlaced;
+using testkit::ProgramFixture;
+using testkit::Q;
 
 class AdvancedOptionsTest : public QObject {
     Q_OBJECT
@@ -29,14 +29,15 @@ private:
     SpinEdit* spin() { return ui().SpinEdit1; }
 
     // Shows the window active with the keyboard in the size field, its text selected.
-    void focusSizeField()
+    [[nodiscard]] bool focusSizeField()
     {
         form1().SpeedButton6Click();
         form2().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form2()));
+        KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form2()), "the window did not become active");
         spin()->setFocus(Qt::TabFocusReason);
-        QVERIFY(spin()->hasFocus());
+        KESTROVA_VERIFY(spin()->hasFocus(), "the size field did not take the focus");
         QTest::keyClick(spin(), Qt::Key_A, Qt::ControlModifier);
+        return true;
     }
 
 private slots:
@@ -74,7 +75,7 @@ private slots:
 
     void everyControlIsInPlace()
     {
-        const std::initializer_list<testing::PlacedControl> controls = {
+        const std::initializer_list<testkit::PlacedControl> controls = {
             {"Bevel1", "", {8, 8, 265, 201}},
             {"Label4", "Custom size of max dimension", {16, 16, 169, 13}},
             {"SpinEdit1", "", {40, 32, 89, 22}},
@@ -98,12 +99,12 @@ private slots:
             {"RadioButton11", "Keep all but the location", {16, 378, 201, 17}},
             {"RadioButton12", "Keep all information", {16, 394, 201, 17}},
         };
-        CheckPlaced(&form2(), controls);
+        QVERIFY(CheckPlaced(&form2(), controls));
     }
 
     void tabGoesFromSizeToSliderToCheckBoxToResampling()
     {
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().TrackBar1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -199,7 +200,7 @@ private slots:
     void typedSizeCountsAtOnceAndIsCorrectedOnLeaving()
     {
         form1().ui().RadioButton12->click();
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), "9999");
         // Not yet corrected: the option model reads the text as it stands.
         QCOMPARE(spin()->text(), QStringLiteral("9999"));
@@ -234,7 +235,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(spin(), Qt::Key_Delete);
         QTest::keyClicks(spin(), typed);
         QCOMPARE(spin()->text(), typed);
@@ -260,7 +261,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClick(spin(), Qt::Key_Delete);
         for (const QChar c : typed) {
             if (c == QLatin1Char('\r'))
@@ -292,7 +293,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(QString, after);
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), typed);
         QTest::keyClick(spin(), Qt::Key(key));
         QCOMPARE(spin()->text(), after);
@@ -303,7 +304,7 @@ private slots:
     {
         form1().ui().RadioButton12->click();
         form1().ui().RadioButton7->click();
-        focusSizeField();
+        QVERIFY(focusSizeField());
         QTest::keyClicks(spin(), "1234");
         ui().TrackBar1->setValue(5);
         ui().SpeedButton1->click();
@@ -313,17 +314,43 @@ private slots:
         QCOMPARE(options.size, 1234);
         QCOMPARE(options.quality, 20);
 
-        // The close box only hides the window too; shown again, it holds its values.
+        // The close box only hides the window too (declining the close, which
+        // would destroy its native window); shown again, it holds its values
+        // and is the same native window.
         form1().ui().SpeedButton6->click();
         QVERIFY(form2().isVisible());
-        QVERIFY(form2().close());
+        const WId native = form2().winId();
+        QVERIFY(!form2().close());
         QVERIFY(!form2().isVisible());
         form1().ui().RadioButton5->click();
         form1().ui().RadioButton7->click();
         QVERIFY(form2().isVisible());
+        QCOMPARE(form2().winId(), native);
         QCOMPARE(ui().TrackBar1->value(), 5);
         QCOMPARE(spin()->text(), QStringLiteral("1234"));
         QVERIFY(form1().isVisible());
+    }
+
+    // Escape closes the window from any of its controls, keeping the values.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("size field") << "SpinEdit1";
+        QTest::newRow("quality slider") << "TrackBar1";
+        QTest::newRow("switch") << "CheckBox1";
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, control);
+        QVERIFY(focusSizeField());
+        QTest::keyClicks(spin(), "777");
+        auto* target = form2().findChild<QWidget*>(control);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!form2().isVisible());
+        QVERIFY(form1().isVisible());
+        QCOMPARE(spin()->text(), QStringLiteral("777"));
     }
 
     void stayOnTopSwitchReachesAllThreeWindowsAndKeepsTheList()

@@ -14,9 +14,9 @@
 #include <filesystem>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::ProgramFixture;
-using testing::Q;
+using testkit::CheckPlaced;
+using testkit::ProgramFixture;
+using testkit::Q;
 namespace fs = std::filesystem;
 
 class FolderBrowserTest : public QObject {
@@ -49,25 +49,26 @@ private:
         }
         return at;
     }
-    void select(const QString& relative)
+    [[nodiscard]] bool select(const QString& relative)
     {
         const QModelIndex entry = entryOf(relative);
-        QVERIFY2(entry.isValid(), qPrintable(relative));
+        KESTROVA_VERIFY(entry.isValid(), qPrintable(relative));
         ui().ShellTreeView1->setCurrentIndex(entry);
+        return true;
     }
     void makeFolder(const std::string& relative) { fs::create_directories(program_->desktop.file(relative)); }
     // Renames through the tree's in-place editor, as F2 and typing do.
-    void renameInPlace(const QString& relative, const QString& name)
+    [[nodiscard]] bool renameInPlace(const QString& relative, const QString& name)
     {
-        select(relative);
+        KESTROVA_VERIFY(select(relative), qPrintable(relative));
         QTreeView* view = ui().ShellTreeView1;
         form3().show();
         form3().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form3()), "the window did not become active");
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F2);
         auto* editor = view->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
+        KESTROVA_VERIFY(editor, "F2 opened no editor");
         editor->selectAll();
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -75,6 +76,7 @@ private:
         // follows on another one.
         for (int round = 0; round < 2; ++round)
             QCoreApplication::processEvents();
+        return true;
     }
     void openContextMenuAt(const QModelIndex& entry)
     {
@@ -113,7 +115,7 @@ private slots:
 
     void everyControlIsInPlace()
     {
-        const std::initializer_list<testing::PlacedControl> controls = {
+        const std::initializer_list<testkit::PlacedControl> controls = {
             {"Label1", "Select folder that contains images", {8, 8, 159, 13}},
             {"ShellTreeView1", "", {24, 32, 281, 257}},
             {"Label2", "Selected folder:", {25, 304, 74, 13}},
@@ -121,7 +123,7 @@ private slots:
             {"Button1", "Ok", {152, 329, 75, 25}},
             {"Button2", "Cancel", {232, 329, 75, 25}},
         };
-        CheckPlaced(&form3(), controls);
+        QVERIFY(CheckPlaced(&form3(), controls));
     }
 
     void controlsFollowTheEdgesTheyAreAnchoredTo()
@@ -180,11 +182,11 @@ private slots:
         makeFolder("other");
         for (const char* name : {"album/b.jpg", "album/A.JPG", "album/c.jpeg", "album/.hidden.jpg", "other/x.jpg"})
             program_->writeJpeg(name);
-        testing::WriteBytes(program_->desktop.file("album/notes.txt"), {'h', 'i'});
+        testkit::WriteBytes(program_->desktop.file("album/notes.txt"), {'h', 'i'});
         form3().FillTree();
         form1().ui().SpeedButton4->click();
         QVERIFY(form3().isVisible());
-        select("album");
+        QVERIFY(select("album"));
         // What stands in the edit box plays no part.
         ui().Edit1->clear();
         QTest::keyClicks(ui().Edit1, program_->desktop.file("other").c_str());
@@ -214,12 +216,18 @@ private slots:
     {
         program_->writeJpeg("top.jpg");
         form3().show();
+        const WId native = form3().winId();
         ui().Button2->click();
         QVERIFY(!form3().isVisible());
         QCOMPARE(form1().imageList().count(), 0);
         form3().show();
-        QVERIFY(form3().close());
+        // The close box hides the window, declining the close that would
+        // destroy its native window: each show reuses the one native window.
+        QVERIFY(!form3().close());
         QVERIFY(!form3().isVisible());
+        form3().show();
+        QCOMPARE(form3().winId(), native);
+        form3().hide();
         QCOMPARE(ui().Edit1->text(), desktopName()); // kept between showings
     }
 
@@ -227,11 +235,11 @@ private slots:
     {
         makeFolder("mixed");
         program_->writeJpeg("mixed/a.jpg");
-        testing::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
+        testkit::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
         program_->writeJpeg("mixed/c.jpg");
         form3().FillTree();
         form3().show();
-        select("mixed");
+        QVERIFY(select("mixed"));
         ui().Button1->click();
         QCOMPARE(program_->rowNames(), QStringList{"a.jpg"});
         QCOMPARE(program_->errors.size(), 1);
@@ -243,7 +251,7 @@ private slots:
         makeFolder("old/child");
         form3().FillTree();
         ui().ShellTreeView1->expand(entryOf("old"));
-        renameInPlace("old", "new");
+        QVERIFY(renameInPlace("old", "new"));
 
         QVERIFY(program_->errors.isEmpty());
         QVERIFY(fs::is_directory(program_->desktop.file("new/child")));
@@ -268,7 +276,7 @@ private slots:
         makeFolder("mine");
         makeFolder("taken/full");
         form3().FillTree();
-        renameInPlace("mine", name);
+        QVERIFY(renameInPlace("mine", name));
 
         QCOMPARE(program_->errors, QStringList{"Rename to " + name + " failed"});
         QVERIFY(fs::is_directory(program_->desktop.file("mine")));
@@ -277,6 +285,93 @@ private slots:
         QVERIFY(entryOf("mine").isValid());
         QCOMPARE(ui().Edit1->text(), QStringLiteral("mine"));
         QVERIFY(form3().isVisible());
+    }
+
+    // Only F2 or the menu's "Rename" start a rename: a slow second click on the
+    // selected folder, then typing, leaves the folder as it was.
+    void aSecondClickOnTheSelectedFolderDoesNotRename()
+    {
+        makeFolder("holidays");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        QTreeView* view = ui().ShellTreeView1;
+        const QPoint at = view->visualRect(entryOf("holidays")).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/holidays");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at,
+                          QApplication::doubleClickInterval() + 100);
+        QTest::qWait(QApplication::doubleClickInterval() + 100); // the view's own edit delay
+        QVERIFY(!view->viewport()->findChild<QLineEdit*>());
+        QTest::keyClicks(view, "x");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(fs::is_directory(program_->desktop.file("holidays")));
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    // F5 and the menu's "Refresh" read the selected folder's sub-folders again.
+    void refreshShowsNewFoldersAndKeepsTheSelection()
+    {
+        makeFolder("album/old");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        QVERIFY(select("album"));
+        QTreeView* view = ui().ShellTreeView1;
+        view->expand(entryOf("album"));
+        makeFolder("album/new");
+        fs::remove(program_->desktop.file("album/old"));
+        QVERIFY(entryOf("album/old").isValid()); // not watched: still shown
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F5);
+        QVERIFY(entryOf("album/new").isValid());
+        QVERIFY(!entryOf("album/old").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+        QVERIFY(view->isExpanded(entryOf("album")));
+
+        makeFolder("album/newer");
+        openContextMenuAt(entryOf("album"));
+        QAction* refresh = form3().popupMenu()->actions().at(2);
+        QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
+        refresh->trigger();
+        form3().popupMenu()->close();
+        QVERIFY(entryOf("album/newer").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+
+        // A selected folder that has gone is refreshed from the one it was in.
+        QVERIFY(select("album/newer"));
+        fs::remove(program_->desktop.file("album/newer"));
+        QTest::keyClick(view, Qt::Key_F5);
+        QVERIFY(!entryOf("album/newer").isValid());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    void escapeClosesTheWindowButCancelsAnEditFirst()
+    {
+        makeFolder("keep");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        QVERIFY(select("keep"));
+        QTreeView* view = ui().ShellTreeView1;
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "other");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(form3().isVisible());
+        QVERIFY(fs::is_directory(program_->desktop.file("keep")));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(program_->rowNames(), QStringList());
     }
 
     void rightClickSelectsAndOffersRenameAndOpen()
@@ -294,7 +389,7 @@ private slots:
         QStringList items;
         for (QAction* action : menu->actions())
             items << action->text() + (action->isEnabled() ? "" : " (off)");
-        QCOMPARE(items, (QStringList{"Rename", "Open in file manager"}));
+        QCOMPARE(items, (QStringList{"Rename", "Open in file manager", "Refresh"}));
         menu->actions().at(1)->trigger();
         menu->close();
         QCOMPARE(opened, QUrl::fromLocalFile(desktopPath() + "/pictures"));

@@ -15,7 +15,22 @@
 #include <initializer_list>
 #include <memory>
 
-namespace kestrova::testing {
+// QVERIFY and QCOMPARE end only the function they are in: inside a helper,
+// a failure would return from the helper and the test would go on. Helpers use
+// these instead, which record the failure and return false; the test checks
+// the helper's result with QVERIFY.
+#define KESTROVA_VERIFY(condition, description)                                                                        \
+    do {                                                                                                               \
+        if (!QTest::qVerify(static_cast<bool>(condition), #condition, description, __FILE__, __LINE__))                \
+            return false;                                                                                              \
+    } while (false)
+#define KESTROVA_COMPARE(actual, expected)                                                                             \
+    do {                                                                                                               \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))                                \
+            return false;                                                                                              \
+    } while (false)
+
+namespace kestrova::testkit {
 
 class RecordedErrors final : public ErrorReport {
 public:
@@ -32,7 +47,7 @@ inline QString Q(const std::string& text) { return QString::fromStdString(text);
 // window shown, errors written down, the folder tree rooted in a temporary folder.
 class ProgramFixture {
 public:
-    testing::TempDir desktop;
+    testkit::TempDir desktop;
     QStringList errors;
     std::unique_ptr<ProgramWindows> windows;
 
@@ -43,9 +58,9 @@ public:
         windows->Form1.show();
     }
 
-    QString writeJpeg(const std::string& name)
+    QString writeJpeg(const std::string& name, int width = 24, int height = 16)
     {
-        testing::WriteBytes(desktop.file(name), testing::EncodeFixture({24, 16}));
+        testkit::WriteBytes(desktop.file(name), testkit::EncodeFixture({width, height}));
         return Q(desktop.file(name));
     }
     QStringList rowNames() const
@@ -66,15 +81,15 @@ struct PlacedControl {
 
 // Checks each control's place and text: the height and left/top as placed, the
 // width at least as placed (labels and buttons widen where their text needs
-// it), and no one-line text clipped.
-inline void CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> controls)
+// it), and no one-line text clipped. Returns false at the first mismatch.
+[[nodiscard]] inline bool CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> controls)
 {
     for (const PlacedControl& placed : controls) {
         auto* control = form->findChild<QWidget*>(placed.name);
-        QVERIFY2(control, placed.name);
-        QCOMPARE(control->pos(), placed.position.topLeft());
-        QCOMPARE(control->height(), placed.position.height());
-        QVERIFY2(control->width() >= placed.position.width(), placed.name);
+        KESTROVA_VERIFY(control, placed.name);
+        KESTROVA_COMPARE(control->pos(), placed.position.topLeft());
+        KESTROVA_COMPARE(control->height(), placed.position.height());
+        KESTROVA_VERIFY(control->width() >= placed.position.width(), placed.name);
         QString shown;
         const auto* label = qobject_cast<QLabel*>(control);
         const auto* button = qobject_cast<QAbstractButton*>(control);
@@ -85,10 +100,11 @@ inline void CheckPlaced(QWidget* form, std::initializer_list<PlacedControl> cont
         else if (const auto* edit = qobject_cast<QLineEdit*>(control))
             shown = edit->text();
         if (placed.text)
-            QCOMPARE(shown, QString::fromUtf8(placed.text));
+            KESTROVA_COMPARE(shown, QString::fromUtf8(placed.text));
         if ((label && !label->wordWrap()) || button)
-            QVERIFY2(control->sizeHint().width() <= control->width(), placed.name);
+            KESTROVA_VERIFY(control->sizeHint().width() <= control->width(), placed.name);
     }
+    return true;
 }
 
-} // namespace kestrova::testing
+} // namespace kestrova::testkit

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 using namespace kestrova;
-using testing::Q;
+using testkit::Q;
 namespace fs = std::filesystem;
 
 class StartupTest : public QObject {
@@ -86,12 +86,12 @@ private slots:
     // them, in the order given.
     void opensFilesAndFolders()
     {
-        testing::ProgramFixture program;
+        testkit::ProgramFixture program;
         const fs::path album = program.desktop.path() / "album";
         fs::create_directories(album / "sub");
-        testing::WriteBytes((album / "b.jpg").string(), testing::EncodeFixture({31, 17}));
-        testing::WriteBytes((album / "a.JPG").string(), testing::EncodeFixture({17, 31}));
-        testing::WriteBytes((album / "sub" / "deeper.jpg").string(), testing::EncodeFixture({8, 8}));
+        testkit::WriteBytes((album / "b.jpg").string(), testkit::EncodeFixture({31, 17}));
+        testkit::WriteBytes((album / "a.JPG").string(), testkit::EncodeFixture({17, 31}));
+        testkit::WriteBytes((album / "sub" / "deeper.jpg").string(), testkit::EncodeFixture({8, 8}));
         const QString single = program.writeJpeg("single.jpeg");
 
         OpenPaths(program.windows->Form1, {single, Q(album.string())});
@@ -102,7 +102,7 @@ private slots:
     // The first file that fails is reported and ends the adding.
     void stopsAtTheFirstFailingFile()
     {
-        testing::ProgramFixture program;
+        testkit::ProgramFixture program;
         const QString first = program.writeJpeg("first.jpg");
         const QString missing = Q(program.desktop.file("missing.jpg"));
         const QString last = program.writeJpeg("last.jpg");

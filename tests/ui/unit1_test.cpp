@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "support/fixtures.h"
+#include "support/recorded_screen.h"
 #include "ui/errorreport.h"
 #include "ui/picturedialog.h"
 #include "ui/program_fixture.h"
@@ -13,86 +14,97 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
 #include <filesystem>
 
 using namespace kestrova;
-using testing::CheckPlaced;
-using testing::Q;
-using testing::RecordedErrors;
+using testkit::CheckPlaced;
+using testkit::ProgramFixture;
+using testkit::Q;
+using testkit::RecordedErrors;
+using testkit::RecordedScreen;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Message boxes answered by the test, each call written down.
-class RecordedBoxes final : public MessageBoxes {
-public:
-    QStringList calls;
-    bool answerYes = true;
-    void error(const QString& text) override { calls << "Error: " + text; }
-    void information(const QString& text) override { calls << "Information: " + text; }
-    bool warningYesNo(const QString& text) override
-    {
-        calls << "Warning: " + text;
-        return answerYes;
-    }
-};
-
-} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> windows_;
-    RecordedBoxes boxes_;
-    QStringList errors_;
-    std::unique_ptr<testing::TempDir> dir_;
+    std::unique_ptr<ProgramFixture> program_;
+    RecordedScreen screen_; // the commands' message boxes
+    std::unique_ptr<testkit::TempDir> configHome_;
 
-    TForm1& form() { return windows_->Form1; }
+    TForm1& form() { return program_->windows->Form1; }
     Ui::TForm1& ui() { return form().ui(); }
     QString writeJpeg(const std::string& name, int width, int height)
     {
-        testing::WriteBytes(dir_->file(name), testing::EncodeFixture({width, height}));
-        return Q(dir_->file(name));
+        return program_->writeJpeg(name, width, height);
     }
-    QStringList rowNames()
+    // The option buttons of each group, in the order of the model's choices.
+    inline static const QStringList kSizeButtons = {"RadioButton8", "RadioButton9", "RadioButton10", "RadioButton12"};
+    inline static const QStringList kQualityButtons = {"RadioButton3", "RadioButton4", "RadioButton5", "RadioButton6",
+                                                       "RadioButton7"};
+    inline static const QStringList kOutputButtons = {"RadioButton1", "RadioButton2"};
+    static int groupOf(const QString& button)
     {
-        QStringList names;
-        for (int row = 0; row < form().imageList().count(); ++row)
-            names << Q(form().imageList().row(row).name);
-        return names;
+        return kSizeButtons.contains(button) ? 0 : kQualityButtons.contains(button) ? 1 : 2;
     }
+    // The option buttons drawn selected: the size group's, the quality group's,
+    // then the output mode's.
+    QStringList checkedOptionButtons()
+    {
+        QStringList checked;
+        for (const QStringList* group : {&kSizeButtons, &kQualityButtons, &kOutputButtons})
+            for (const QString& name : *group)
+                if (form().findChild<QRadioButton*>(name)->isChecked())
+                    checked << name;
+        return checked;
+    }
+    // Clicks an option button on its round mark, where a person aims (the
+    // middle of a wide button can lie beyond its text, where clicks do nothing).
+    void clickOption(const QString& name)
+    {
+        auto* button = form().findChild<QRadioButton*>(name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
+    }
+    QStringList rowNames() const { return program_->rowNames(); }
 
 private slots:
-    void initTestCase() { PrepareApplication(*qApp); }
+    void initTestCase()
+    {
+        // Whatever Qt would keep for the user lands here, where a test can see it.
+        configHome_ = std::make_unique<testkit::TempDir>();
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome_->path().string()));
+        PrepareApplication(*qApp);
+    }
 
     void init()
     {
-        windows_ = std::make_unique<ProgramWindows>(false);
-        boxes_ = RecordedBoxes();
-        errors_.clear();
-        form().setMessageBoxes(boxes_);
-        form().setErrorReport(std::make_unique<RecordedErrors>(errors_));
-        form().show();
-        dir_ = std::make_unique<testing::TempDir>();
+        program_ = std::make_unique<ProgramFixture>();
+        screen_ = RecordedScreen();
+        form().setMessageBoxes(screen_);
     }
 
-    void cleanup()
-    {
-        windows_.reset();
-        dir_.reset();
-    }
+    void cleanup() { program_.reset(); }
 
     void startsWithTheDefaults()
     {
@@ -105,8 +117,8 @@ private slots:
         QCOMPARE(ui().Edit1->text(), QStringLiteral("_small"));
         QCOMPARE(ui().Label11->text(), QString());
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QVERIFY(!windows_->Form2.isVisible());
-        QVERIFY(!windows_->Form3.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
+        QVERIFY(!program_->windows->Form3.isVisible());
         QVERIFY(form().windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(form().windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(form().palette().color(QPalette::Window), QColor(204, 224, 247));
@@ -119,42 +131,43 @@ private slots:
 
     void everyControlIsInPlaceWithItsText()
     {
-        CheckPlaced(&form(), {
-                                 {"Label2", "Resize options", {16, 2, 84, 13}},
-                                 {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
-                                 {"RadioButton8", "200", {16, 0, 97, 17}},
-                                 {"RadioButton9", "400", {16, 16, 81, 17}},
-                                 {"RadioButton10", "600", {128, 0, 89, 17}},
-                                 {"RadioButton12", "Custom size", {128, 16, 97, 17}},
-                                 {"Label5", "Image Quality", {16, 96, 78, 13}},
-                                 {"RadioButton3", "Low", {16, 0, 97, 17}},
-                                 {"RadioButton4", "Medium", {16, 16, 81, 17}},
-                                 {"RadioButton5", "Normal", {128, 0, 89, 17}},
-                                 {"RadioButton6", "High", {128, 16, 65, 17}},
-                                 {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
-                                 {"Label8", "Save new image as", {16, 168, 111, 13}},
-                                 {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
-                                 {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
-                                 {"Edit1", "_small", {48, 217, 121, 21}},
-                                 {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
-                                 {"Label9", "File Size Preview", {16, 290, 98, 13}},
-                                 {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
-                                 {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
-                                 {"Label11", "", {144, 330, 89, 13}},
-                                 {"SpeedButton1", "Resize", {16, 367, 105, 42}},
-                                 {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
-                                 {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
-                                 {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
-                                 {"ListView1", "", {256, 24, 337, 385}},
-                                 {"ProgressBar1", "", {8, 424, 593, 10}},
-                                 {"Bevel1", "", {248, 8, 353, 409}},
-                                 {"Bevel2", "", {8, 8, 233, 273}},
-                                 {"Bevel3", "", {8, 360, 233, 57}},
-                                 {"Bevel4", "", {8, 296, 233, 57}},
-                                 {"Bevel5", "", {124, 368, 17, 41}},
-                                 {"Panel2", "", {16, 112, 217, 49}},
-                                 {"Panel3", "", {16, 48, 217, 37}},
-                             });
+        QVERIFY(
+            CheckPlaced(&form(), {
+                                     {"Label2", "Resize options", {16, 2, 84, 13}},
+                                     {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
+                                     {"RadioButton8", "200", {16, 0, 97, 17}},
+                                     {"RadioButton9", "400", {16, 16, 81, 17}},
+                                     {"RadioButton10", "600", {128, 0, 89, 17}},
+                                     {"RadioButton12", "Custom size", {128, 16, 97, 17}},
+                                     {"Label5", "Image Quality", {16, 96, 78, 13}},
+                                     {"RadioButton3", "Low", {16, 0, 97, 17}},
+                                     {"RadioButton4", "Medium", {16, 16, 81, 17}},
+                                     {"RadioButton5", "Normal", {128, 0, 89, 17}},
+                                     {"RadioButton6", "High", {128, 16, 65, 17}},
+                                     {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
+                                     {"Label8", "Save new image as", {16, 168, 111, 13}},
+                                     {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
+                                     {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
+                                     {"Edit1", "_small", {48, 217, 121, 21}},
+                                     {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
+                                     {"Label9", "File Size Preview", {16, 290, 98, 13}},
+                                     {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
+                                     {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
+                                     {"Label11", "", {144, 330, 89, 13}},
+                                     {"SpeedButton1", "Resize", {16, 367, 105, 42}},
+                                     {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
+                                     {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
+                                     {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
+                                     {"ListView1", "", {256, 24, 337, 385}},
+                                     {"ProgressBar1", "", {8, 424, 593, 10}},
+                                     {"Bevel1", "", {248, 8, 353, 409}},
+                                     {"Bevel2", "", {8, 8, 233, 273}},
+                                     {"Bevel3", "", {8, 360, 233, 57}},
+                                     {"Bevel4", "", {8, 296, 233, 57}},
+                                     {"Bevel5", "", {124, 368, 17, 41}},
+                                     {"Panel2", "", {16, 112, 217, 49}},
+                                     {"Panel3", "", {16, 48, 217, 37}},
+                                 }));
     }
 
     void popupMenuHasItsItemsInOrder()
@@ -187,32 +200,232 @@ private slots:
         // The groups are independent: choosing a size left the others alone.
         QVERIFY(ui().RadioButton6->isChecked() && ui().RadioButton1->isChecked() && ui().RadioButton8->isChecked());
 
-        QVERIFY(!windows_->Form2.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
         ui().RadioButton12->click();
-        QVERIFY(windows_->Form2.isVisible());
-        windows_->Form2.hide();
+        QVERIFY(program_->windows->Form2.isVisible());
+        program_->windows->Form2.hide();
         ui().RadioButton12->click(); // already selected: nothing happens
-        QVERIFY(!windows_->Form2.isVisible());
+        QVERIFY(!program_->windows->Form2.isVisible());
         ui().RadioButton7->click();
-        QVERIFY(windows_->Form2.isVisible());
-        windows_->Form2.hide();
+        QVERIFY(program_->windows->Form2.isVisible());
+        program_->windows->Form2.hide();
         ui().SpeedButton6->click();
-        QVERIFY(windows_->Form2.isVisible());
+        QVERIFY(program_->windows->Form2.isVisible());
         ui().SpeedButton4->click();
-        QVERIFY(windows_->Form3.isVisible());
+        QVERIFY(program_->windows->Form3.isVisible());
+    }
+
+    // Each option button clicked by mouse after another of its group: the
+    // model reports the button's value and the group shows it alone selected.
+    void eachOptionButtonSetsItsValue_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("overwrite");
+        // The custom values are the advanced options' defaults: 450 and slider 20.
+        QTest::newRow("200 after 600") << "RadioButton10"
+                                       << "RadioButton8" << 200 << 80 << false;
+        QTest::newRow("400 after custom") << "RadioButton12"
+                                          << "RadioButton9" << 400 << 80 << false;
+        QTest::newRow("600 after 200") << "RadioButton8"
+                                       << "RadioButton10" << 600 << 80 << false;
+        QTest::newRow("custom size after 400") << "RadioButton9"
+                                               << "RadioButton12" << 450 << 80 << false;
+        QTest::newRow("low after high") << "RadioButton6"
+                                        << "RadioButton3" << 400 << 30 << false;
+        QTest::newRow("medium after custom") << "RadioButton7"
+                                             << "RadioButton4" << 400 << 60 << false;
+        QTest::newRow("normal after low") << "RadioButton3"
+                                          << "RadioButton5" << 400 << 80 << false;
+        QTest::newRow("high after medium") << "RadioButton4"
+                                           << "RadioButton6" << 400 << 100 << false;
+        QTest::newRow("custom quality after normal") << "RadioButton5"
+                                                     << "RadioButton7" << 400 << 80 << false;
+        QTest::newRow("overwrite after suffix") << "RadioButton2"
+                                                << "RadioButton1" << 400 << 80 << true;
+        QTest::newRow("suffix after overwrite") << "RadioButton1"
+                                                << "RadioButton2" << 400 << 80 << false;
+    }
+
+    void eachOptionButtonSetsItsValue()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, button);
+        QFETCH(int, size);
+        QFETCH(int, quality);
+        QFETCH(bool, overwrite);
+        const QStringList defaults = checkedOptionButtons();
+        clickOption(before);
+        clickOption(button);
+        const ResizeOptions options = form().options().CurrentResizeOptions();
+        QCOMPARE(options.size, size);
+        QCOMPARE(options.quality, quality);
+        QCOMPARE(options.mode == OutputMode::Overwrite, overwrite);
+        // The clicked button replaced its group's default and nothing else.
+        QStringList expected = defaults;
+        for (QString& shown : expected)
+            if (groupOf(shown) == groupOf(button))
+                shown = button;
+        QCOMPARE(checkedOptionButtons(), expected);
+    }
+
+    // Any run of clicks, repeated clicks on the selected button included,
+    // leaves one button of each group drawn selected, and it is the model's.
+    void optionGroupsStayExclusiveUnderClicks()
+    {
+        const QStringList clicks = {"RadioButton1", "RadioButton1", "RadioButton8",  "RadioButton2", "RadioButton2",
+                                    "RadioButton6", "RadioButton1", "RadioButton3",  "RadioButton3", "RadioButton10",
+                                    "RadioButton2", "RadioButton1", "RadioButton12", "RadioButton7", "RadioButton5",
+                                    "RadioButton9", "RadioButton9", "RadioButton1",  "RadioButton4", "RadioButton2"};
+        for (const QString& name : clicks) {
+            clickOption(name);
+            const QStringList shown = checkedOptionButtons();
+            QCOMPARE(shown.size(), 3);
+            QCOMPARE(groupOf(shown[0]), 0);
+            QCOMPARE(groupOf(shown[1]), 1);
+            QCOMPARE(groupOf(shown[2]), 2);
+            const ResizeOptionModel& model = form().options();
+            QCOMPARE(int(model.sizeChoice()), int(kSizeButtons.indexOf(shown[0])));
+            QCOMPARE(int(model.qualityChoice()), int(kQualityButtons.indexOf(shown[1])));
+            QCOMPARE(model.outputMode() == OutputMode::Overwrite, shown[2] == QStringLiteral("RadioButton1"));
+        }
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton4", "RadioButton2"}));
+    }
+
+    // Tab visits the list, the suffix box, each option group (at its selected
+    // button) and the five flat buttons, then the list again; Shift+Tab goes back.
+    void tabVisitsTheControlsInOrder()
+    {
+        clickOption("RadioButton1");
+        clickOption("RadioButton7");
+        program_->windows->Form2.hide();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().ListView1->setFocus(Qt::TabFocusReason);
+        const QStringList order = {"Edit1",        "RadioButton1", "RadioButton7", "RadioButton9", "SpeedButton6",
+                                   "SpeedButton5", "SpeedButton1", "SpeedButton3", "SpeedButton4", "ListView1"};
+        QStringList visited;
+        for (int step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, order);
+        QStringList back;
+        for (int step = 0; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QStringList reversed(order.rbegin() + 1, order.rend());
+        reversed << "ListView1";
+        QCOMPARE(back, reversed);
+    }
+
+    // Inside a group the arrow keys move the selection, and the model follows.
+    void arrowKeysMoveWithinAGroup()
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().RadioButton2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().RadioButton2, Qt::Key_Up);
+        QVERIFY(ui().RadioButton1->hasFocus());
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton5", "RadioButton1"}));
+        QVERIFY(form().options().outputMode() == OutputMode::Overwrite);
+        ui().RadioButton9->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().RadioButton9, Qt::Key_Up);
+        QVERIFY(ui().RadioButton8->hasFocus());
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton8", "RadioButton5", "RadioButton1"}));
+        QCOMPARE(form().options().CurrentResizeOptions().size, 200);
+    }
+
+    // A flat button with the focus is pressed by Space, Enter and Return.
+    void flatButtonsArePressedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+
+    void flatButtonsArePressedFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        ui().SpeedButton6->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().SpeedButton6, Qt::Key(key));
+        QVERIFY(program_->windows->Form2.isVisible());
+        int chooserRuns = 0;
+        form().setPictureChooser([&] {
+            ++chooserRuns;
+            return std::optional<QStringList>();
+        });
+        ui().SpeedButton3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().SpeedButton3, Qt::Key(key));
+        QCOMPARE(chooserRuns, 1);
+    }
+
+    // Delete in the list removes the selected row, as "Remove selected image" does.
+    void deleteKeyRemovesTheSelectedRow()
+    {
+        form().AddImages({writeJpeg("a.jpg", 9, 7), writeJpeg("b.jpg", 9, 7), writeJpeg("c.jpg", 9, 7)});
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QTreeView* view = ui().ListView1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(form().imageList().index(1, 1)).center());
+        QCOMPARE(form().imageList().selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "c.jpg"}));
+        QCOMPARE(screen_.log, std::vector<std::string>());
+    }
+
+    // A striped row's tint reaches the list's right edge, past the last column.
+    void theStripeFillsTheRow()
+    {
+        form().AddImages({writeJpeg("a.jpg", 9, 7), writeJpeg("b.jpg", 9, 7)});
+        form().imageList().selectRow(-1);
+        QTreeView* view = ui().ListView1;
+        const QImage shot = view->viewport()->grab().toImage();
+        const int sizeEnd = view->header()->sectionViewportPosition(2) + view->header()->sectionSize(2);
+        QVERIFY(sizeEnd < view->viewport()->width() - 4);
+        for (int row = 0; row < 2; ++row) {
+            const QRect cell = view->visualRect(form().imageList().index(row, 2));
+            const QColor inCell = shot.pixelColor(cell.right() - 2, cell.center().y());
+            QCOMPARE(shot.pixelColor(view->viewport()->width() - 3, cell.center().y()), inCell);
+        }
+        const int y0 = view->visualRect(form().imageList().index(0, 2)).center().y();
+        const int y1 = view->visualRect(form().imageList().index(1, 2)).center().y();
+        QVERIFY(shot.pixelColor(sizeEnd - 3, y0) != shot.pixelColor(sizeEnd - 3, y1)); // a stripe at all
+    }
+
+    // Hovering a row shows its file's whole path, in any column.
+    void hoveringARowShowsItsPath()
+    {
+        const QString path = writeJpeg("a_photograph_with_a_name_far_longer_than_the_name_column_can_show.jpg", 19, 11);
+        form().AddImages({path});
+        QTreeView* view = ui().ListView1;
+        for (int column = 0; column < 3; ++column) {
+            const QPoint at = view->visualRect(form().imageList().index(0, column)).center();
+            QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &hover);
+            QCOMPARE(QToolTip::text(), path);
+            QToolTip::hideText();
+        }
     }
 
     void dropTakesJpegNamesAndStopsAtAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
-        testing::WriteBytes(dir_->file("notes.jpg.txt"), {'h', 'i'});
-        testing::WriteBytes(dir_->file("image.png"), {0x89, 'P', 'N', 'G'});
+        testkit::WriteBytes(program_->desktop.file("notes.jpg.txt"), {'h', 'i'});
+        testkit::WriteBytes(program_->desktop.file("image.png"), {0x89, 'P', 'N', 'G'});
         const QString after = writeJpeg("after.jpeg", 40, 30);
 
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(Q(dir_->file("image.png"))), QUrl::fromLocalFile(holiday),
+        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("image.png"))), QUrl::fromLocalFile(holiday),
                       QUrl(QStringLiteral("https://example.org/remote.jpg")),
-                      QUrl::fromLocalFile(Q(dir_->file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
+                      QUrl::fromLocalFile(Q(program_->desktop.file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
         QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &enter);
         QVERIFY(enter.isAccepted());
@@ -220,7 +433,9 @@ private slots:
         QApplication::sendEvent(&form(), &drop);
 
         QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
-        QCOMPARE(errors_, QStringList{"JPEG error #53"});
+        // The message as before, then the file, then libjpeg's text for the bytes "hi".
+        QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
+                                               "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
     }
 
@@ -246,16 +461,16 @@ private slots:
 
     void folderScanTakesVisibleJpgFilesOnly()
     {
-        fs::create_directory(dir_->file("album"));
+        fs::create_directory(program_->desktop.file("album"));
         writeJpeg("album/b.JPG", 20, 10);
         writeJpeg("album/a.jpg", 10, 20);
         writeJpeg("album/c.jpeg", 10, 10);
         writeJpeg("album/.d.jpg", 10, 10);
-        form().ScanFolder(Q(dir_->file("album")));
+        form().ScanFolder(Q(program_->desktop.file("album")));
         QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.JPG"}));
         QCOMPARE(form().imageList().index(0, ImageListModel::DimensionsColumn).data().toString(),
                  QStringLiteral("10 x 20"));
-        QVERIFY(errors_.isEmpty());
+        QVERIFY(program_->errors.isEmpty());
     }
 
     void folderScanReportsAFolderThatCannotBeListed()
@@ -264,7 +479,7 @@ private slots:
         // which does not bind root.
         const QString notAFolder = writeJpeg("plain.jpg", 8, 8);
         QVERIFY(!form().ScanFolder(notAFolder));
-        QCOMPARE(errors_, QStringList{"Cannot open folder \"" + notAFolder + "\". Not a directory"});
+        QCOMPARE(program_->errors, QStringList{"Cannot open folder \"" + notAFolder + "\". Not a directory"});
         QCOMPARE(form().imageList().count(), 0);
     }
 
@@ -294,6 +509,30 @@ private slots:
         QVERIFY(QDir::match(files->nameFilters(), QStringLiteral("b.jpeg")));
         QVERIFY(!QDir::match(files->nameFilters(), QStringLiteral("image.png")));
         QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("PicturePreview")));
+    }
+
+    // The program stores nothing between runs: the picture dialog, used and
+    // closed, leaves no settings file behind.
+    void pictureDialogLeavesNoSettingsBehind()
+    {
+        const QString picture = writeJpeg("seen.jpg", 12, 9);
+        {
+            OpenPictureDialog dialog(&form());
+            dialog.setDirectory(Q(program_->desktop.path().string()));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QTest::keyClicks(name, "seen.jpg");
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.selectedFiles(), QStringList{picture});
+        }
+        QCoreApplication::processEvents();
+        QStringList written;
+        for (const auto& entry : fs::recursive_directory_iterator(configHome_->path()))
+            written << Q(entry.path().string());
+        QCOMPARE(written, QStringList());
     }
 
     void errorReportAddsAFullStopOnlyAfterLaterCharacters_data()
@@ -353,18 +592,18 @@ private slots:
         ui().RadioButton8->click(); // 200
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
 
-        QCOMPARE(boxes_.calls, QStringList{"Information: Resize operation completed"});
-        QVERIFY(errors_.isEmpty());
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(program_->errors.isEmpty());
         QCOMPARE(form().imageList().count(), 0);
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("one_small.jpg"))).width, 300);
-        QCOMPARE(testing::ReadJpegFacts(testing::ReadBytes(dir_->file("two_small.jpg"))).height, 267);
-        QVERIFY(!fs::exists(dir_->file("three_small.jpg")));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("one_small.jpg"))).width, 300);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("two_small.jpg"))).height, 267);
+        QVERIFY(!fs::exists(program_->desktop.file("three_small.jpg")));
     }
 
     void calculateShowsThePreviewSize()
     {
-        const std::string tmp = dir_->file("tmp");
+        const std::string tmp = program_->desktop.file("tmp");
         ::setenv("TMPDIR", tmp.c_str(), 1);
         form().AddImages({writeJpeg("one.jpg", 300, 200)});
         form().imageList().selectRow(0);
@@ -373,16 +612,89 @@ private slots:
         QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
     }
 
+    void aFailedBatchNamesTheFileAndShowsItsRow()
+    {
+        QStringList paths;
+        for (int row = 0; row < 40; ++row)
+            paths << writeJpeg("photo" + std::to_string(row) + ".jpg", 17, 13);
+        form().AddImages(paths);
+        testkit::WriteBytes(program_->desktop.file("photo31.jpg"), {'n', 'o', 'p', 'e'});
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
+        QCOMPARE(form().imageList().selectedRow(), 31);
+        QTreeView* view = ui().ListView1;
+        const QRect rowRect = view->visualRect(form().imageList().index(31, 0));
+        QVERIFY(view->viewport()->rect().contains(rowRect));
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QVERIFY(fs::exists(program_->desktop.file("photo30_small.jpg")));
+    }
+
+    void aFailedCalculatePutsThePreviewLabelBack()
+    {
+        form().AddImages({writeJpeg("good.jpg", 31, 23), writeJpeg("bad.jpg", 31, 23)});
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        const std::string tmp = program_->desktop.file("tmp");
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        const QString shown = ui().Label11->text();
+        QVERIFY(shown.endsWith(QStringLiteral("Kb")));
+        form().imageList().selectRow(1);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        ::unsetenv("TMPDIR");
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY(program_->errors[0].startsWith("JPEG error #53\n" + Q(program_->desktop.file("bad.jpg")) + "\n"));
+        QCOMPARE(ui().Label11->text(), shown);
+    }
+
+    // The real report: the message's line keeps its full stop, and a path far
+    // wider than the screen wraps instead of widening the box.
+    void theErrorBoxWrapsALongPath()
+    {
+        std::string folder = program_->desktop.path().string();
+        for (int depth = 0; depth < 12; ++depth)
+            folder += "/a_rather_long_folder_name_" + std::to_string(depth);
+        fs::create_directories(folder);
+        testkit::WriteBytes(folder + "/broken.jpg", {'n', 'o', 'p', 'e'});
+        form().setErrorReport(std::make_unique<MessageBoxErrorReport>(&form()));
+        QString text;
+        QSize boxSize;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            boxSize = box->size();
+            box->defaultButton()->click();
+        });
+        form().AddImages({Q(folder + "/broken.jpg")});
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("JPEG error #53."));
+        QCOMPARE(lines[1], Q(folder + "/broken.jpg"));
+        QVERIFY(boxSize.isValid());
+        QVERIFY2(boxSize.width() <= form().screen()->availableGeometry().width(),
+                 qPrintable(QString::number(boxSize.width())));
+    }
+
     void closingDuringABatchLetsItFinishFirst()
     {
         form().AddImages({writeJpeg("one.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
-        // The close arrives while the batch lets events run before its first row.
+        // The close arrives while the batch lets events run before its first
+        // row; the title says at once that it was heard (asked twice, said once).
+        QString titleMeanwhile;
         QTimer::singleShot(0, &form(), &QWidget::close);
-        ui().SpeedButton1->click();
-        QVERIFY(fs::exists(dir_->file("one_small.jpg")));
-        QVERIFY(fs::exists(dir_->file("two_small.jpg")));
+        QTimer::singleShot(0, &form(), &QWidget::close);
+        QTimer::singleShot(0, &form(), [&] { titleMeanwhile = form().windowTitle(); });
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QCOMPARE(titleMeanwhile, QStringLiteral("Kestrova - closing after this file"));
+        QVERIFY(fs::exists(program_->desktop.file("one_small.jpg")));
+        QVERIFY(fs::exists(program_->desktop.file("two_small.jpg")));
         QCOMPARE(form().imageList().count(), 0);
-        QVERIFY(boxes_.calls.isEmpty()); // the completion notice is not waited on
+        QVERIFY(screen_.log.empty()); // the completion notice is not waited on
         QVERIFY(!form().isVisible());
     }
 };

@@ -1,0 +1,50 @@
+// What the commands show or ask, written down in order, with the answers a
+// test scripts: the message boxes, the progress bar, the event pump and the
+// preview label in one log.
+#pragma once
+
+#include "commands/commandhooks.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrova::testkit {
+
+struct RecordedScreen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
+    std::vector<std::string> log;
+    std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers; "&No" when none is left
+    int pumps = 0;
+    std::function<void(int pump)> onPump; // runs inside the pump, as user input would
+    QString label;
+
+    void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
+    void information(const QString& text) override { log.push_back("information: " + text.toStdString()); }
+    bool warningYesNo(const QString& text) override
+    {
+        log.push_back("warning: " + text.toStdString());
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
+    void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
+    void runPendingEvents() override
+    {
+        log.push_back("pump");
+        ++pumps;
+        if (onPump)
+            onPump(pumps);
+    }
+    QString text() const override { return label; }
+    void setText(const QString& text) override
+    {
+        label = text;
+        log.push_back("label: " + text.toStdString());
+    }
+};
+
+} // namespace kestrova::testkit
