@@ -6,8 +6,6 @@
 #include "ui_Advanced.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 
 namespace kestrova {
 
@@ -31,7 +29,7 @@ void SetStayOnTop(QWidget& window, bool on)
 } // namespace
 
 TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow), folderBrowser_(folderBrowser)
+    : ToolWindow(parent), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow), folderBrowser_(folderBrowser)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("Form2"));
@@ -120,25 +118,6 @@ void TForm2::MetadataChoiceClick()
                                                                     : MetadataMode::None;
         mainWindow_.options().setMetadataMode(mode);
     });
-}
-
-void TForm2::closeEvent(QCloseEvent* event)
-{
-    // An accepted close destroys the window's native window, and the next
-    // show makes a new one, which some window managers show unpainted.
-    // Closing only hides the window, so it keeps its native window.
-    event->ignore();
-    hide();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does what the close button does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace kestrova

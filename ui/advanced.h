@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/toolwindow.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ class TForm3;
 // information. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
-class TForm2 : public QWidget {
+class TForm2 : public ToolWindow {
     Q_OBJECT
 
 public:
@@ -38,10 +38,6 @@ public:
     void RadioButton1Click();
     void CheckBox2Click();
     void MetadataChoiceClick();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class Body> void Guard(Body&& body);

@@ -5,11 +5,9 @@
 #include "ui/unit1.h"
 #include "ui_Bimagefolder.h"
 
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -22,7 +20,7 @@ QString DesktopFolder()
 }
 
 TForm3::TForm3(TForm1& mainWindow, const QString& desktop, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm3>()), mainWindow_(mainWindow),
+    : ToolWindow(parent), ui_(std::make_unique<Ui::TForm3>()), mainWindow_(mainWindow),
       desktop_(desktop.isEmpty() ? DesktopFolder() : desktop), model_(new FolderTreeModel(this)),
       openFolder_([](const QUrl& folder) { QDesktopServices::openUrl(folder); })
 {
@@ -165,25 +163,6 @@ void TForm3::RenameFolder(const QPersistentModelIndex& index, const QString& nam
         model_->Rename(index, name);
         ShellTreeView1Change(); // the selected folder may be the one renamed
     });
-}
-
-void TForm3::closeEvent(QCloseEvent* event)
-{
-    // An accepted close destroys the window's native window, and the next
-    // show makes a new one, which some window managers show unpainted.
-    // Closing only hides the window, so it keeps its native window.
-    event->ignore();
-    hide();
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does what "Cancel" does; an open in-place editor takes it first.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TForm3::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/toolwindow.h"
 #include <QRect>
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,7 @@ QString DesktopFolder();
 // The folder browser window: picks a folder in a tree that starts at the
 // desktop and adds the folder's JPEG files to the main window's list.
 // Closing it only hides it.
-class TForm3 : public QWidget {
+class TForm3 : public ToolWindow {
     Q_OBJECT
 
 public:
@@ -56,8 +56,6 @@ public:
     void Refresh1Click();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

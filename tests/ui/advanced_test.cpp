@@ -134,7 +134,7 @@ private slots:
 
     void tabGoesOnToThePhotoInformation()
     {
-        focusSizeField();
+        QVERIFY(focusSizeField());
         for (QWidget* next : {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
                               static_cast<QWidget*>(ui().RadioButton1), static_cast<QWidget*>(ui().CheckBox2),
                               static_cast<QWidget*>(ui().RadioButton10)}) {
