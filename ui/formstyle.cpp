@@ -37,6 +37,8 @@ QString FlatStyleSheet()
         "QToolButton[autoRaise=\"true\"] { border-color: transparent; background: transparent; }"
         "QToolButton[autoRaise=\"true\"]:hover { border-color: palette(highlight); background-color: palette(button); }"
         "#Bevel5 { border: none; border-left: 1px solid palette(mid); }"
+        // "Add from folder" needs all but the side padding to fit its frame.
+        "#SpeedButton3, #SpeedButton4 { padding: 1px 1px; }"
         "#Form3 QPushButton { border: 1px solid palette(mid); background-color: palette(button); padding: 2px 4px; }"
         "#Form3 QPushButton:hover { border-color: palette(highlight); }"
         "#Form3 QPushButton:focus { border-color: palette(shadow); }"
@@ -66,7 +68,8 @@ void DisconnectControls(QWidget* window)
 namespace {
 
 // The right edge a control may grow to: its panel's width, or for a control
-// placed on the window, the bevel that frames it.
+// placed on the window, two pixels short of the bevel that frames it, so that
+// its own border never meets the frame's line.
 int RightLimit(QWidget* control)
 {
     QWidget* parent = control->parentWidget();
@@ -80,7 +83,7 @@ int RightLimit(QWidget* control)
         const QRect frame = sibling->geometry();
         if (frame.contains(corner) || (corner.x() >= frame.left() && corner.x() < frame.right() &&
                                        corner.y() < frame.top() && corner.y() + control->height() > frame.top()))
-            limit = std::min(limit, frame.right() - 1);
+            limit = std::min(limit, frame.right() - 3);
     }
     return limit;
 }

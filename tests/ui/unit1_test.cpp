@@ -168,6 +168,9 @@ private slots:
                                      {"Panel2", "", {16, 112, 217, 49}},
                                      {"Panel3", "", {16, 48, 217, 37}},
                                  }));
+        // A button widened for its text keeps clear of the frame around it.
+        for (QWidget* button : {ui().SpeedButton3, ui().SpeedButton4})
+            QVERIFY(button->geometry().right() <= ui().Bevel3->geometry().right() - 3);
     }
 
     void popupMenuHasItsItemsInOrder()
