@@ -26,14 +26,6 @@ public:
     virtual void setValue(int value) = 0;
 };
 
-// Lets the pending window events run (repaints and user input), so the windows
-// stay usable during a long command.
-class EventPump {
-public:
-    virtual ~EventPump() = default;
-    virtual void runPendingEvents() = 0;
-};
-
 // A label whose text a command sets (the preview's result).
 class TextDisplay {
 public:

@@ -17,4 +17,9 @@ FileError::FileError(std::string path, const Error& cause)
 {
 }
 
+FileError::FileError(std::string path, const std::string& message, std::string detail)
+    : Error(message), path_(std::move(path)), detail_(std::move(detail))
+{
+}
+
 } // namespace kestrova

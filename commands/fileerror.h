@@ -13,6 +13,8 @@ namespace kestrova {
 class FileError : public Error {
 public:
     FileError(std::string path, const Error& cause);
+    // A failure already caught elsewhere (a batch's worker) as its texts.
+    FileError(std::string path, const std::string& message, std::string detail);
     const std::string& path() const noexcept { return path_; }
     const std::string& detail() const noexcept { return detail_; }
 

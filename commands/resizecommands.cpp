@@ -1,124 +1,269 @@
 #include "resizecommands.h"
 
+#include "batch/chains.h"
+#include "batch/runner.h"
 #include "commands/fileerror.h"
-#include "engine/filewrite.h"
 #include "engine/paths.h"
-#include "engine/resize.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 
+#include <QMetaObject>
+
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <new>
+#include <vector>
+
 namespace kestrova {
 
-// Marks a command as running and locks the list's rows for as long as it
-// lasts, also when it ends with an exception.
-class ResizeCommands::BusyScope {
-public:
-    explicit BusyScope(ResizeCommands& commands) : commands_(commands)
-    {
-        commands_.busy_ = true;
-        commands_.list_.setRowsLocked(true);
-    }
-    ~BusyScope()
-    {
-        commands_.list_.setRowsLocked(false);
-        commands_.busy_ = false;
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+namespace {
 
-private:
-    ResizeCommands& commands_;
+// Forms the job when the file starts, with the options of that moment, and
+// resizes; never throws.
+batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, const std::function<ResizeJob()>& job)
+{
+    try {
+        return resizeFile(job());
+    } catch (const std::bad_alloc&) {
+        batch::FileResult failed;
+        failed.message = "Out of memory";
+        return failed;
+    } catch (const std::exception& error) {
+        batch::FileResult failed;
+        failed.message = error.what();
+        return failed;
+    }
+}
+
+} // namespace
+
+// What a batch's threads share with the window's thread. The rows cannot
+// change while it runs (the list is locked); their ticks can.
+struct ResizeCommands::Batch {
+    explicit Batch(std::size_t count) : ticked(count), outcomes(count), started(count, 0) {}
+
+    std::vector<std::string> paths;
+    // Set on the window's thread as the ticks change, read by the workers.
+    std::vector<std::atomic<bool>> ticked;
+    // Written by the worker of a row, read by the runner once it is done.
+    std::vector<batch::FileResult> outcomes;
+    std::vector<char> started; // by the worker of a row; not vector<bool>, whose bits share bytes
+    std::vector<std::vector<std::size_t>> chains;
+    // No row starts after this one: the lowest failed row seen by any worker.
+    // A row before it still runs, and may turn out to be the first failure.
+    std::atomic<std::size_t> firstFailed{SIZE_MAX};
+    std::atomic<bool> stop{false};
+    bool stopAsked = false;    // window's thread: "Stop" or a close
+    bool failureShown = false; // window's thread
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
-                               ProgressDisplay& progress, EventPump& events, TextDisplay& previewLabel,
-                               bool lowColourScreen, std::function<std::string()> previewFolder)
-    : options_(options), list_(list), boxes_(boxes), progress_(progress), events_(events), previewLabel_(previewLabel),
-      lowColourScreen_(lowColourScreen), previewFolder_(std::move(previewFolder))
+                               ProgressDisplay& progress, TextDisplay& previewLabel, bool lowColourScreen,
+                               std::function<std::string()> previewFolder, ResizeFile resizeFile)
+    : options_(options), list_(list), boxes_(boxes), progress_(progress), previewLabel_(previewLabel),
+      lowColourScreen_(lowColourScreen), previewFolder_(std::move(previewFolder)), resizeFile_(std::move(resizeFile)),
+      jobs_(batch::AvailableProcessors())
 {
+    // Ticks stay live during a batch: the workers read them when a row starts.
+    QObject::connect(&list_, &QAbstractItemModel::dataChanged, &windowThread_,
+                     [this](const QModelIndex& first, const QModelIndex& last) {
+                         if (!batch_)
+                             return;
+                         for (int row = first.row(); row <= last.row() && row < list_.count(); ++row)
+                             batch_->ticked[std::size_t(row)] = list_.row(row).ticked;
+                     });
+}
+
+ResizeCommands::~ResizeCommands()
+{
+    if (batch_)
+        batch_->stop = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void ResizeCommands::Post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(&windowThread_, std::move(task), Qt::QueuedConnection);
 }
 
 void ResizeCommands::SpeedButton1Click()
 {
-    if (busy_)
+    if (isBusy())
         return;
     if (list_.count() < 1) {
         boxes_.error(QStringLiteral("There is no images in the list to resize"));
         return;
     }
-    if (const ResizeOptions chosen = options_.CurrentResizeOptions(); chosen.mode == OutputMode::WithSuffix) {
+    const ResizeOptions chosen = options_.CurrentResizeOptions();
+    if (chosen.mode == OutputMode::WithSuffix) {
         // Checked before any file: such a suffix would replace or misplace every one.
         if (const std::string problem = SuffixProblem(chosen.suffix); !problem.empty()) {
             boxes_.error(QString::fromStdString(problem));
             return;
         }
     }
-    {
-        BusyScope running(*this);
-        const int count = list_.count();
-        progress_.setMaximum(count);
-        for (int index = 0; index < count; ++index) {
-            events_.runPendingEvents();
-            if (list_.row(index).ticked)
-                ResizeRow(index, false);
-            progress_.setValue(index + 1);
+
+    const int count = list_.count();
+    auto run = std::make_shared<Batch>(std::size_t(count));
+    std::vector<ResizeJob> jobs;
+    for (int row = 0; row < count; ++row) {
+        run->paths.push_back(list_.row(row).path);
+        run->ticked[std::size_t(row)] = list_.row(row).ticked;
+        jobs.push_back(JobFor(run->paths.back(), chosen, lowColourScreen_));
+    }
+    // Rows that touch a common file run in list order, one after the other.
+    run->chains = batch::ChainFilesSharingAFile(jobs);
+
+    running_ = Running::Batch;
+    list_.setRowsLocked(true);
+    list_.ClearRowMarks();
+    progress_.setMaximum(count);
+    batch_ = run;
+
+    const auto work = [this, run](std::size_t row) {
+        if (!run->ticked[row] || run->stop || row > run->firstFailed)
+            return;
+        run->started[row] = 1;
+        Post([this, row] { list_.setRowMark(int(row), RowMark::Running); });
+        batch::FileResult& outcome = run->outcomes[row];
+        outcome = ResizeWithJob(
+            resizeFile_, [&] { return JobFor(run->paths[row], options_.CurrentResizeOptions(), lowColourScreen_); });
+        if (!outcome.written) {
+            std::size_t seen = run->firstFailed;
+            while (row < seen && !run->firstFailed.compare_exchange_weak(seen, row)) {
+            }
         }
+        const RowMark mark = outcome.written ? RowMark::Done : RowMark::Failed;
+        Post([this, row, mark] { list_.setRowMark(int(row), mark); });
+    };
+    // On the runner's thread, in list order.
+    const auto finished = [this, run](std::size_t row) {
+        const bool failed = run->started[row] != 0 && !run->outcomes[row].written;
+        if (failed)
+            run->stop = true;
+        Post([this, row, failed, outcome = run->outcomes[row]] { RowFinished(int(row), failed, outcome); });
+    };
+    const int jobCount = jobs_;
+    worker_ = std::thread([this, run, work, finished, jobCount] {
+        bool complete = false;
+        try {
+            const std::size_t ran = batch::RunChains(
+                run->chains, jobCount, work, finished, [](std::size_t) {}, &run->stop);
+            complete = ran == run->paths.size();
+        } catch (...) {
+            // No thread or no memory for the runner: the batch is not complete.
+        }
+        Post([this, complete] { BatchEnded(complete); });
+    });
+}
+
+void ResizeCommands::StopBatch()
+{
+    if (!isBatchRunning())
+        return;
+    batch_->stopAsked = true;
+    batch_->stop = true;
+}
+
+void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& outcome)
+{
+    if (!batch_ || batch_->failureShown)
+        return; // after the first failure in list order, the rest is not counted
+    if (!failed) {
+        if (!batch_->stopAsked)
+            progress_.setValue(row + 1);
+        return;
+    }
+    batch_->failureShown = true;
+    ShowFailedRow(row);
+    ReportFailure(batch_->paths[std::size_t(row)], outcome);
+}
+
+void ResizeCommands::ShowFailedRow(int row)
+{
+    // Show the user which row stopped the command.
+    list_.selectRow(row);
+    progress_.setValue(0);
+}
+
+void ResizeCommands::ReportFailure(const std::string& path, const batch::FileResult& outcome)
+{
+    if (reportFailure_)
+        reportFailure_(FileError(path, outcome.message, outcome.codecText));
+}
+
+void ResizeCommands::Finish()
+{
+    if (worker_.joinable())
+        worker_.join();
+    list_.setRowsLocked(false);
+    running_ = Running::Nothing;
+}
+
+void ResizeCommands::BatchEnded(bool complete)
+{
+    const std::shared_ptr<Batch> run = std::move(batch_);
+    Finish();
+    list_.ClearRowMarks();
+    if (complete && !run->failureShown && !run->stopAsked && !run->stop) {
+        progress_.setValue(0);
+        list_.ClearList();
+        boxes_.information(QStringLiteral("Resize operation completed"));
+    } else if (!run->failureShown) {
         progress_.setValue(0);
     }
-    list_.ClearList();
-    boxes_.information(QStringLiteral("Resize operation completed"));
+    if (ended_)
+        ended_();
 }
 
 void ResizeCommands::SpeedButton5Click()
 {
-    if (busy_ || list_.selectedRow() < 0)
+    if (isBusy())
         return;
-    BusyScope running(*this);
-    events_.runPendingEvents();
-    const QString before = previewLabel_.text();
-    previewLabel_.setText(QStringLiteral("Calculating"));
-    // The selection may have moved while events ran; rows cannot have gone.
     const int selected = list_.selectedRow();
     if (selected < 0)
         return;
-    ResizeResult result;
-    try {
-        result = ResizeRow(selected, true);
-    } catch (...) {
-        previewLabel_.setText(before); // the error report says what happened
-        throw;
-    }
-    const std::uint64_t bytes = FileSizeOf(result.written);
-    previewLabel_.setText(QString::fromStdString(KilobyteText(bytes)));
+    running_ = Running::Preview;
+    list_.setRowsLocked(true);
+    const QString before = previewLabel_.text();
+    previewLabel_.setText(QStringLiteral("Calculating"));
+    const std::string path = list_.row(selected).path;
+    const std::string folder = previewFolder_();
+    worker_ = std::thread([this, selected, path, folder, before] {
+        const batch::FileResult outcome = ResizeWithJob(resizeFile_, [&] {
+            return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_);
+        });
+        Post([this, selected, path, outcome, before] { PreviewEnded(selected, path, outcome, before); });
+    });
 }
 
-ResizeResult ResizeCommands::ResizeRow(int row, bool preview)
+void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,
+                                  const QString& before)
 {
-    const std::string& path = list_.row(row).path;
-    try {
-        return NamingFile(path, [&] {
-            const ResizeOptions options = options_.CurrentResizeOptions();
-            return ResizeImageFile(preview ? PreviewJobFor(path, options, previewFolder_(), lowColourScreen_)
-                                           : JobFor(path, options, lowColourScreen_));
-        });
-    } catch (...) {
-        // Show the user which row stopped the command.
-        list_.selectRow(row);
-        progress_.setValue(0);
-        throw;
+    Finish();
+    if (outcome.written) {
+        previewLabel_.setText(QString::fromStdString(KilobyteText(outcome.bytes)));
+    } else {
+        ShowFailedRow(row);
+        previewLabel_.setText(before); // the error report says what happened
+        ReportFailure(path, outcome);
     }
+    if (ended_)
+        ended_();
 }
 
 void ResizeCommands::Removeselectedimage1Click()
 {
-    if (busy_)
+    if (isBusy())
         return;
     list_.RemoveRow(list_.selectedRow());
 }
 
 void ResizeCommands::Removeallimages1Click()
 {
-    if (busy_)
+    if (isBusy())
         return;
     if (boxes_.warningYesNo(QStringLiteral("Are you sure you want to clear the list?")))
         list_.ClearList();

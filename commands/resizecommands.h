@@ -2,42 +2,72 @@
 
 #include "commandhooks.h"
 
+#include "batch/resizeone.h"
 #include "engine/resize.h"
 
+#include <QObject>
+
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace kestrova {
 
+class FileError;
 class ImageListModel;
 class ResizeOptionModel;
 
 // The commands of the main window that act on the image list: the batch
 // resize ("Resize"), the file size preview ("Calculate") and the list's popup
-// menu. Errors are not caught here: an exception leaves the command where it
-// happened and the window's error report shows it.
+// menu.
 //
-// A batch and a preview let pending window events run while they work. Until
-// they return, isBusy() is true, the list's rows are locked (adding, removing
-// and clearing rows do nothing) and the commands below that would start another
-// batch or preview, or remove rows, return without doing anything. Option
-// changes and ticks stay live and apply to the rows processed after them.
+// A batch and a preview resize on worker threads; the commands return at once
+// and the window's thread goes on with its events. Everything they show (the
+// progress bar, the rows' marks, the label, the boxes, the failure report)
+// happens on the window's thread, through its event loop. Until they end,
+// isBusy() is true, the list's rows are locked (adding, removing and clearing
+// rows do nothing) and the commands below that would start another batch or
+// preview, or remove rows, return without doing anything. Option changes and
+// ticks stay live and apply to the rows that start after them.
 class ResizeCommands {
 public:
+    // Resizes one file; called on worker threads, several at once.
+    using ResizeFile = std::function<batch::FileResult(const ResizeJob&)>;
+
     // `lowColourScreen`: the screen shows 8 bits per pixel or fewer, so colour
     // files are quantised when decoded. `previewFolder` gives the folder of the
-    // preview file, asked for at each preview. All references must outlive this object.
+    // preview file, asked for at each preview. All references must outlive
+    // this object, which is made and used on the window's thread.
     ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes, ProgressDisplay& progress,
-                   EventPump& events, TextDisplay& previewLabel, bool lowColourScreen,
-                   std::function<std::string()> previewFolder);
+                   TextDisplay& previewLabel, bool lowColourScreen, std::function<std::string()> previewFolder,
+                   ResizeFile resizeFile = batch::ResizeOne);
+    // Stops a running batch and waits for its running files.
+    ~ResizeCommands();
     ResizeCommands(const ResizeCommands&) = delete;
     ResizeCommands& operator=(const ResizeCommands&) = delete;
 
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return running_ != Running::Nothing; }
+    bool isBatchRunning() const { return running_ == Running::Batch; }
 
-    // "Resize": resizes every ticked row with the options current when the row
-    // is reached, then empties the list and reports completion.
+    // Where the failure that ends a batch or a preview goes: it names the file.
+    void setFailureReport(std::function<void(const FileError&)> report) { reportFailure_ = std::move(report); }
+    // Called when a batch or a preview has ended, after its boxes.
+    void setEndNotice(std::function<void()> notice) { ended_ = std::move(notice); }
+    // How many files a batch resizes side by side: the processor count unless set.
+    void setJobs(int jobs) { jobs_ = jobs; }
+    // Replaces the resize of one file (for tests); only while nothing runs.
+    void setResizeFile(ResizeFile resizeFile) { resizeFile_ = std::move(resizeFile); }
+
+    // "Resize": starts resizing every ticked row, each with the options current
+    // when it starts; when every ticked row is done, empties the list and
+    // reports completion. The first failure in list order stops the batch:
+    // no file starts after it, the running ones finish, the failing row is
+    // selected, the progress bar goes back to 0 and the failure is reported.
     void SpeedButton1Click();
+    // "Stop": no further file starts; the running ones finish, the list stays
+    // and the progress bar goes back to 0.
+    void StopBatch();
     // "Calculate": resizes the selected row (ticked or not) into the temporary
     // preview file and shows that file's size in the preview label.
     void SpeedButton5Click();
@@ -51,22 +81,36 @@ public:
     void Uncheckallimages1Click();
 
 private:
-    class BusyScope;
+    enum class Running { Nothing, Batch, Preview };
+    struct Batch;
 
-    // Resizes the file of `row` (into the preview file when `preview`). A
-    // failure comes out as a FileError naming the file, with the row selected
-    // and the progress bar back at 0.
-    ResizeResult ResizeRow(int row, bool preview);
+    // Runs `task` on the window's thread, from any thread.
+    void Post(std::function<void()> task);
+    // On the window's thread: one row's outcome, in list order.
+    void RowFinished(int row, bool failed, const batch::FileResult& outcome);
+    void BatchEnded(bool complete);
+    void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before);
+    // Joins the worker and unlocks the list.
+    void Finish();
+    void ShowFailedRow(int row);
+    void ReportFailure(const std::string& path, const batch::FileResult& outcome);
 
     ResizeOptionModel& options_;
     ImageListModel& list_;
     MessageBoxes& boxes_;
     ProgressDisplay& progress_;
-    EventPump& events_;
     TextDisplay& previewLabel_;
     const bool lowColourScreen_;
     const std::function<std::string()> previewFolder_;
-    bool busy_ = false;
+    ResizeFile resizeFile_;
+    int jobs_;
+    std::function<void(const FileError&)> reportFailure_;
+    std::function<void()> ended_;
+    // Lives on the window's thread: the workers post to it.
+    QObject windowThread_;
+    Running running_ = Running::Nothing;
+    std::shared_ptr<Batch> batch_;
+    std::thread worker_;
 };
 
 } // namespace kestrova

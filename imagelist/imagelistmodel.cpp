@@ -4,6 +4,7 @@
 #include "engine/paths.h"
 
 #include <QFile>
+#include <QFont>
 
 #include <algorithm>
 
@@ -60,6 +61,19 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
             return colour;
         break;
     }
+    case Qt::FontRole:
+        if (r.mark == RowMark::Running) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        break;
+    case Qt::ForegroundRole:
+        if (r.mark == RowMark::Done)
+            return QColor(Qt::gray);
+        if (r.mark == RowMark::Failed)
+            return QColor(Qt::red);
+        break;
     }
     return QVariant();
 }
@@ -151,6 +165,20 @@ void ImageListModel::SetAllTicked(bool ticked)
 {
     for (int r = 0; r < count(); ++r)
         setTicked(r, ticked);
+}
+
+void ImageListModel::setRowMark(int row, RowMark mark)
+{
+    if (row < 0 || row >= count() || rows_[std::size_t(row)].mark == mark)
+        return;
+    rows_[std::size_t(row)].mark = mark;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole});
+}
+
+void ImageListModel::ClearRowMarks()
+{
+    for (int r = 0; r < count(); ++r)
+        setRowMark(r, RowMark::None);
 }
 
 int ImageListModel::selectedRow() const

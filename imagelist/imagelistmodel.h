@@ -13,15 +13,19 @@
 
 namespace kestrova {
 
+// Where a row stands in the running batch.
+enum class RowMark { None, Running, Done, Failed };
+
 // One file of the image list.
 struct ImageRow {
     std::string name; // the file name part of the path
     int width = 0;    // from the JPEG header
     int height = 0;
-    std::uint64_t bytes = 0; // the file's size
-    std::string path;        // the full path exactly as given to AddImage
-    bool ticked = true;      // the batch processes the row only when ticked
-    int icon = 4;            // the picture beside the name: index 4 of the window's image list
+    std::uint64_t bytes = 0;      // the file's size
+    std::string path;             // the full path exactly as given to AddImage
+    bool ticked = true;           // the batch processes the row only when ticked
+    int icon = 4;                 // the picture beside the name: index 4 of the window's image list
+    RowMark mark = RowMark::None; // shown as bold (running), grey (done) or red (failed) text
 };
 
 // The files collected for resizing, in the order they were added, shown by the
@@ -76,6 +80,9 @@ public:
     void setTicked(int row, bool ticked);
     // Ticks or unticks every row, first to last.
     void SetAllTicked(bool ticked);
+    // The batch's mark of a row; an index out of range does nothing.
+    void setRowMark(int row, RowMark mark);
+    void ClearRowMarks();
 
     QItemSelectionModel* selectionModel() { return &selection_; }
     // The selected row's index, or -1 when no row is selected.

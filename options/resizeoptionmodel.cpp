@@ -102,6 +102,7 @@ int ResizeOptionModel::quality() const
 
 ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     ResizeOptions options;
     options.size = newimagesize();
     options.quality = quality();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 namespace kestrova {
 
 // The size group of the main window, in the order the choices are examined.
@@ -17,24 +19,29 @@ enum class QualityChoice { Low, Medium, Normal, High, Custom };
 // every change of a control; the commands call CurrentResizeOptions() before
 // every file, so a change made during a batch applies to the files after it.
 // Every start begins with the defaults below; nothing is stored.
+//
+// The setters and the getters belong to the window's thread; only
+// CurrentResizeOptions() may also be called from another thread (a batch's
+// worker), so it and the setters share a lock. Reads on the window's thread
+// need none: nothing else writes.
 class ResizeOptionModel {
 public:
     // Exactly one choice of each group is selected at any time.
-    void setSizeChoice(SizeChoice choice) { sizeChoice_ = choice; }
-    void setQualityChoice(QualityChoice choice) { qualityChoice_ = choice; }
-    void setOutputMode(OutputMode mode) { outputMode_ = mode; }
+    void setSizeChoice(SizeChoice choice) { Set(sizeChoice_, choice); }
+    void setQualityChoice(QualityChoice choice) { Set(qualityChoice_, choice); }
+    void setOutputMode(OutputMode mode) { Set(outputMode_, mode); }
     // The custom size field's text as it stands, also while it is being typed;
     // it is read only when a size is needed (see CustomSizeFromText).
-    void setCustomSizeText(const QString& text) { customSizeText_ = text; }
+    void setCustomSizeText(const QString& text) { Set(customSizeText_, text); }
     // The custom quality slider's position, 0..25.
-    void setCustomQualityPosition(int position) { customQualityPosition_ = position; }
+    void setCustomQualityPosition(int position) { Set(customQualityPosition_, position); }
     // The suffix exactly as typed; an empty text is allowed.
-    void setSuffix(const QString& suffix) { suffix_ = suffix; }
+    void setSuffix(const QString& suffix) { Set(suffix_, suffix); }
     // The resampling group of the advanced options window.
-    void setResampleFilter(ResampleFilter filter) { filter_ = filter; }
+    void setResampleFilter(ResampleFilter filter) { Set(filter_, filter); }
     // The photo information group of the advanced options window.
-    void setUpright(bool upright) { upright_ = upright; }
-    void setMetadataMode(MetadataMode mode) { metadataMode_ = mode; }
+    void setUpright(bool upright) { Set(upright_, upright); }
+    void setMetadataMode(MetadataMode mode) { Set(metadataMode_, mode); }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -55,6 +62,13 @@ public:
     ResizeOptions CurrentResizeOptions() const;
 
 private:
+    template <class Value> void Set(Value& field, const Value& value)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        field = value;
+    }
+
+    mutable std::mutex mutex_;
     SizeChoice sizeChoice_ = SizeChoice::Size400;
     QualityChoice qualityChoice_ = QualityChoice::Normal;
     OutputMode outputMode_ = OutputMode::WithSuffix;

@@ -1,6 +1,5 @@
 #include "qtcommandhooks.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -40,6 +39,5 @@ void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }
 void ProgressBarDisplay::setValue(int value) { bar_->setValue(value); }
 QString LabelDisplay::text() const { return label_->text(); }
 void LabelDisplay::setText(const QString& text) { label_->setText(text); }
-void ApplicationEventPump::runPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 } // namespace kestrova

@@ -68,10 +68,4 @@ private:
     QLabel* label_;
 };
 
-// Runs the application's pending events.
-class ApplicationEventPump final : public EventPump {
-public:
-    void runPendingEvents() override;
-};
-
 } // namespace kestrova

@@ -67,9 +67,8 @@ bool QualifiesAsDroppedJpeg(const QString& path)
 
 TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     : QWidget(parent), ui_(SetUpControls(this)), qtBoxes_(this), boxes_(&qtBoxes_), progress_(ui_->ProgressBar1),
-      previewLabel_(ui_->Label11),
-      commands_(std::make_unique<ResizeCommands>(options_, list_, boxes_, progress_, events_, previewLabel_,
-                                                 lowColourScreen, TempFolder)),
+      previewLabel_(ui_->Label11), commands_(std::make_unique<ResizeCommands>(
+                                       options_, list_, boxes_, progress_, previewLabel_, lowColourScreen, TempFolder)),
       errorReport_(std::make_unique<MessageBoxErrorReport>(this)),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {
@@ -127,6 +126,10 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     sponsorFont.setUnderline(true);
     ui_->Label3->setFont(sponsorFont);
     ui_->Label3->installEventFilter(this);
+
+    commands_->setFailureReport(
+        [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorText(error)); }); });
+    commands_->setEndNotice([this] { CommandEnded(); });
 
     ConnectOptions();
     ConnectCommands();
@@ -222,21 +225,27 @@ void TForm1::ConnectCommands()
             [this] { Guard([this] { commands_->Uncheckallimages1Click(); }); });
 }
 
-template <class Body> void TForm1::RunLongCommand(Body&& body)
-{
-    Guard(std::forward<Body>(body));
-    if (closeRequested_ && !commands_->isBusy())
-        close();
-}
-
 void TForm1::SpeedButton1Click()
 {
-    RunLongCommand([this] { commands_->SpeedButton1Click(); });
+    if (commands_->isBatchRunning()) {
+        commands_->StopBatch();
+        return;
+    }
+    Guard([this] { commands_->SpeedButton1Click(); });
+    if (commands_->isBatchRunning())
+        ui_->SpeedButton1->setText(QStringLiteral("Stop"));
 }
 
 void TForm1::SpeedButton5Click()
 {
-    RunLongCommand([this] { commands_->SpeedButton5Click(); });
+    Guard([this] { commands_->SpeedButton5Click(); });
+}
+
+void TForm1::CommandEnded()
+{
+    ui_->SpeedButton1->setText(QStringLiteral("Resize"));
+    if (closeRequested_ && !commands_->isBusy())
+        close();
 }
 
 void TForm1::SpeedButton6Click()
@@ -297,7 +306,8 @@ void TForm1::Label3Click()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (commands_->isBusy()) {
-        // Let the running command finish its file; the window closes after it.
+        // A batch stops: the running files finish, then the window closes.
+        commands_->StopBatch();
         if (!closeRequested_)
             setWindowTitle(windowTitle() + QStringLiteral(" - closing after this file"));
         closeRequested_ = true;

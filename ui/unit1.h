@@ -91,8 +91,8 @@ private:
     void ConnectCommands();
     // Runs a handler's body through the error report.
     template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
-    // Runs a command that pumps events; a close asked for meanwhile happens after it.
-    template <class Body> void RunLongCommand(Body&& body);
+    // After a batch or a preview: "Resize" back, and a close asked for meanwhile.
+    void CommandEnded();
 
     std::unique_ptr<Ui::TForm1> ui_;
     QMenu* PopupMenu1 = nullptr;
@@ -103,7 +103,6 @@ private:
     NoticesUntilClosing boxes_;
     ProgressBarDisplay progress_;
     LabelDisplay previewLabel_;
-    ApplicationEventPump events_;
     std::unique_ptr<ResizeCommands> commands_;
     std::unique_ptr<ErrorReport> errorReport_;
     std::function<std::optional<QStringList>()> choosePictures_;

@@ -8,8 +8,11 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "support/fixtures.h"
+#include "support/held_resize.h"
 #include "support/photo_fixtures.h"
 #include "support/recorded_screen.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +37,13 @@ using testkit::WriteBytes;
 class ResizeCommandsTest : public ::testing::Test {
 protected:
     // The preview writes into the temporary folder: keep it inside the test's folder.
-    void SetUp() override { fs::create_directory(tempFolder()); }
+    void SetUp() override
+    {
+        fs::create_directory(tempFolder());
+        commands.setFailureReport([this](const FileError& error) { failure = error; });
+    }
+    // A held file must not keep the commands from ending.
+    void TearDown() override { held.release(); }
 
     std::string tempFolder() const { return dir.file("tmp"); }
     std::string previewFile() const { return tempFolder() + "/" + kPreviewFileName; }
@@ -60,10 +69,23 @@ protected:
     ImageListModel list;
     RecordedScreen screen;
     std::function<std::string()> previewFolder = [this] { return tempFolder() + "/"; };
-    ResizeCommands commands{options, list, screen, screen, screen, screen, false, previewFolder};
-
-private:
+    // Files named "...held.jpg" wait on their worker until held.release().
+    testkit::HeldResize held{{"held.jpg"}};
+    ResizeCommands::ResizeFile resizeFile = [this](const ResizeJob& job) { return held(job); };
+    ResizeCommands commands{options, list, screen, screen, screen, false, previewFolder, resizeFile};
+    std::optional<FileError> failure;
 };
+
+// Lets the window's events run until the batch or preview has ended.
+bool Ended(const ResizeCommands& commands)
+{
+    return QTest::qWaitFor([&] { return !commands.isBusy(); });
+}
+// Lets them run until `count` files are held on their workers.
+bool Holding(const testkit::HeldResize& held, int count)
+{
+    return QTest::qWaitFor([&] { return held.waiting() == count; });
+}
 
 using Log = std::vector<std::string>;
 
@@ -82,9 +104,10 @@ TEST_F(ResizeCommandsTest, TheBatchResizesTickedRowsThenClearsTheList)
     options.setSizeChoice(SizeChoice::Size200);
 
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
 
-    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump", "position 2", "pump", "position 3",
-                               "position 0", "information: Resize operation completed"}));
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "position 1", "position 2", "position 3", "position 0",
+                               "information: Resize operation completed"}));
     EXPECT_EQ(list.count(), 0);
     EXPECT_FALSE(commands.isBusy());
     const auto facts = ReadJpegFacts(ReadBytes(output("a")));
@@ -100,9 +123,10 @@ TEST_F(ResizeCommandsTest, AnAllUntickedListWritesNothingAndCompletes)
     addImage("b");
     commands.Uncheckallimages1Click();
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
 
-    EXPECT_EQ(screen.log, (Log{"maximum 2", "pump", "position 1", "pump", "position 2", "position 0",
-                               "information: Resize operation completed"}));
+    EXPECT_EQ(screen.log,
+              (Log{"maximum 2", "position 1", "position 2", "position 0", "information: Resize operation completed"}));
     EXPECT_EQ(list.count(), 0);
     EXPECT_FALSE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
@@ -113,13 +137,10 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     addImage("a");
     Spoil(addImage("b"));
     addImage("c");
+    commands.setJobs(1); // one after the other, so "c" cannot have started before "b" failed
 
-    std::optional<FileError> failure;
-    try {
-        commands.SpeedButton1Click();
-    } catch (const FileError& error) {
-        failure = error;
-    }
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
 
     // The error names the file and the row that stopped the batch is selected.
     ASSERT_TRUE(failure);
@@ -128,7 +149,7 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     // libjpeg's text for the bytes "no" where a JPEG file starts.
     EXPECT_EQ(failure->detail(), "Not a JPEG file: starts with 0x6e 0x6f");
     EXPECT_EQ(list.selectedRow(), 1);
-    EXPECT_EQ(screen.log, (Log{"maximum 3", "pump", "position 1", "pump", "position 0"}));
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "position 1", "position 0"}));
     EXPECT_TRUE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
     EXPECT_FALSE(fs::exists(output("c")));
@@ -164,24 +185,25 @@ TEST_F(ResizeCommandsTest, ASuffixThatWouldReplaceOrMisplaceFilesStopsTheBatchBe
     // Overwriting takes no suffix: the same empty box does not stop it.
     options.setOutputMode(OutputMode::Overwrite);
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
     EXPECT_EQ(ReadJpegFacts(ReadBytes(a)).height, 400);
 }
 
 TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
 {
-    addImage("a");
+    addImage("a_held");
     addImage("b");
-    screen.onPump = [&](int pump) {
-        if (pump == 2) {
-            options.setQualityChoice(QualityChoice::Low);
-            options.setSizeChoice(SizeChoice::Custom);
-            options.setCustomSizeText("$32");
-        }
-    };
+    commands.setJobs(1);
 
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1)); // "a_held" has its options; "b" has not started
+    options.setQualityChoice(QualityChoice::Low);
+    options.setSizeChoice(SizeChoice::Custom);
+    options.setCustomSizeText("$32");
+    held.release();
+    ASSERT_TRUE(Ended(commands));
 
-    const auto first = ReadJpegFacts(ReadBytes(output("a")));
+    const auto first = ReadJpegFacts(ReadBytes(output("a_held")));
     const auto second = ReadJpegFacts(ReadBytes(output("b")));
     EXPECT_EQ(first.height, 400);
     EXPECT_EQ(second.height, 50);
@@ -192,31 +214,33 @@ TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
 
 TEST_F(ResizeCommandsTest, WhileTheBatchRunsTheListAndTheCommandsWait)
 {
+    addImage("held");
     addImage("a");
     addImage("b");
     addImage("c");
-    list.selectRow(0);
-    screen.onPump = [&](int pump) {
-        if (pump != 1)
-            return;
-        EXPECT_TRUE(commands.isBusy());
-        const std::size_t before = screen.log.size();
-        commands.SpeedButton1Click();
-        commands.SpeedButton5Click();
-        commands.Removeselectedimage1Click();
-        commands.Removeallimages1Click();
-        EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
-        EXPECT_FALSE(list.ClearList());
-        EXPECT_EQ(screen.log.size(), before) << "a command ran inside the batch";
-        EXPECT_EQ(list.count(), 3);
-        // Ticks stay live: the last row is skipped, the middle one done.
-        commands.Uncheckallimages1Click();
-        list.setTicked(1, true);
-    };
+    list.selectRow(1);
+    commands.setJobs(1);
 
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1));
+    EXPECT_TRUE(commands.isBusy());
+    const std::size_t before = screen.log.size();
+    commands.SpeedButton1Click();
+    commands.SpeedButton5Click();
+    commands.Removeselectedimage1Click();
+    commands.Removeallimages1Click();
+    EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
+    EXPECT_FALSE(list.ClearList());
+    EXPECT_EQ(screen.log.size(), before) << "a command ran inside the batch";
+    EXPECT_EQ(list.count(), 4);
+    // Ticks stay live: the last row is skipped, the middle one done.
+    commands.Uncheckallimages1Click();
+    list.setTicked(2, true);
+    held.release();
+    ASSERT_TRUE(Ended(commands));
 
-    EXPECT_EQ(screen.pumps, 3);
+    EXPECT_EQ(held.started(), (std::vector<std::string>{dir.file("held.jpg"), dir.file("b.jpg")}));
+    EXPECT_TRUE(fs::exists(output("held")));
     EXPECT_FALSE(fs::exists(output("a")));
     EXPECT_TRUE(fs::exists(output("b")));
     EXPECT_FALSE(fs::exists(output("c")));
@@ -233,10 +257,11 @@ TEST_F(ResizeCommandsTest, ThePreviewShowsTheSizeOfTheTemporaryFile)
     const auto sourceBytes = ReadBytes(dir.file("b.jpg"));
 
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
 
     ASSERT_TRUE(fs::exists(previewFile()));
     const std::string sizeText = std::to_string(fs::file_size(previewFile()) / 1024) + " Kb";
-    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating", "label: " + sizeText}));
+    EXPECT_EQ(screen.log, (Log{"label: Calculating", "label: " + sizeText}));
     EXPECT_EQ(ReadJpegFacts(ReadBytes(previewFile())).height, 400);
     EXPECT_EQ(ReadBytes(dir.file("b.jpg")), sourceBytes);
     EXPECT_FALSE(fs::exists(output("b")));
@@ -250,9 +275,11 @@ TEST_F(ResizeCommandsTest, APreviewUsesTheOptionsOfTheMomentAndReplacesTheLastOn
     list.selectRow(0);
     options.setQualityChoice(QualityChoice::High);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const auto high = ReadBytes(previewFile());
     options.setQualityChoice(QualityChoice::Low);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const auto low = ReadBytes(previewFile());
     EXPECT_LT(low.size(), high.size());
     EXPECT_EQ(screen.log.back(), "label: " + std::to_string(low.size() / 1024) + " Kb");
@@ -271,8 +298,10 @@ TEST_F(ResizeCommandsTest, ThePreviewAndTheBatchUseTheChosenFilter)
 
     options.setResampleFilter(ResampleFilter::Lanczos);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     EXPECT_EQ(ReadBytes(previewFile()), expected);
     commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
     EXPECT_EQ(ReadBytes(output("a")), expected);
 }
 
@@ -286,15 +315,18 @@ TEST_F(ResizeCommandsTest, APreviewHonoursThePhotoInformationChoices)
     options.setSizeChoice(SizeChoice::Size200);
 
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const auto kept = ReadBytes(previewFile());
     EXPECT_EQ(ReadJpegFacts(kept).width, 300);
     options.setUpright(true);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const auto upright = ReadBytes(previewFile());
     EXPECT_EQ(ReadJpegFacts(upright).width, 200);
     EXPECT_EQ(ReadJpegFacts(upright).height, 300);
     options.setMetadataMode(MetadataMode::All);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const auto all = ReadBytes(previewFile());
     // The camera's information, less its thumbnail, comes along.
     const auto segmentsOf = [](const std::vector<std::uint8_t>& bytes) {
@@ -315,10 +347,12 @@ TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)
     ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder(), false));
     ASSERT_NE(ReadBytes(previewFile()), quantised);
 
-    ResizeCommands lowColour(options, list, screen, screen, screen, screen, true, previewFolder);
+    ResizeCommands lowColour(options, list, screen, screen, screen, true, previewFolder);
     lowColour.SpeedButton5Click();
+    ASSERT_TRUE(Ended(lowColour));
     EXPECT_EQ(ReadBytes(previewFile()), quantised);
     lowColour.SpeedButton1Click();
+    ASSERT_TRUE(Ended(lowColour));
     EXPECT_EQ(ReadBytes(output("a")), quantised);
 }
 
@@ -332,30 +366,22 @@ TEST_F(ResizeCommandsTest, APreviewWithoutSelectionDoesNothing)
 
 TEST_F(ResizeCommandsTest, WhileThePreviewRunsNoBatchStartsAndRowsStay)
 {
-    addImage("a");
+    addImage("held");
     list.selectRow(0);
-    screen.onPump = [&](int) {
-        EXPECT_TRUE(commands.isBusy());
-        commands.SpeedButton1Click();
-        commands.SpeedButton5Click();
-        commands.Removeselectedimage1Click();
-        EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
-    };
     commands.SpeedButton5Click();
-    ASSERT_EQ(screen.log.size(), 3u);
-    EXPECT_EQ(screen.log[1], "label: Calculating");
+    ASSERT_TRUE(Holding(held, 1));
+    EXPECT_TRUE(commands.isBusy());
+    commands.SpeedButton1Click();
+    commands.SpeedButton5Click();
+    commands.Removeselectedimage1Click();
+    EXPECT_FALSE(list.AddImage(dir.file("held.jpg")));
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+    ASSERT_EQ(screen.log.size(), 2u);
+    EXPECT_EQ(screen.log[0], "label: Calculating");
     EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(held.started().size(), 1u);
     EXPECT_TRUE(fs::exists(previewFile()));
-}
-
-TEST_F(ResizeCommandsTest, APreviewWhoseSelectionWentWhileEventsRanStops)
-{
-    addImage("a");
-    list.selectRow(0);
-    screen.onPump = [&](int) { list.selectRow(-1); };
-    commands.SpeedButton5Click();
-    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating"}));
-    EXPECT_FALSE(fs::exists(previewFile()));
 }
 
 TEST_F(ResizeCommandsTest, AFailedPreviewNamesTheFileAndPutsTheLabelBack)
@@ -365,17 +391,19 @@ TEST_F(ResizeCommandsTest, AFailedPreviewNamesTheFileAndPutsTheLabelBack)
     Spoil(spoilt);
     list.selectRow(0);
     commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
     const std::string shown = screen.label.toStdString();
     list.selectRow(1);
     screen.log.clear();
-    try {
-        commands.SpeedButton5Click();
+    commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
+    if (!failure) {
         ADD_FAILURE() << "the preview of a damaged file succeeded";
-    } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), "JPEG error #53");
-        EXPECT_EQ(error.path(), spoilt);
+    } else {
+        EXPECT_STREQ(failure->what(), "JPEG error #53");
+        EXPECT_EQ(failure->path(), spoilt);
     }
-    EXPECT_EQ(screen.log, (Log{"pump", "label: Calculating", "position 0", "label: " + shown}));
+    EXPECT_EQ(screen.log, (Log{"label: Calculating", "position 0", "label: " + shown}));
     EXPECT_EQ(list.selectedRow(), 1);
     EXPECT_FALSE(commands.isBusy());
 }

@@ -1,22 +1,19 @@
 // What the commands show or ask, written down in order, with the answers a
-// test scripts: the message boxes, the progress bar, the event pump and the
-// preview label in one log.
+// test scripts: the message boxes, the progress bar and the preview label in
+// one log.
 #pragma once
 
 #include "commands/commandhooks.h"
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace kestrova::testkit {
 
-struct RecordedScreen final : MessageBoxes, ProgressDisplay, EventPump, TextDisplay {
+struct RecordedScreen final : MessageBoxes, ProgressDisplay, TextDisplay {
     std::vector<std::string> log;
     std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers; "&No" when none is left
-    int pumps = 0;
-    std::function<void(int pump)> onPump; // runs inside the pump, as user input would
     QString label;
 
     void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
@@ -32,13 +29,6 @@ struct RecordedScreen final : MessageBoxes, ProgressDisplay, EventPump, TextDisp
     }
     void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
     void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
-    void runPendingEvents() override
-    {
-        log.push_back("pump");
-        ++pumps;
-        if (onPump)
-            onPump(pumps);
-    }
     QString text() const override { return label; }
     void setText(const QString& text) override
     {

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "support/fixtures.h"
+#include "support/held_resize.h"
 #include "support/recorded_screen.h"
 #include "ui/errorreport.h"
 #include "ui/picturedialog.h"
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<ProgramFixture> program_;
     RecordedScreen screen_; // the commands' message boxes
     std::unique_ptr<testkit::TempDir> configHome_;
+    // Files named "...held.jpg" wait on their worker until released.
+    std::unique_ptr<testkit::HeldResize> held_;
 
     TForm1& form() { return program_->windows->Form1; }
     Ui::TForm1& ui() { return form().ui(); }
@@ -87,6 +90,25 @@ private:
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
     }
     QStringList rowNames() const { return program_->rowNames(); }
+    // Lets the window's events run until the batch or preview has ended.
+    bool commandEnded()
+    {
+        return QTest::qWaitFor([this] { return !form().commands().isBusy(); });
+    }
+    bool holding(int count)
+    {
+        return QTest::qWaitFor([&] { return held_->waiting() == count; });
+    }
+    QVariant rowLook(int row, int role) { return form().imageList().index(row, 0).data(role); }
+    bool rowIsBold(int row) { return rowLook(row, Qt::FontRole).value<QFont>().bold(); }
+    QColor rowColour(int row) { return rowLook(row, Qt::ForegroundRole).value<QColor>(); }
+    std::vector<std::string> startedNames()
+    {
+        std::vector<std::string> names;
+        for (const std::string& path : held_->started())
+            names.push_back(fs::path(path).filename().string());
+        return names;
+    }
 
 private slots:
     void initTestCase()
@@ -102,9 +124,15 @@ private slots:
         program_ = std::make_unique<ProgramFixture>();
         screen_ = RecordedScreen();
         form().setMessageBoxes(screen_);
+        held_ = std::make_unique<testkit::HeldResize>(std::vector<std::string>{"held.jpg"});
+        form().commands().setResizeFile([held = held_.get()](const ResizeJob& job) { return (*held)(job); });
     }
 
-    void cleanup() { program_.reset(); }
+    void cleanup()
+    {
+        held_->release(); // a held file must not keep the window from closing
+        program_.reset();
+    }
 
     void startsWithTheDefaults()
     {
@@ -594,6 +622,7 @@ private slots:
         form().imageList().setTicked(2, false);
         ui().RadioButton8->click(); // 200
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
 
         QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
         QVERIFY(program_->errors.isEmpty());
@@ -611,6 +640,7 @@ private slots:
         form().AddImages({writeJpeg("one.jpg", 300, 200)});
         form().imageList().selectRow(0);
         ui().SpeedButton5->click();
+        QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
         QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
     }
@@ -624,6 +654,7 @@ private slots:
         testkit::WriteBytes(program_->desktop.file("photo31.jpg"), {'n', 'o', 'p', 'e'});
         form().imageList().selectRow(0);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
 
         QCOMPARE(program_->errors,
                  QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
@@ -643,10 +674,12 @@ private slots:
         ::setenv("TMPDIR", tmp.c_str(), 1);
         form().imageList().selectRow(0);
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
         const QString shown = ui().Label11->text();
         QVERIFY(shown.endsWith(QStringLiteral("Kb")));
         form().imageList().selectRow(1);
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
         QCOMPARE(program_->errors.size(), 1);
         QVERIFY(program_->errors[0].startsWith("JPEG error #53\n" + Q(program_->desktop.file("bad.jpg")) + "\n"));
@@ -683,22 +716,155 @@ private slots:
                  qPrintable(QString::number(boxSize.width())));
     }
 
-    void closingDuringABatchLetsItFinishFirst()
+    // While a file is being resized, the window's thread takes its events: a
+    // posted call runs, and the running row is drawn bold.
+    void theWindowTakesEventsWhileAFileIsResized()
     {
-        form().AddImages({writeJpeg("one.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
-        // The close arrives while the batch lets events run before its first
-        // row; the title says at once that it was heard (asked twice, said once).
-        QString titleMeanwhile;
-        QTimer::singleShot(0, &form(), &QWidget::close);
-        QTimer::singleShot(0, &form(), &QWidget::close);
-        QTimer::singleShot(0, &form(), [&] { titleMeanwhile = form().windowTitle(); });
+        form().AddImages({writeJpeg("slow_held.jpg", 60, 40), writeJpeg("next.jpg", 60, 40)});
+        form().commands().setJobs(1);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
-        QCOMPARE(titleMeanwhile, QStringLiteral("Kestrova - closing after this file"));
-        QVERIFY(fs::exists(program_->desktop.file("one_small.jpg")));
-        QVERIFY(fs::exists(program_->desktop.file("two_small.jpg")));
+        QVERIFY(holding(1));
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            &form(), [&] { handled = true; }, Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&] { return handled; }));
+        QCOMPARE(held_->waiting(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return rowIsBold(0); }));
+        QVERIFY(!rowIsBold(1));
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Stop"));
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
+    }
+
+    // Files that touch a common file run one after the other in list order:
+    // the second row reads what the first writes. Other files go on beside them.
+    void rowsSharingAFileRunInListOrder()
+    {
+        form().AddImages(
+            {writeJpeg("held.jpg", 90, 60), writeJpeg("held_small.jpg", 60, 40), writeJpeg("other.jpg", 60, 40)});
+        form().commands().setJobs(2);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        // "other.jpg" is done, marked grey, while the first row is held and the
+        // second has not started.
+        QVERIFY(holding(1));
+        QVERIFY(QTest::qWaitFor([&] { return rowColour(2) == QColor(Qt::gray); }));
+        std::vector<std::string> started = startedNames();
+        std::sort(started.begin(), started.end());
+        QCOMPARE(started, (std::vector<std::string>{"held.jpg", "other.jpg"}));
+        QVERIFY(rowIsBold(0));
+        QCOMPARE(ui().ProgressBar1->value(), 0); // files finished in list order: none yet
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(startedNames().back(), std::string("held_small.jpg"));
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+    }
+
+    // The report names the first failure in list order, even when a later row
+    // failed first; once a failure is known no later row starts, and the list stays.
+    void theFirstFailureInListOrderIsReported()
+    {
+        const QStringList paths = {writeJpeg("first_held.jpg", 31, 23), writeJpeg("second.jpg", 31, 23),
+                                   writeJpeg("third.jpg", 31, 23)};
+        form().AddImages(paths);
+        for (const char* name : {"first_held.jpg", "second.jpg"})
+            testkit::WriteBytes(program_->desktop.file(name), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(2);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QVERIFY(QTest::qWaitFor([&] { return rowColour(1) == QColor(Qt::red); }));
+        QVERIFY(program_->errors.isEmpty()); // a row before it may still fail first
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[0] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
+        std::vector<std::string> started = startedNames();
+        std::sort(started.begin(), started.end());
+        QCOMPARE(started, (std::vector<std::string>{"first_held.jpg", "second.jpg"}));
+        QCOMPARE(form().imageList().selectedRow(), 0);
+        QCOMPARE(form().imageList().count(), 3);
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QVERIFY(screen_.log.empty());
+        QVERIFY(!rowColour(1).isValid()); // the marks go with the batch
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
+    }
+
+    // A file that fails while an earlier one runs: the earlier one finishes
+    // (its output complete), nothing after the failure starts.
+    void runningFilesFinishAfterAFailure()
+    {
+        form().AddImages({writeJpeg("first_held.jpg", 31, 23), writeJpeg("bad.jpg", 31, 23),
+                          writeJpeg("third.jpg", 31, 23), writeJpeg("fourth.jpg", 31, 23)});
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(2);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QVERIFY(QTest::qWaitFor([&] { return rowColour(1) == QColor(Qt::red); }));
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY(program_->errors[0].contains(Q(program_->desktop.file("bad.jpg"))));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("first_held_small.jpg"))).height,
+                 400);
+        QVERIFY(!fs::exists(program_->desktop.file("third_small.jpg")));
+        QVERIFY(!fs::exists(program_->desktop.file("fourth_small.jpg")));
+        QCOMPARE(form().imageList().count(), 4);
+        QCOMPARE(form().imageList().selectedRow(), 1);
+    }
+
+    // "Resize" reads "Stop" while the batch runs; a click stops it: the running
+    // file finishes, no other starts, the list stays, the bar goes back to 0.
+    void stopEndsTheBatchAfterTheRunningFile()
+    {
+        form().AddImages(
+            {writeJpeg("one_held.jpg", 60, 40), writeJpeg("two.jpg", 60, 40), writeJpeg("three.jpg", 60, 40)});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Stop"));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(form().commands().isBusy()); // until the running file is done
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
+        QCOMPARE(startedNames(), std::vector<std::string>{"one_held.jpg"});
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("one_held_small.jpg"))).height, 400);
+        QVERIFY(!fs::exists(program_->desktop.file("two_small.jpg")));
+        QCOMPARE(form().imageList().count(), 3);
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+        QVERIFY(screen_.log.empty());
+        QVERIFY(program_->errors.isEmpty());
+        QVERIFY(!rowIsBold(0));
+        QVERIFY(!rowColour(0).isValid());
+        // A new click starts a new batch over the whole list.
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        QVERIFY(fs::exists(program_->desktop.file("three_small.jpg")));
         QCOMPARE(form().imageList().count(), 0);
-        QVERIFY(screen_.log.empty()); // the completion notice is not waited on
-        QVERIFY(!form().isVisible());
+    }
+
+    // Closing during a batch stops it as "Stop" does, then closes; the title
+    // says at once that the close was heard (asked twice, said once).
+    void closingDuringABatchStopsItThenCloses()
+    {
+        form().AddImages({writeJpeg("one_held.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        form().close();
+        form().close();
+        QCOMPARE(form().windowTitle(), QStringLiteral("Kestrova - closing after this file"));
+        QVERIFY(form().isVisible());
+        held_->release();
+        QVERIFY(QTest::qWaitFor([&] { return !form().isVisible(); }));
+        QVERIFY(fs::exists(program_->desktop.file("one_held_small.jpg")));
+        QVERIFY(!fs::exists(program_->desktop.file("two_small.jpg")));
+        QCOMPARE(form().imageList().count(), 2);
+        QVERIFY(screen_.log.empty());
+        QVERIFY(program_->errors.isEmpty());
     }
 };
 

@@ -1,0 +1,114 @@
+// kestrova-window-bench: times the main window's batch ("Resize") over the
+// photos given, in turns at one job and at one job per processor, and records
+// the longest stall of the window's thread meanwhile (the largest gap between
+// the ticks of a 5 ms timer). Run it on the offscreen platform through
+// bench/window_batch.sh, which makes the photos.
+//
+//   kestrova-window-bench PAIRS PHOTO...
+#include "app/startup.h"
+#include "batch/runner.h"
+#include "commands/commandhooks.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace kestrova;
+
+// The completion box is answered at once.
+class NoBoxes final : public MessageBoxes {
+public:
+    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void information(const QString&) override {}
+    bool warningYesNo(const QString&) override { return true; }
+};
+
+struct Run {
+    double seconds;
+    double longestStallMs;
+};
+
+Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
+{
+    if (!window.AddImages(photos))
+        std::exit(1);
+    window.commands().setJobs(jobs);
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setInterval(5);
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        if (!window.commands().isBusy())
+            loop.quit();
+    });
+    clock.start();
+    ticks.start();
+    window.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    loop.exec();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (window.imageList().count() != 0) {
+        std::fprintf(stderr, "the batch did not complete\n");
+        std::exit(1);
+    }
+    return {seconds, double(longestGap) / 1e6};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kestrova-window-bench PAIRS PHOTO...\n");
+        return 2;
+    }
+    const int pairs = std::max(1, std::atoi(argv[1]));
+    QStringList photos;
+    for (int i = 2; i < argc; ++i)
+        photos << QString::fromLocal8Bit(argv[i]);
+
+    PrepareApplication(application);
+    ProgramWindows windows(false, QString());
+    NoBoxes boxes;
+    windows.Form1.setMessageBoxes(boxes);
+    windows.Form1.show();
+
+    const int all = batch::AvailableProcessors();
+    std::vector<double> ratios, stalls;
+    std::printf("%-5s %10s %10s %12s %12s\n", "pair", "1 job s", "all s", "stall 1 ms", "stall all ms");
+    for (int pair = 0; pair < pairs; ++pair) {
+        // In turns, so that a drift of the machine's speed touches both alike.
+        const Run one = RunBatch(windows.Form1, photos, 1);
+        const Run every = RunBatch(windows.Form1, photos, all);
+        ratios.push_back(every.seconds / one.seconds);
+        stalls.push_back(std::max(one.longestStallMs, every.longestStallMs));
+        std::printf("%-5d %10.2f %10.2f %12.1f %12.1f\n", pair + 1, one.seconds, every.seconds, one.longestStallMs,
+                    every.longestStallMs);
+    }
+    std::printf("jobs=all (%d) / jobs=1, median of %d pairs: %.2f\n", all, pairs, Median(ratios));
+    std::printf("longest stall of the window's thread: median %.1f ms, worst %.1f ms\n", Median(stalls),
+                *std::max_element(stalls.begin(), stalls.end()));
+    return 0;
+}
