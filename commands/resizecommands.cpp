@@ -207,15 +207,17 @@ void ResizeCommands::BatchEnded(bool complete)
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
     list_.ClearRowMarks();
-    if (complete && !run->failureShown && !run->stopAsked && !run->stop) {
-        progress_.setValue(0);
+    const bool completed = complete && !run->failureShown && !run->stopAsked && !run->stop;
+    if (completed)
         list_.ClearList();
-        boxes_.information(QStringLiteral("Resize operation completed"));
-    } else if (!run->failureShown) {
+    if (completed || !run->failureShown)
         progress_.setValue(0);
-    }
+    // The window shows the batch as ended ("Resize" again) before the modal
+    // completion box waits for the user.
     if (ended_)
         ended_();
+    if (completed)
+        boxes_.information(QStringLiteral("Resize operation completed"));
 }
 
 void ResizeCommands::SpeedButton5Click()

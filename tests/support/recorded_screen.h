@@ -6,6 +6,7 @@
 #include "commands/commandhooks.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ struct RecordedScreen final : MessageBoxes, ProgressDisplay, TextDisplay {
     std::vector<std::string> log;
     std::deque<bool> answers; // scripted "&Yes" (true) / "&No" (false) answers; "&No" when none is left
     QString label;
+    std::function<void()> whileInformationShows; // runs while a notice "waits" for its OK
 
     void error(const QString& text) override { log.push_back("error: " + text.toStdString()); }
-    void information(const QString& text) override { log.push_back("information: " + text.toStdString()); }
+    void information(const QString& text) override
+    {
+        log.push_back("information: " + text.toStdString());
+        if (whileInformationShows)
+            whileInformationShows();
+    }
     bool warningYesNo(const QString& text) override
     {
         log.push_back("warning: " + text.toStdString());

@@ -621,10 +621,14 @@ private slots:
             {writeJpeg("one.jpg", 300, 200), writeJpeg("two.jpg", 90, 120), writeJpeg("three.jpg", 64, 64)});
         form().imageList().setTicked(2, false);
         ui().RadioButton8->click(); // 200
+        QString buttonWhileNoticeShows;
+        screen_.whileInformationShows = [&] { buttonWhileNoticeShows = ui().SpeedButton1->text(); };
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(commandEnded());
 
         QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        // The batch shows as ended before the completion box waits for the user.
+        QCOMPARE(buttonWhileNoticeShows, QStringLiteral("Resize"));
         QVERIFY(program_->errors.isEmpty());
         QCOMPARE(form().imageList().count(), 0);
         QCOMPARE(ui().ProgressBar1->value(), 0);
