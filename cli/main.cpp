@@ -8,8 +8,6 @@
 #include "batch/runner.h"
 
 #include "engine/errors.h"
-#include "engine/filewrite.h"
-#include "engine/folderscan.h"
 #include "engine/paths.h"
 #include "engine/process.h"
 #include "engine/resize.h"
@@ -21,13 +19,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,7 +39,7 @@ std::vector<std::string> ReadListedPaths(const std::string& listFile, char separ
         return cli::ReadPathList(std::cin, separator);
     std::ifstream list(listFile, std::ios::binary);
     if (!list)
-        throw Error("cannot read the file list " + listFile + ": " + std::strerror(errno));
+        throw Error("cannot read the file list " + listFile + ": " + SystemErrorText(errno));
     return cli::ReadPathList(list, separator);
 }
 
@@ -272,15 +268,7 @@ int main(int argc, char** argv)
         std::cerr << cli::WithNameQuoted(problem.message, problem.folder) << '\n';
         failed = true;
     }
-    const auto optionsFor = [&](std::size_t i) {
-        ResizeOptions fileOptions = options;
-        fileOptions.outputFolder = sources[i].outputFolder;
-        return fileOptions;
-    };
-    std::vector<std::string> files;
-    for (const cli::SourceFile& source : sources)
-        files.push_back(source.path);
-    if (preview && files.size() != 1) {
+    if (preview && sources.size() != 1) {
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();
         return 2;
     }
@@ -289,7 +277,7 @@ int main(int argc, char** argv)
         try {
             previewFolder = TempFolder();
         } catch (const std::exception& error) {
-            std::cerr << files.front() << ": " << error.what() << '\n';
+            std::cerr << sources.front().path << ": " << error.what() << '\n';
             return 1;
         }
     }
@@ -298,14 +286,18 @@ int main(int argc, char** argv)
     // the result is that of resizing the files one by one. Side by side, the
     // largest chains start first; the lines still come in the order given.
     std::vector<ResizeJob> resizeJobs;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        resizeJobs.push_back(preview ? PreviewJobFor(files[i], options, previewFolder)
-                                     : JobFor(files[i], optionsFor(i)));
+    for (const cli::SourceFile& source : sources) {
+        ResizeOptions fileOptions = options;
+        fileOptions.outputFolder = source.outputFolder;
+        resizeJobs.push_back(preview ? PreviewJobFor(source.path, options, previewFolder)
+                                     : JobFor(source.path, fileOptions));
+    }
+    const std::size_t count = resizeJobs.size();
     auto chains = batch::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
         batch::StartLargestFirst(chains, resizeJobs);
-    std::vector<Outcome> outcomes(files.size());
-    cli::ProgressLine progress(std::cerr, files.size(), ::isatty(STDERR_FILENO) == 1);
+    std::vector<Outcome> outcomes(count);
+    cli::ProgressLine progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
     const std::size_t ran = batch::RunChains(
         chains, jobs,
         [&](std::size_t i) { outcomes[i] = OutcomeOf(resizeJobs[i], batch::ResizeOne(resizeJobs[i]), preview); },
@@ -323,12 +315,12 @@ int main(int argc, char** argv)
         },
         [&](std::size_t done) { progress.show(done); }, &stopRequested);
     progress.hide();
-    const std::size_t notStarted = files.size() - ran;
+    const std::size_t notStarted = count - ran;
     const bool printed = out.finish();
 
     if (const int signal = stopSignal; signal != 0) {
         std::cerr << "kestrova-cli: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; " << notStarted
-                  << " of " << files.size() << (files.size() == 1 ? " file was" : " files were") << " not resized\n";
+                  << " of " << count << (count == 1 ? " file was" : " files were") << " not resized\n";
         return 128 + signal;
     }
     return failed || !printed ? 1 : 0;

@@ -2,19 +2,13 @@
 
 #include "engine/errors.h"
 #include "engine/folderscan.h"
+#include "engine/paths.h"
 
 #include <sys/stat.h>
 
 namespace kestrova::cli {
 
 namespace {
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 bool IsFolder(const std::string& path)
 {

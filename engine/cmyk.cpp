@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include <memory>
+
 namespace kestrova {
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace kestrova {
@@ -18,7 +17,6 @@ public:
     CmykToBgr& operator=(const CmykToBgr&) = delete;
 
     // True when the colours go through the profile.
-    bool usesProfile() const { return transform_ != nullptr; }
     // `width` pixels of 4 samples in, `width` pixels of 3 bytes out.
     void convert(const std::uint8_t* cmyk, int width, std::uint8_t* bgr) const;
 

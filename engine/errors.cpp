@@ -13,18 +13,23 @@ JpegError::JpegError(int code, std::string description)
 {
 }
 
+JpegError JpegErrorFrom(jpeg_error_mgr& errors)
+{
+    // format_message reads only the error manager of the object it is given.
+    jpeg_common_struct owner{};
+    owner.err = &errors;
+    char text[JMSG_LENGTH_MAX];
+    errors.format_message(&owner, text);
+    return JpegError(errors.msg_code, text);
+}
+
 JpegError CodecError(int code, int parameter)
 {
     jpeg_error_mgr errors{};
     jpeg_std_error(&errors);
     errors.msg_code = code;
     errors.msg_parm.i[0] = parameter;
-    // format_message reads only the error manager of the object it is given.
-    jpeg_common_struct owner{};
-    owner.err = &errors;
-    char text[JMSG_LENGTH_MAX];
-    errors.format_message(&owner, text);
-    return JpegError(code, text);
+    return JpegErrorFrom(errors);
 }
 
 std::string SystemErrorText(int errnum)

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+struct jpeg_error_mgr;
+
 namespace kestrova {
 
 // Every failure of the engine is an Error; its message is what the user sees.
@@ -25,6 +27,9 @@ private:
     int code_;
     std::string description_;
 };
+
+// The JpegError for the failure `errors` holds, with libjpeg's text for it.
+JpegError JpegErrorFrom(jpeg_error_mgr& errors);
 
 // The JpegError the codec would raise for `code` (a JERR_* constant) with one
 // number in its text, described in libjpeg's own words, for a limit the program

@@ -6,10 +6,7 @@
 #include "tempfile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -26,7 +23,7 @@ namespace {
 
 } // namespace
 
-FileDescriptor OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
+OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -44,14 +41,13 @@ FileDescriptor OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         Fail("Cannot open file", path, errno);
-    return file;
+    return {std::move(file), std::uint64_t(info.st_size)};
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature)
 {
-    const FileDescriptor file = OpenRegularFile(path, maxBytes);
-    struct stat info {};
-    ::fstat(file.get(), &info);
+    const OpenedFile opened = OpenRegularFile(path, maxBytes);
+    const FileDescriptor& file = opened.descriptor;
 
     std::vector<std::uint8_t> data;
     std::uint8_t chunk[65536];
@@ -73,7 +69,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t m
                         [](char expected, std::uint8_t byte) { return static_cast<std::uint8_t>(expected) == byte; }))
             break;
         if (first)
-            data.reserve(std::max(data.size(), std::size_t(info.st_size)));
+            data.reserve(std::max(data.size(), std::size_t(opened.size)));
     }
     return data;
 }
@@ -119,9 +115,7 @@ void ForceDirectories(const std::string& folder)
 {
     if (folder.empty())
         throw Error("Unable to create directory");
-    std::string dir = folder;
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
+    const std::string dir = WithoutTrailingSlash(folder);
 
     struct stat info {};
     if (dir == "/" || (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
@@ -140,10 +134,7 @@ void EnsurePrivateFolder(const std::string& folder)
     const auto refuse = [&](const std::string& why) {
         throw Error("Cannot use the temporary folder \"" + folder + "\". " + why);
     };
-    // Without a trailing '/', which would make lstat follow a link.
-    std::string name = folder;
-    while (name.size() > 1 && name.back() == '/')
-        name.pop_back();
+    const std::string name = WithoutTrailingSlash(folder);
     if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
         refuse(SystemErrorText(errno));
     // Checked on what the name now is, not on what mkdir may have made: another

@@ -14,8 +14,11 @@ namespace kestrova {
 // Error "Cannot open file "%s". %s" when it cannot be opened, is a folder, is
 // not a regular file (a FIFO, a device or a socket, opened without waiting for
 // a writer: "Not a regular file"), or is larger ("File too large").
-FileDescriptor OpenRegularFile(const std::string& path,
-                               std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+struct OpenedFile {
+    FileDescriptor descriptor;
+    std::uint64_t size = 0; // its size when it was opened
+};
+OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
 // Reads a whole regular file of at most `maxBytes`. Throws Error "Cannot open file
 // "%s". %s" when it cannot be opened or read, is not a regular file (a FIFO, a

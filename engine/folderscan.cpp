@@ -1,6 +1,7 @@
 #include "folderscan.h"
 
 #include "errors.h"
+#include "paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,26 +16,23 @@ bool EndsWithJpg(const std::string& name)
     return name.size() >= 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".jpg") == 0;
 }
 
-std::string WithTrailingSlash(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-} // namespace
-
-std::vector<std::string> ListFolderJpegs(const std::string& folder)
+// Reads `folder` once: its "*.jpg" files, sorted by name, each with the
+// folder in front, and, when `subfolders` is given, the names of its
+// non-hidden sub-folders that are not links, sorted.
+std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::string>* subfolders)
 {
     const std::string prefix = WithTrailingSlash(folder);
-
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
+        if (name.front() == '.')
+            continue;
         std::error_code typeError;
-        if (name.front() != '.' && EndsWithJpg(name) && it->is_regular_file(typeError))
+        if (EndsWithJpg(name) && it->is_regular_file(typeError))
             names.push_back(name);
+        else if (subfolders && it->is_directory(typeError) && !it->is_symlink(typeError))
+            subfolders->push_back(name);
     }
     // A folder that is gone has no photos; one that cannot be read is an error.
     if (error && error != std::errc::no_such_file_or_directory)
@@ -42,22 +40,20 @@ std::vector<std::string> ListFolderJpegs(const std::string& folder)
     std::sort(names.begin(), names.end());
     for (auto& name : names)
         name.insert(0, prefix);
+    if (subfolders)
+        std::sort(subfolders->begin(), subfolders->end());
     return names;
 }
 
+} // namespace
+
+std::vector<std::string> ListFolderJpegs(const std::string& folder) { return ScanFolder(folder, nullptr); }
+
 std::vector<std::string> ListFolderJpegsRecursively(const std::string& folder)
 {
-    std::vector<std::string> files = ListFolderJpegs(folder);
-    const std::string prefix = WithTrailingSlash(folder);
     std::vector<std::string> subfolders;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (name.front() != '.' && it->is_directory(typeError) && !it->is_symlink(typeError))
-            subfolders.push_back(name);
-    }
-    std::sort(subfolders.begin(), subfolders.end());
+    std::vector<std::string> files = ScanFolder(folder, &subfolders);
+    const std::string prefix = WithTrailingSlash(folder);
     for (const auto& name : subfolders) {
         const auto found = ListFolderJpegsRecursively(prefix + name);
         files.insert(files.end(), found.begin(), found.end());

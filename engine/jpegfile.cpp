@@ -64,14 +64,8 @@ template <class Call> void Guarded(ErrorManager& errors, Call&& call)
     using Callable = std::decay_t<Call>;
     static_assert(std::is_trivially_copyable_v<Callable> && std::is_trivially_destructible_v<Callable>,
                   "only plain C data may live across the codec's longjmp");
-    if (setjmp(errors.jump) != 0) {
-        // format_message reads only the error manager of the object it is given.
-        jpeg_common_struct owner{};
-        owner.err = &errors.pub;
-        char text[JMSG_LENGTH_MAX];
-        errors.pub.format_message(&owner, text);
-        throw JpegError(errors.pub.msg_code, text);
-    }
+    if (setjmp(errors.jump) != 0)
+        throw JpegErrorFrom(errors.pub);
     call();
 }
 
@@ -308,14 +302,13 @@ void TermDescriptorSource(j_decompress_ptr) {}
 
 JpegHeader ReadJpegHeader(const std::string& path)
 {
-    const FileDescriptor file = OpenRegularFile(path);
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && info.st_size == 0)
+    const OpenedFile file = OpenRegularFile(path);
+    if (file.size == 0)
         return {};
 
     JpegRowDecoder::State state;
     DescriptorSource source{};
-    source.fd = file.get();
+    source.fd = file.descriptor.get();
     source.pub.init_source = InitDescriptorSource;
     source.pub.fill_input_buffer = FillDescriptorSource;
     source.pub.skip_input_data = SkipDescriptorSource;
@@ -327,7 +320,7 @@ JpegHeader ReadJpegHeader(const std::string& path)
         jpeg_read_header(decompress, TRUE);
     });
     return {static_cast<int>(decompress->image_width), static_cast<int>(decompress->image_height),
-            decompress->jpeg_color_space == JCS_GRAYSCALE, jpeg_has_multiple_scans(decompress) != 0};
+            decompress->jpeg_color_space == JCS_GRAYSCALE, jpeg_has_multiple_scans(decompress) != 0, file.size};
 }
 
 std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }

@@ -37,6 +37,7 @@ struct JpegHeader {
     int height = 0;
     bool greyscale = false;
     bool progressive = false;
+    std::uint64_t bytes = 0; // the file's size
 };
 
 // Reads the header of the JPEG file at `path` and nothing after it, so adding a

@@ -29,25 +29,28 @@ std::string ExtractFileExt(const std::string& path)
 
 std::string removeext(const std::string& name) { return name.substr(0, name.size() - ExtractFileExt(name).size()); }
 
-namespace {
-
-std::string WithSlash(std::string folder)
+std::string WithTrailingSlash(std::string folder)
 {
-    if (folder.back() != '/')
+    if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
 }
 
-} // namespace
+std::string WithoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
 
 std::string TempFolder()
 {
     if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir)
-        return WithSlash(tmpdir);
+        return WithTrailingSlash(tmpdir);
     // The shared /tmp is no place for a file of a fixed name: another user's file
     // of that name would be in the way, or a link of theirs followed.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return WithSlash(runtime);
+        return WithTrailingSlash(runtime);
     const std::string folder = "/tmp/kestrova-" + std::to_string(::geteuid()) + "/";
     EnsurePrivateFolder(folder);
     return folder;

@@ -14,6 +14,12 @@ std::string ExtractFileExt(const std::string& path);
 // The name without its extension.
 std::string removeext(const std::string& name);
 
+// `folder` ending with one '/' ("" gives "/").
+std::string WithTrailingSlash(std::string folder);
+// `folder` without the '/' at its end, which would make a call follow a link
+// at the name ("/" stays "/").
+std::string WithoutTrailingSlash(std::string folder);
+
 // The folder for the preview file, always ending with '/': $TMPDIR when set, else
 // $XDG_RUNTIME_DIR when set, else the user's private /tmp/kestrova-<uid>, made
 // if missing (EnsurePrivateFolder, whose Error it throws).

@@ -132,48 +132,26 @@ PhotoInfo ReadPhotoInfo(const JpegImageFile& file)
     return info;
 }
 
-Image24 TurnedUpright(const Image24& image, int orientation)
+Image24 TurnedUpright(Image24 image, int orientation)
 {
     if (orientation < 2 || orientation > 8)
         return image;
     const int width = image.width();
     const int height = image.height();
+    // Each orientation is a mirror of x, of y, or both, after an optional
+    // swap of the two axes (5 to 8).
     const bool swapped = orientation >= 5;
+    const bool mirrorX = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool mirrorY = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
     Image24 turned(swapped ? height : width, swapped ? width : height);
     for (int y = 0; y < turned.height(); ++y) {
         std::uint8_t* out = turned.row(y);
         for (int x = 0; x < turned.width(); ++x, out += 3) {
             // The stored pixel that shows at (x, y) once the orientation is applied.
-            int sx = x;
-            int sy = y;
-            switch (orientation) {
-            case 2:
-                sx = width - 1 - x;
-                break;
-            case 3:
-                sx = width - 1 - x;
-                sy = height - 1 - y;
-                break;
-            case 4:
-                sy = height - 1 - y;
-                break;
-            case 5:
-                sx = y;
-                sy = x;
-                break;
-            case 6:
-                sx = y;
-                sy = height - 1 - x;
-                break;
-            case 7:
-                sx = width - 1 - y;
-                sy = height - 1 - x;
-                break;
-            case 8:
-                sx = width - 1 - y;
-                sy = x;
-                break;
-            }
+            const int a = swapped ? y : x;
+            const int b = swapped ? x : y;
+            const int sx = mirrorX ? width - 1 - a : a;
+            const int sy = mirrorY ? height - 1 - b : b;
             std::memcpy(out, image.row(sy) + std::ptrdiff_t(sx) * 3, 3);
         }
     }

@@ -21,7 +21,7 @@ PhotoInfo ReadPhotoInfo(const JpegImageFile& file);
 
 // `image` with its pixels moved as EXIF `orientation` says, so that it shows
 // upright without the tag. Orientations 5 to 8 swap width and height.
-Image24 TurnedUpright(const Image24& image, int orientation);
+Image24 TurnedUpright(Image24 image, int orientation);
 
 // The smallest EXIF segment (APP1 data, "Exif" header included) that holds
 // only the orientation, little-endian.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include <jerror.h> // the codec's message codes
 
@@ -174,7 +175,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
         const PhotoInfo info = ReadPhotoInfo(file);
         if (job.options.upright)
-            target = TurnedUpright(target, info.orientation);
+            target = TurnedUpright(std::move(target), info.orientation);
         const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
         WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
         return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};

@@ -121,7 +121,7 @@ bool ImageListModel::AddImage(const std::string& path)
     const JpegHeader header = ReadJpegHeader(path);
     added.width = header.width;
     added.height = header.height;
-    added.bytes = FileSizeOf(path);
+    added.bytes = header.bytes;
     added.path = path;
 
     // The row appears only once everything about it is known.
