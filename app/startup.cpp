@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QScreen>
+#include <QSettings>
 
 namespace kestrova {
 
@@ -18,6 +19,11 @@ void PrepareApplication(QApplication& application)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrova.png")));
     ApplyProgramFont(application);
     application.setStyleSheet(FlatStyleSheet());
+    // Qt's file dialog keeps its history and layout in the user's "QtProject"
+    // settings when it goes. This program stores nothing between runs: the
+    // user's settings of this process point into /dev/null, where no file can
+    // be made, so what the dialog keeps is never written.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 bool LowColourScreen()

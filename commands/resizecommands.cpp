@@ -10,7 +10,7 @@
 #include <QMetaObject>
 
 #include <atomic>
-#include <climits>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <vector>
@@ -36,6 +36,13 @@ batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, co
     }
 }
 
+// Why files cannot be saved as `options` say, or "" when they can: a suffix
+// that would replace or misplace every file.
+std::string OutputProblem(const ResizeOptions& options)
+{
+    return options.mode == OutputMode::WithSuffix ? SuffixProblem(options.suffix) : std::string();
+}
+
 } // namespace
 
 // What a batch's threads share with the window's thread. The rows cannot
@@ -49,7 +56,6 @@ struct ResizeCommands::Batch {
     // Written by the worker of a row, read by the runner once it is done.
     std::vector<batch::FileResult> outcomes;
     std::vector<char> started; // by the worker of a row; not vector<bool>, whose bits share bytes
-    std::vector<std::vector<std::size_t>> chains;
     // No row starts after this one: the lowest failed row seen by any worker.
     // A row before it still runs, and may turn out to be the first failure.
     std::atomic<std::size_t> firstFailed{SIZE_MAX};
@@ -97,12 +103,11 @@ void ResizeCommands::SpeedButton1Click()
         return;
     }
     const ResizeOptions chosen = options_.CurrentResizeOptions();
-    if (chosen.mode == OutputMode::WithSuffix) {
-        // Checked before any file: such a suffix would replace or misplace every one.
-        if (const std::string problem = SuffixProblem(chosen.suffix); !problem.empty()) {
-            boxes_.error(QString::fromStdString(problem));
-            return;
-        }
+    // Checked before any file, and again as each file starts (the suffix box
+    // stays live).
+    if (const std::string problem = OutputProblem(chosen); !problem.empty()) {
+        boxes_.error(QString::fromStdString(problem));
+        return;
     }
 
     const int count = list_.count();
@@ -113,8 +118,6 @@ void ResizeCommands::SpeedButton1Click()
         run->ticked[std::size_t(row)] = list_.row(row).ticked;
         jobs.push_back(JobFor(run->paths.back(), chosen, lowColourScreen_));
     }
-    // Rows that touch a common file run in list order, one after the other.
-    run->chains = batch::ChainFilesSharingAFile(jobs);
 
     running_ = Running::Batch;
     list_.setRowsLocked(true);
@@ -122,14 +125,18 @@ void ResizeCommands::SpeedButton1Click()
     progress_.setMaximum(count);
     batch_ = run;
 
-    const auto work = [this, run](std::size_t row) {
+    const auto work = [this, run, resizeFile = resizeFile_](std::size_t row) {
         if (!run->ticked[row] || run->stop || row > run->firstFailed)
             return;
         run->started[row] = 1;
         Post([this, row] { list_.setRowMark(int(row), RowMark::Running); });
         batch::FileResult& outcome = run->outcomes[row];
-        outcome = ResizeWithJob(
-            resizeFile_, [&] { return JobFor(run->paths[row], options_.CurrentResizeOptions(), lowColourScreen_); });
+        outcome = ResizeWithJob(resizeFile, [&] {
+            const ResizeOptions options = options_.CurrentResizeOptions();
+            if (const std::string problem = OutputProblem(options); !problem.empty())
+                throw Error(problem);
+            return JobFor(run->paths[row], options, lowColourScreen_);
+        });
         if (!outcome.written) {
             std::size_t seen = run->firstFailed;
             while (row < seen && !run->firstFailed.compare_exchange_weak(seen, row)) {
@@ -146,11 +153,15 @@ void ResizeCommands::SpeedButton1Click()
         Post([this, row, failed, outcome = run->outcomes[row]] { RowFinished(int(row), failed, outcome); });
     };
     const int jobCount = jobs_;
-    worker_ = std::thread([this, run, work, finished, jobCount] {
+    worker_ = std::thread([this, run, jobs = std::move(jobs), work, finished, jobCount] {
         bool complete = false;
         try {
+            // Rows that touch a common file run in list order, one after the
+            // other. Found here, off the window's thread: it asks the file
+            // system about every row.
+            const auto chains = batch::ChainFilesSharingAFile(jobs);
             const std::size_t ran = batch::RunChains(
-                run->chains, jobCount, work, finished, [](std::size_t) {}, &run->stop);
+                chains, jobCount, work, finished, [](std::size_t) {}, &run->stop);
             complete = ran == run->paths.size();
         } catch (...) {
             // No thread or no memory for the runner: the batch is not complete.
@@ -206,10 +217,12 @@ void ResizeCommands::BatchEnded(bool complete)
 {
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
-    list_.ClearRowMarks();
-    const bool completed = complete && !run->failureShown && !run->stopAsked && !run->stop;
+    // A stop (asked for, or after a failure) leaves the batch incomplete.
+    const bool completed = complete && !run->stop;
     if (completed)
         list_.ClearList();
+    else
+        list_.ClearRowMarks();
     if (completed || !run->failureShown)
         progress_.setValue(0);
     // The window shows the batch as ended ("Resize" again) before the modal
@@ -233,10 +246,9 @@ void ResizeCommands::SpeedButton5Click()
     previewLabel_.setText(QStringLiteral("Calculating"));
     const std::string path = list_.row(selected).path;
     const std::string folder = previewFolder_();
-    worker_ = std::thread([this, selected, path, folder, before] {
-        const batch::FileResult outcome = ResizeWithJob(resizeFile_, [&] {
-            return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_);
-        });
+    worker_ = std::thread([this, selected, path, folder, before, resizeFile = resizeFile_] {
+        const batch::FileResult outcome = ResizeWithJob(
+            resizeFile, [&] { return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_); });
         Post([this, selected, path, outcome, before] { PreviewEnded(selected, path, outcome, before); });
     });
 }

@@ -45,11 +45,16 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
     connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
-    for (QRadioButton* filter : {ui_->RadioButton1, ui_->RadioButton2})
-        connect(filter, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
+    // A group acts once per change, on the button that becomes selected.
+    connect(ui_->ResamplingGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
+        if (selected)
+            RadioButton1Click();
+    });
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
-    for (QRadioButton* choice : {ui_->RadioButton10, ui_->RadioButton11, ui_->RadioButton12})
-        connect(choice, &QRadioButton::toggled, this, &TForm2::MetadataChoiceClick);
+    connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
+        if (selected)
+            MetadataChoiceClick();
+    });
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();

@@ -62,7 +62,6 @@ void FolderTreeModel::Refresh(const QModelIndex& index)
     if (!item)
         return;
     item->removeRows(0, item->rowCount());
-    item->setData(HasSubFolders(item->data(PathRole).toString()), HasFoldersRole);
     item->setData(false, ReadRole);
     fetchMore(index);
 }

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QSettings>
 
 namespace kestrova {
 
@@ -23,11 +22,6 @@ const QString& OpenPictureDialog::FilterName()
 OpenPictureDialog::OpenPictureDialog(QWidget* parent) : QFileDialog(parent), preview_(new QLabel(this))
 {
     setObjectName(QStringLiteral("OpenPictureDialog1"));
-    // Qt's file dialog keeps its history and layout in the user's "QtProject"
-    // settings when it goes. This program stores nothing between runs: the
-    // user's settings of this process point into /dev/null, where no file can
-    // be made, so what the dialog keeps is never written.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     // Qt's own dialog, not the desktop's: only it can take the preview pane.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);

@@ -212,6 +212,31 @@ TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
     EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
 }
 
+// The suffix box stays live during a batch: emptied while a file runs, it must
+// not let a later "b.jpeg" replace the unrelated "b.jpg" beside it.
+TEST_F(ResizeCommandsTest, ASuffixEmptiedDuringTheBatchFailsTheNextRowAndReplacesNothing)
+{
+    addImage("a_held");
+    const std::string jpeg = dir.file("b.jpeg");
+    WriteBytes(jpeg, EncodeFixture({60, 40}));
+    ASSERT_TRUE(list.AddImage(jpeg));
+    const std::string unrelated = dir.file("b.jpg");
+    WriteBytes(unrelated, {'k', 'e', 'e', 'p'});
+    commands.setJobs(1);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1));
+    options.setSuffix(QString());
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->what(), SuffixProblem(""));
+    EXPECT_EQ(failure->path(), jpeg);
+    EXPECT_EQ(ReadBytes(unrelated), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::exists(output("a_held")));
+}
+
 TEST_F(ResizeCommandsTest, WhileTheBatchRunsTheListAndTheCommandsWait)
 {
     addImage("held");
