@@ -119,12 +119,6 @@ void ResizeCommands::SpeedButton1Click()
         jobs.push_back(JobFor(run->paths.back(), chosen, lowColourScreen_));
     }
 
-    running_ = Running::Batch;
-    list_.setRowsLocked(true);
-    list_.ClearRowMarks();
-    progress_.setMaximum(count);
-    batch_ = run;
-
     const auto work = [this, run, resizeFile = resizeFile_](std::size_t row) {
         if (!run->ticked[row] || run->stop || row > run->firstFailed)
             return;
@@ -168,6 +162,14 @@ void ResizeCommands::SpeedButton1Click()
         }
         Post([this, complete] { BatchEnded(complete); });
     });
+    // Marked as running only once its thread exists: a thread that cannot be
+    // made throws above and leaves nothing locked. The thread's posts run
+    // after this handler returns.
+    running_ = Running::Batch;
+    list_.setRowsLocked(true);
+    list_.ClearRowMarks();
+    progress_.setMaximum(count);
+    batch_ = run;
 }
 
 void ResizeCommands::StopBatch()
@@ -240,17 +242,18 @@ void ResizeCommands::SpeedButton5Click()
     const int selected = list_.selectedRow();
     if (selected < 0)
         return;
-    running_ = Running::Preview;
-    list_.setRowsLocked(true);
-    const QString before = previewLabel_.text();
-    previewLabel_.setText(QStringLiteral("Calculating"));
-    const std::string path = list_.row(selected).path;
+    // The folder may be refused (EnsurePrivateFolder) before anything is locked.
     const std::string folder = previewFolder_();
+    const QString before = previewLabel_.text();
+    const std::string path = list_.row(selected).path;
     worker_ = std::thread([this, selected, path, folder, before, resizeFile = resizeFile_] {
         const batch::FileResult outcome = ResizeWithJob(
             resizeFile, [&] { return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_); });
         Post([this, selected, path, outcome, before] { PreviewEnded(selected, path, outcome, before); });
     });
+    running_ = Running::Preview;
+    list_.setRowsLocked(true);
+    previewLabel_.setText(QStringLiteral("Calculating"));
 }
 
 void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,

@@ -237,6 +237,20 @@ TEST_F(ResizeCommandsTest, ASuffixEmptiedDuringTheBatchFailsTheNextRowAndReplace
     EXPECT_TRUE(fs::exists(output("a_held")));
 }
 
+// A preview folder that is refused (another user's, a link) fails the click
+// before anything is locked: the list and the commands stay usable.
+TEST_F(ResizeCommandsTest, ARefusedPreviewFolderLeavesNothingLocked)
+{
+    addImage("a");
+    list.selectRow(0);
+    ResizeCommands refused(options, list, screen, screen, screen, false,
+                           []() -> std::string { throw Error("Cannot use the temporary folder"); });
+    EXPECT_THROW(refused.SpeedButton5Click(), Error);
+    EXPECT_FALSE(refused.isBusy());
+    EXPECT_FALSE(list.rowsLocked());
+    EXPECT_EQ(screen.label, QString());
+}
+
 TEST_F(ResizeCommandsTest, WhileTheBatchRunsTheListAndTheCommandsWait)
 {
     addImage("held");
