@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <sched.h>
-#include <system_error>
 #include <thread>
 
 namespace kestrova::batch {
@@ -24,7 +24,17 @@ std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int j
     std::size_t doneCount = 0;
     std::size_t nextChain = 0;
     std::size_t workersLeft = 0;
-    const auto stopped = [stop] { return stop && stop->load(); };
+    // The first exception a callback threw: no index starts after it, and it
+    // leaves this function once every thread has been joined.
+    std::exception_ptr failure;
+    std::atomic<bool> aborted{false};
+    const auto stopped = [stop, &aborted] { return aborted.load() || (stop && stop->load()); };
+    const auto abort = [&](std::exception_ptr error) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure)
+            failure = std::move(error);
+        aborted = true;
+    };
 
     const auto worker = [&] {
         for (;;) {
@@ -38,7 +48,12 @@ std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int j
             for (const std::size_t index : chains[chain]) {
                 if (stopped())
                     break;
-                work(index);
+                try {
+                    work(index);
+                } catch (...) {
+                    abort(std::current_exception());
+                    break;
+                }
                 {
                     const std::lock_guard<std::mutex> lock(mutex);
                     done[index] = true;
@@ -55,6 +70,11 @@ std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int j
     };
 
     std::vector<std::thread> threads;
+    const auto joinAll = [&] {
+        for (auto& thread : threads)
+            if (thread.joinable())
+                thread.join();
+    };
     const std::size_t wanted = std::min(chains.size(), static_cast<std::size_t>(std::max(jobs, 1)));
     for (std::size_t t = 0; t < wanted; ++t) {
         try {
@@ -63,7 +83,7 @@ std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int j
                 ++workersLeft;
             }
             threads.emplace_back(worker);
-        } catch (const std::system_error&) {
+        } catch (...) {
             const std::lock_guard<std::mutex> lock(mutex);
             --workersLeft;
             break; // go on with the threads there are
@@ -76,31 +96,37 @@ std::size_t RunChains(const std::vector<std::vector<std::size_t>>& chains, int j
 
     std::size_t reported = 0; // every index below this one is reported or never ran
     std::size_t shownDone = 0;
-    progress(0);
-    std::unique_lock<std::mutex> lock(mutex);
-    while (reported < count) {
-        // Wakes for a finished file, after the last worker has gone, or after a
-        // second for the elapsed time.
-        changed.wait_for(lock, std::chrono::seconds(1),
-                         [&] { return done[reported] || doneCount != shownDone || workersLeft == 0; });
-        // Once no worker is left, an index not done never ran.
-        const bool allEnded = workersLeft == 0;
-        std::vector<std::size_t> ready;
-        for (; reported < count && (done[reported] || allEnded); ++reported)
-            if (done[reported])
-                ready.push_back(reported);
-        shownDone = doneCount;
-        lock.unlock();
-        for (const std::size_t index : ready)
-            finished(index);
-        progress(shownDone);
-        lock.lock();
+    try {
+        progress(0);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (reported < count && !aborted) {
+            // Wakes for a finished file, after the last worker has gone, or after a
+            // second for the elapsed time.
+            changed.wait_for(lock, std::chrono::seconds(1),
+                             [&] { return done[reported] || doneCount != shownDone || workersLeft == 0 || aborted; });
+            if (aborted)
+                break;
+            // Once no worker is left, an index not done never ran.
+            const bool allEnded = workersLeft == 0;
+            std::vector<std::size_t> ready;
+            for (; reported < count && (done[reported] || allEnded); ++reported)
+                if (done[reported])
+                    ready.push_back(reported);
+            shownDone = doneCount;
+            lock.unlock();
+            for (const std::size_t index : ready)
+                finished(index);
+            progress(shownDone);
+            lock.lock();
+        }
+    } catch (...) {
+        abort(std::current_exception());
     }
-    const std::size_t ran = doneCount;
-    lock.unlock();
-    for (auto& thread : threads)
-        thread.join();
-    return ran;
+    joinAll();
+    if (failure)
+        std::rethrow_exception(failure);
+    const std::lock_guard<std::mutex> lock(mutex);
+    return doneCount;
 }
 
 int AvailableProcessors()

@@ -4,10 +4,12 @@
 #include "progress.h"
 
 #include "batch/chains.h"
+#include "batch/refusals.h"
 #include "batch/resizeone.h"
 #include "batch/runner.h"
 
 #include "engine/errors.h"
+#include "engine/filedescriptor.h"
 #include "engine/paths.h"
 #include "engine/process.h"
 #include "engine/resize.h"
@@ -19,10 +21,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,15 +34,35 @@ namespace {
 
 using namespace kestrova;
 
-// The paths of the list file named by --files-from ("-" for standard input).
-// Throws Error when it cannot be read.
-std::vector<std::string> ReadListedPaths(const std::string& listFile, char separator)
+// The paths of the list file named by --files-from ("-" for standard input,
+// which must not have been closed). Throws Error when the list cannot be read
+// to its end: missing, a folder, unreadable.
+std::vector<std::string> ReadListedPaths(const std::string& listFile, char separator, bool standardInputClosed)
 {
-    if (listFile == "-")
-        return cli::ReadPathList(std::cin, separator);
-    std::ifstream list(listFile, std::ios::binary);
-    if (!list)
-        throw Error("cannot read the file list " + listFile + ": " + SystemErrorText(errno));
+    const bool standardInput = listFile == "-";
+    const std::string shown = standardInput ? std::string("standard input") : cli::QuotedName(listFile);
+    const auto fail = [&](int errnum) -> Error {
+        return Error("cannot read the file list " + shown + ": " + SystemErrorText(errnum));
+    };
+    if (standardInput && standardInputClosed)
+        throw fail(EBADF);
+    FileDescriptor opened(standardInput ? -1 : ::open(listFile.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = standardInput ? STDIN_FILENO : opened.get();
+    if (fd < 0)
+        throw fail(errno);
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fail(errno); // a folder gives EISDIR here
+        if (got == 0)
+            break;
+        text.append(chunk, std::size_t(got));
+    }
+    std::istringstream list(text);
     return cli::ReadPathList(list, separator);
 }
 
@@ -166,7 +189,7 @@ std::string UnknownOptionMessage(const CLI::App& app, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    OpenMissingStandardStreams();
+    const bool standardInputClosed = (OpenMissingStandardStreams() & 1u) != 0;
     CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.", "kestrova-cli"};
     ResizeOptions options;
     bool overwrite = false;
@@ -218,10 +241,11 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_flag("-r,--recursive", rules.recursive, "Take the *.jpg files of a folder's sub-folders too");
-    app.add_option("-o,--output-dir", rules.outputDir,
-                   "Write the results into DIR, keeping the folders found below each folder given")
-        ->option_text("DIR")
-        ->excludes(overwriteFlag);
+    auto* outputDirOption =
+        app.add_option("-o,--output-dir", rules.outputDir,
+                       "Write the results into DIR, keeping the folders found below each folder given")
+            ->option_text("DIR")
+            ->excludes(overwriteFlag);
     app.add_option("--files-from", listFile, "Also take the paths listed in FILE, one per line (- for standard input)")
         ->option_text("FILE");
     app.add_flag("-0,--null", nulSeparated,
@@ -244,6 +268,10 @@ int main(int argc, char** argv)
         options.mode = OutputMode::Overwrite;
     options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     options.metadata = metadataModes.at(metadata);
+    if (outputDirOption->count() > 0 && rules.outputDir.empty()) {
+        std::cerr << "kestrova-cli: --output-dir: the folder name is empty\n" << app.help();
+        return 2;
+    }
     if (paths.empty() && listFile.empty()) {
         std::cerr << "kestrova-cli: give at least one PATH, or --files-from\n" << app.help();
         return 2;
@@ -256,8 +284,8 @@ int main(int argc, char** argv)
     std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules, folderProblems);
     if (!listFile.empty()) {
         try {
-            const auto listed =
-                cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n'), rules, folderProblems);
+            const auto listed = cli::ExpandListedPaths(
+                ReadListedPaths(listFile, nulSeparated ? '\0' : '\n', standardInputClosed), rules, folderProblems);
             sources.insert(sources.end(), listed.begin(), listed.end());
         } catch (const Error& error) {
             std::cerr << "kestrova-cli: " << error.what() << '\n';
@@ -265,7 +293,8 @@ int main(int argc, char** argv)
         }
     }
     for (const cli::FolderProblem& problem : folderProblems) {
-        std::cerr << cli::WithNameQuoted(problem.message, problem.folder) << '\n';
+        std::cerr << cli::QuotedName(problem.folder) << ": " << cli::WithNameQuoted(problem.message, problem.folder)
+                  << '\n';
         failed = true;
     }
     if (preview && sources.size() != 1) {
@@ -293,6 +322,8 @@ int main(int argc, char** argv)
                                      : JobFor(source.path, fileOptions));
     }
     const std::size_t count = resizeJobs.size();
+    // A result never replaces another file of the batch, nor another result in the output folder.
+    const std::vector<std::string> refused = batch::RefusedJobs(resizeJobs);
     auto chains = batch::ChainFilesSharingAFile(resizeJobs);
     if (jobs > 1)
         batch::StartLargestFirst(chains, resizeJobs);
@@ -300,7 +331,14 @@ int main(int argc, char** argv)
     cli::ProgressLine progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
     const std::size_t ran = batch::RunChains(
         chains, jobs,
-        [&](std::size_t i) { outcomes[i] = OutcomeOf(resizeJobs[i], batch::ResizeOne(resizeJobs[i]), preview); },
+        [&](std::size_t i) {
+            batch::FileResult result;
+            if (refused[i].empty())
+                result = batch::ResizeOne(resizeJobs[i]);
+            else
+                result.message = refused[i];
+            outcomes[i] = OutcomeOf(resizeJobs[i], result, preview);
+        },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
             if (outcome.written && quiet)

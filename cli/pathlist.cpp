@@ -49,7 +49,15 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
         const std::size_t prefixLength = WithTrailingSlash(argument).size();
         std::vector<std::string> found;
         try {
-            found = rules.recursive ? ListFolderJpegsRecursively(argument) : ListFolderJpegs(argument);
+            if (rules.recursive) {
+                // Results written into a folder inside the tree are not taken as photos next time.
+                FolderTree tree = ScanFolderTree(argument, outputDir);
+                found = std::move(tree.files);
+                for (auto& unlisted : tree.unlisted)
+                    problems.push_back({std::move(unlisted.folder), std::move(unlisted.message)});
+            } else {
+                found = ListFolderJpegs(argument);
+            }
         } catch (const Error& error) {
             problems.push_back({argument, error.what()});
             continue;

@@ -29,7 +29,9 @@ struct PathRules {
 // given, with "./" in front of a bare name so that its folder is the current
 // one. With an output folder, a file given by name goes straight into it and
 // a file found in a folder keeps its place below that folder.
-// A folder that cannot be listed adds a FolderProblem and no files.
+// A folder that cannot be listed adds a FolderProblem and no files; with
+// `recursive`, so does each sub-folder that cannot be listed, and the rest of
+// the tree is still taken. The output folder is never scanned for photos.
 std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules,
                                     std::vector<FolderProblem>& problems);
 

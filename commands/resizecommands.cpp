@@ -11,8 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <exception>
-#include <new>
 #include <vector>
 
 namespace kestrova {
@@ -23,17 +21,7 @@ namespace {
 // resizes; never throws.
 batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, const std::function<ResizeJob()>& job)
 {
-    try {
-        return resizeFile(job());
-    } catch (const std::bad_alloc&) {
-        batch::FileResult failed;
-        failed.message = "Out of memory";
-        return failed;
-    } catch (const std::exception& error) {
-        batch::FileResult failed;
-        failed.message = error.what();
-        return failed;
-    }
+    return batch::WithFailuresCaught([&] { return resizeFile(job()); });
 }
 
 // Why files cannot be saved as `options` say, or "" when they can: a suffix

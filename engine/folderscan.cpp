@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace kestrova {
 
@@ -49,16 +51,44 @@ std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::
 
 std::vector<std::string> ListFolderJpegs(const std::string& folder) { return ScanFolder(folder, nullptr); }
 
-std::vector<std::string> ListFolderJpegsRecursively(const std::string& folder)
+namespace {
+
+struct FolderIdentity {
+    dev_t device;
+    ino_t inode;
+};
+
+void ScanTree(const std::string& folder, const std::optional<FolderIdentity>& excluded, FolderTree& tree)
 {
     std::vector<std::string> subfolders;
     std::vector<std::string> files = ScanFolder(folder, &subfolders);
+    tree.files.insert(tree.files.end(), files.begin(), files.end());
     const std::string prefix = WithTrailingSlash(folder);
     for (const auto& name : subfolders) {
-        const auto found = ListFolderJpegsRecursively(prefix + name);
-        files.insert(files.end(), found.begin(), found.end());
+        const std::string subfolder = prefix + name;
+        struct stat info {};
+        if (excluded && ::stat(subfolder.c_str(), &info) == 0 && info.st_dev == excluded->device &&
+            info.st_ino == excluded->inode)
+            continue;
+        try {
+            ScanTree(subfolder, excluded, tree);
+        } catch (const Error& error) {
+            tree.unlisted.push_back({subfolder, error.what()});
+        }
     }
-    return files;
+}
+
+} // namespace
+
+FolderTree ScanFolderTree(const std::string& folder, const std::string& excluded)
+{
+    std::optional<FolderIdentity> excludedIdentity;
+    struct stat info {};
+    if (!excluded.empty() && ::stat(excluded.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        excludedIdentity = FolderIdentity{info.st_dev, info.st_ino};
+    FolderTree tree;
+    ScanTree(folder, excludedIdentity, tree);
+    return tree;
 }
 
 } // namespace kestrova

@@ -7,8 +7,9 @@
 
 namespace kestrova {
 
-void OpenMissingStandardStreams()
+unsigned OpenMissingStandardStreams()
 {
+    unsigned closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
@@ -16,7 +17,9 @@ void OpenMissingStandardStreams()
         const int opened = ::open("/dev/null", O_RDWR);
         if (opened != fd)
             std::_Exit(EXIT_FAILURE);
+        closed |= 1u << fd;
     }
+    return closed;
 }
 
 } // namespace kestrova

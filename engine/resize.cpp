@@ -80,8 +80,11 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
         width = MulDiv64(size, sourceWidth, sourceHeight);
     else
         height = MulDiv64(size, sourceHeight, sourceWidth);
-    if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
+    if (width > kMaxJpegSide || height > kMaxJpegSide) {
+        const JpegError limit = CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
+        throw JpegError(limit.code(), limit.description() + ": the result (" + std::to_string(width) + " x " +
+                                          std::to_string(height) + ") would pass the limit");
+    }
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
@@ -116,11 +119,13 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
     return {source, PreviewDestination(tempFolder), options, lowColourScreen};
 }
 
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
-                   const JpegExtras& extras)
+std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                            const JpegExtras& extras)
 {
     ForceDirectories(folder);
-    JpegImageFile::Encode(image, quality, folder + name, extras);
+    const std::vector<std::uint8_t> bytes = JpegImageFile::EncodeToMemory(image, quality, extras);
+    ReplaceFileContents(folder + name, bytes);
+    return bytes.size();
 }
 
 DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen)
@@ -177,8 +182,9 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
         const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
-        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
-        return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
+        const std::uint64_t bytes =
+            WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
+        return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path(), bytes};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
     }

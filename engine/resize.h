@@ -3,6 +3,7 @@
 #include "image24.h"
 #include "jpegfile.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kestrova {
@@ -51,8 +52,9 @@ struct TargetSize {
 };
 
 // The shorter side becomes `size`, the other keeps the proportions (rounded to
-// nearest). Throws Error for a size below 1 and JpegError(JERR_IMAGE_TOO_BIG) when a side would
-// pass the format's limit.
+// nearest). Throws Error for a size below 1 and JpegError(JERR_IMAGE_TOO_BIG),
+// whose description gives the result's size, when a side would pass the
+// format's limit.
 TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size);
 
 struct Destination {
@@ -91,15 +93,16 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
                         bool lowColourScreen = false);
 
 // Makes `folder` if needed, then encodes `image` at `quality`, with `extras`
-// after the JFIF header, over folder + name.
-void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
-                   const JpegExtras& extras = {});
+// after the JFIF header, over folder + name. Returns the bytes written.
+std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
+                            const JpegExtras& extras = {});
 
 struct ResizeResult {
     int sourceWidth;
     int sourceHeight;
     TargetSize target;   // the dimensions written, turned upright if asked
     std::string written; // the path of the file written
+    std::uint64_t bytes; // its size, as the encoder made it
 };
 
 class JpegImageFile;

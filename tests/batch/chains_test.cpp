@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace kestrova::batch {
@@ -295,6 +297,43 @@ TEST(RunChains, StoppingFromTheInOrderReportStopsAtTheFirstFailureInOrder)
         [](std::size_t) {}, &stop);
     EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(finished, ran);
+}
+
+// A callback that throws, on a worker or on the calling thread: no index
+// starts after it, every thread is joined, and then the exception leaves.
+TEST(RunChains, AThrowingCallbackStopsTheRunAndLeavesOnceEveryThreadIsJoined)
+{
+    enum class Thrower { Work, Finished, Progress };
+    for (const Thrower thrower : {Thrower::Work, Thrower::Finished, Thrower::Progress}) {
+        SCOPED_TRACE(static_cast<int>(thrower));
+        const Chains chains{{0, 2, 4}, {1, 3, 5}, {6}, {7}};
+        std::atomic<int> running{0};
+        const auto work = [&](std::size_t i) {
+            ++running;
+            const bool throws = thrower == Thrower::Work && i == 1;
+            --running;
+            if (throws)
+                throw std::runtime_error("work failed");
+        };
+        const auto finished = [&](std::size_t i) {
+            if (thrower == Thrower::Finished && i == 0)
+                throw std::runtime_error("report failed");
+        };
+        const auto progress = [&](std::size_t done) {
+            if (thrower == Thrower::Progress && done > 0)
+                throw std::runtime_error("progress failed");
+        };
+        std::string message;
+        try {
+            RunChains(chains, 2, work, finished, progress);
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, thrower == Thrower::Work       ? "work failed"
+                           : thrower == Thrower::Finished ? "report failed"
+                                                          : "progress failed");
+        EXPECT_EQ(running, 0); // joined: nothing runs any more
+    }
 }
 
 } // namespace

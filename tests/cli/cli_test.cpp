@@ -239,7 +239,8 @@ TEST(Cli, UsageErrorsExitWithTwo)
     for (const char* arguments :
          {"", "--size 0 p.jpg", "--quality 101 p.jpg", "--overwrite --suffix x p.jpg", "--preview p.jpg p.jpg",
           "--bogus p.jpg", "--overwrite --output-dir out p.jpg", "--files-from no-such-list", "--filter cubic p.jpg",
-          "--filter p.jpg", "--metadata gps p.jpg"}) {
+          "--filter p.jpg", "--metadata gps p.jpg", "-o '' p.jpg", "--output-dir= p.jpg", "--files-from .",
+          "--files-from - <&-", "--files-from - < ."}) {
         const CliRun run = RunCli(dir.path().string(), arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;
@@ -262,8 +263,8 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
     put("beach.jpeg", {1600, 1200});
     put("beach.jpg", {40, 60}); // the same destination: the later file wins
     put("big.jpg", {1200, 900});
-    put("big_small.jpg", {30, 30});  // read after big.jpg has replaced it
-    put("x_small.jpg", {1200, 900}); // read before x.jpg replaces it
+    put("big_small.jpg", {30, 30});  // a source that big.jpg's result may not replace
+    put("x_small.jpg", {1200, 900}); // read before x.jpg, whose result may not replace it
     put("x.jpg", {60, 40});
     put("twice.jpg", {1200, 900});
     std::string others;
@@ -294,18 +295,19 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
         EXPECT_TRUE(results[4] == results[1]);
     }
 
-    // What the files given one by one make of the shared files.
-    const fs::path done = dir.path() / "batch0-jobs1";
-    const auto sizeOf = [&](const char* name) {
-        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes((done / name).string()));
+    // What the files given one by one make of the shared files: the sources
+    // that other results would replace are kept and resized themselves.
+    const auto sizeOf = [&](const char* folder, const char* name) {
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes((dir.path() / folder / name).string()));
         return std::make_pair(facts.width, facts.height);
     };
     const TargetSize once = TargetSizeFor(1200, 900, 20);
-    const TargetSize again = TargetSizeFor(once.width, once.height, 20);
-    EXPECT_EQ(sizeOf("beach_small.jpg"), std::make_pair(20, 30));
-    EXPECT_EQ(sizeOf("big_small_small.jpg"), std::make_pair(again.width, again.height));
-    EXPECT_EQ(sizeOf("x_small_small.jpg"), std::make_pair(once.width, once.height));
-    EXPECT_EQ(sizeOf("x_small.jpg"), std::make_pair(30, 20));
+    EXPECT_EQ(sizeOf("batch0-jobs1", "beach_small.jpg"), std::make_pair(20, 30));
+    EXPECT_EQ(sizeOf("batch0-jobs1", "big_small.jpg"), std::make_pair(30, 30));
+    EXPECT_EQ(sizeOf("batch0-jobs1", "big_small_small.jpg"), std::make_pair(20, 20));
+    EXPECT_EQ(sizeOf("batch0-jobs1", "x_small.jpg"), std::make_pair(1200, 900));
+    EXPECT_EQ(sizeOf("batch0-jobs1", "x_small_small.jpg"), std::make_pair(once.width, once.height));
+    EXPECT_EQ(sizeOf("batch1-jobs1", "twice.jpg"), std::make_pair(once.width, once.height)); // shrunk once
 }
 
 TEST(Cli, QuietPrintsOnlyErrors)
@@ -397,6 +399,26 @@ TEST(Cli, RecursiveOutputDirMirrorsEachFolderAndTakesFilesStraightIn)
         EXPECT_EQ(run.err, "") << c.arguments;
         EXPECT_EQ(PhotoSizes(dir.path() / "out"), c.out) << c.arguments;
         EXPECT_EQ(FolderContents(tree), before) << c.arguments; // nothing written beside the sources
+    }
+}
+
+// An output folder inside the tree is not taken as photos, however often the
+// same command runs.
+TEST(Cli, AnOutputFolderInsideTheTreeIsNeverScanned)
+{
+    testkit::TempDir dir;
+    MakePhotoTree(dir);
+    for (const char* arguments : {"--size 10 -r -o tree/small tree", "--size 10 -r -o ./tree//small/ tree"}) {
+        for (int run = 0; run < 2; ++run) {
+            const CliRun result = RunCli(dir.path().string(), arguments);
+            EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.err;
+        }
+        EXPECT_EQ(PhotoSizes(dir.path() / "tree" / "small"),
+                  (std::map<std::string, std::pair<int, int>>{{"top_small.jpg", {18, 10}},
+                                                              {"2023/mid_small.jpg", {10, 18}},
+                                                              {"2023/summer/deep_small.jpg", {10, 10}}}))
+            << arguments;
+        fs::remove_all(dir.path() / "tree" / "small");
     }
 }
 
@@ -576,7 +598,8 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "--size 60000 a.jpg",
          1,
          {},
-         "./a.jpg: JPEG error #41 (Maximum supported image dimension is 65500 pixels)\n",
+         "./a.jpg: JPEG error #41 (Maximum supported image dimension is 65500 pixels: the result (80000 x 60000) "
+         "would pass the limit)\n",
          {}},
         {"an empty suffix",
          nullptr,
@@ -670,23 +693,123 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
     }
 }
 
-TEST(Cli, AFolderThatCannotBeListedIsAnError)
+TEST(Cli, AFolderThatCannotBeListedIsReportedAndTheRestIsResized)
 {
-    testkit::TempDir dir;
-    fs::create_directory(dir.file("locked"));
-    WriteBytes(dir.file("locked/a.jpg"), EncodeFixture({40, 30}));
-    // Enter but not list: for its owner, and for everyone else; root ignores
-    // it, so as root the program runs as nobody.
-    ::chmod(dir.path().c_str(), 0711);
-    ::chmod(dir.file("locked").c_str(), 0311);
-    const bool root = ::geteuid() == 0;
-    const CliRun run =
-        RunCli(dir.path().string(), "locked", root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot open folder \"locked\". Permission denied\n");
-    ::chmod(dir.file("locked").c_str(), 0700);
-    EXPECT_FALSE(fs::exists(dir.file("locked/a_small.jpg")));
+    struct Case {
+        const char* arguments;
+        std::string err;
+        std::set<std::string> written; // results, below the test's folder
+    };
+    const Case cases[] = {
+        {"locked", "locked: Cannot open folder \"locked\". Permission denied\n", {}},
+        {"-r t",
+         "t/sub2: Cannot open folder \"t/sub2\". Permission denied\n",
+         {"t/a_small.jpg", "t/sub1/b_small.jpg", "t/sub3/c_small.jpg"}},
+        {"-r t/ locked",
+         "t/sub2: Cannot open folder \"t/sub2\". Permission denied\n"
+         "locked: Cannot open folder \"locked\". Permission denied\n",
+         {"t/a_small.jpg", "t/sub1/b_small.jpg", "t/sub3/c_small.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        testkit::TempDir dir;
+        for (const char* folder : {"locked", "t/sub1", "t/sub2", "t/sub3"})
+            fs::create_directories(dir.file(folder));
+        for (const char* photo : {"locked/x.jpg", "t/a.jpg", "t/sub1/b.jpg", "t/sub2/y.jpg", "t/sub3/c.jpg"})
+            WriteBytes(dir.file(photo), EncodeFixture({40, 30}));
+        // Enter but not list: for its owner, and for everyone else; root ignores
+        // it, so as root the program runs as nobody, in folders everyone may write.
+        const bool root = ::geteuid() == 0;
+        for (const char* folder : {"", "/t", "/t/sub1", "/t/sub3"})
+            ::chmod((dir.path().string() + folder).c_str(), root ? 0777 : 0755);
+        for (const char* folder : {"locked", "t/sub2"})
+            ::chmod(dir.file(folder).c_str(), 0311);
+        const CliRun run =
+            RunCli(dir.path().string(), c.arguments, root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+        for (const char* folder : {"locked", "t/sub2"})
+            ::chmod(dir.file(folder).c_str(), 0700);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        std::set<std::string> written;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            if (entry.path().filename().string().find("_small") != std::string::npos)
+                written.insert(fs::relative(entry.path(), dir.path()).string());
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+// A result never replaces a file that is another source of the batch, whether
+// that file is read before or after it, nor, in an output folder, another
+// result of the batch; the same file given twice is resized once.
+TEST(Cli, NoResultReplacesAnotherFileOfTheBatch)
+{
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string err;
+        std::set<std::string> written; // the files made, below the test's folder
+    };
+    const std::string replaced = "\"d/a_small.jpg\", which is also in this batch; \"d/a.jpg\" was not resized\n";
+    const Case cases[] = {
+        {"a folder holding both", "d", "d/a.jpg: The result would replace " + replaced, {"d/a_small_small.jpg"}},
+        {"both by name, the other read first",
+         "d/a_small.jpg d/a.jpg",
+         "d/a.jpg: The result would replace " + replaced,
+         {"d/a_small_small.jpg"}},
+        {"both by name, the other read after",
+         "d/a.jpg d/a_small.jpg",
+         "d/a.jpg: The result would replace " + replaced,
+         {"d/a_small_small.jpg"}},
+        {"two results on one name in an output folder",
+         "-o out a/x.jpg b/x.jpg",
+         "b/x.jpg: The result \"out/x_small.jpg\" is already written by \"a/x.jpg\" in this batch; \"b/x.jpg\" was "
+         "not resized\n",
+         {"out/x_small.jpg"}},
+        {"two folders into one output folder",
+         "-o out a b",
+         "b/x.jpg: The result \"out/x_small.jpg\" is already written by \"a/x.jpg\" in this batch; \"b/x.jpg\" was "
+         "not resized\n",
+         {"out/x_small.jpg"}},
+        {"the same file twice, overwritten",
+         "--overwrite a/x.jpg b/../a/x.jpg",
+         "b/../a/x.jpg: \"b/../a/x.jpg\" is the same file as \"a/x.jpg\", which is already in this batch; it is "
+         "resized once\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const char* jobs : {"--jobs 1 ", "--jobs 3 "}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + jobs);
+            testkit::TempDir dir;
+            for (const char* folder : {"a", "b", "d"})
+                fs::create_directory(dir.file(folder));
+            WriteBytes(dir.file("d/a.jpg"), EncodeFixture({40, 30}));
+            WriteBytes(dir.file("d/a_small.jpg"), EncodeFixture({30, 20})); // the user's own photo
+            WriteBytes(dir.file("a/x.jpg"), EncodeFixture({40, 30}));
+            WriteBytes(dir.file("b/x.jpg"), EncodeFixture({50, 30}));
+            const auto before = FolderContents(dir.path());
+
+            const CliRun run = RunCli(dir.path().string(), jobs + std::string("--size 10 ") + c.arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.err);
+            std::set<std::string> written;
+            const auto after = FolderContents(dir.path());
+            for (const auto& [name, bytes] : after) {
+                const auto old = before.find(name);
+                if (old == before.end()) {
+                    written.insert(name);
+                } else if (name != "a/x.jpg") { // the overwritten one
+                    EXPECT_EQ(bytes, old->second) << name << " changed";
+                }
+            }
+            EXPECT_EQ(written, c.written);
+            if (c.written.count("out/x_small.jpg") > 0) { // the first source's result
+                EXPECT_EQ(testkit::ReadJpegFacts(after.at("out/x_small.jpg")).width, 13);
+            }
+            if (c.arguments.rfind("--overwrite", 0) == 0) { // shrunk once: 40 x 30 -> 13 x 10
+                EXPECT_EQ(testkit::ReadJpegFacts(after.at("a/x.jpg")).width, 13);
+            }
+        }
+    }
 }
 
 // A reader that has gone: the printing stops with one message, the files are

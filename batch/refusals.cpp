@@ -1,0 +1,68 @@
+#include "refusals.h"
+
+#include "chains.h"
+
+#include <map>
+
+namespace kestrova::batch {
+
+namespace {
+
+// The first index in `owners` that one of `identities` maps to, or `none`.
+std::size_t OwnerOf(const std::map<std::string, std::size_t>& owners, const std::vector<std::string>& identities,
+                    std::size_t none)
+{
+    for (const auto& identity : identities)
+        if (const auto it = owners.find(identity); it != owners.end())
+            return it->second;
+    return none;
+}
+
+} // namespace
+
+std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs)
+{
+    const std::size_t count = jobs.size();
+    std::vector<std::string> refused(count);
+
+    // Each source's file: the first job whose source shares a name or an
+    // inode with it.
+    std::map<std::string, std::size_t> sourceOwners;
+    std::vector<std::size_t> fileOf(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto identities = FileIdentities(jobs[i].source);
+        fileOf[i] = OwnerOf(sourceOwners, identities, i);
+        for (const auto& identity : identities)
+            sourceOwners.emplace(identity, fileOf[i]);
+        if (fileOf[i] != i)
+            refused[i] = "\"" + jobs[i].source + "\" is the same file as \"" + jobs[fileOf[i]].source +
+                         "\", which is already in this batch; it is resized once";
+    }
+
+    std::map<std::string, std::size_t> destinationOwners;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!refused[i].empty())
+            continue;
+        const ResizeJob& job = jobs[i];
+        const std::string written = job.destination.path();
+        const auto identities = FileIdentities(written);
+        const std::size_t source = OwnerOf(sourceOwners, identities, count);
+        if (source != count && source != fileOf[i]) {
+            refused[i] = "The result would replace \"" + jobs[source].source + "\", which is also in this batch; \"" +
+                         job.source + "\" was not resized";
+            continue;
+        }
+        if (job.options.outputFolder.empty())
+            continue;
+        if (const std::size_t earlier = OwnerOf(destinationOwners, identities, count); earlier != count) {
+            refused[i] = "The result \"" + written + "\" is already written by \"" + jobs[earlier].source +
+                         "\" in this batch; \"" + job.source + "\" was not resized";
+            continue;
+        }
+        for (const auto& identity : identities)
+            destinationOwners.emplace(identity, i);
+    }
+    return refused;
+}
+
+} // namespace kestrova::batch

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/resize.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrova::batch {
+
+// Why each of `jobs` must not run, or "" when it may, decided once for the
+// whole batch before any file is read:
+// - a result that would replace another source of the batch (before or after
+//   that source is read) is refused, naming both files;
+// - a source that is the same file as an earlier one is not resized again;
+// - a result in an output folder (options.outputFolder set) on a name an
+//   earlier job of the batch already writes is refused, as one of the two
+//   results would be lost.
+// Beside their sources, two results on one name keep the older rule: the
+// later file replaces the earlier result.
+std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs);
+
+} // namespace kestrova::batch
