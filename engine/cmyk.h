@@ -16,7 +16,6 @@ public:
     CmykToBgr(const CmykToBgr&) = delete;
     CmykToBgr& operator=(const CmykToBgr&) = delete;
 
-    // True when the colours go through the profile.
     // `width` pixels of 4 samples in, `width` pixels of 3 bytes out.
     void convert(const std::uint8_t* cmyk, int width, std::uint8_t* bgr) const;
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -128,31 +129,23 @@ TEST(StartLargestFirst, OrdersChainsByTheBytesOfTheirFiles)
 
 TEST(RunChains, RunsChainsSideBySideEachInOrderAndReportsInOrder)
 {
-    // Chain {0, 3} takes longest, so later indices finish first.
+    // Index 0 waits until the other chains have run, so later indices finish
+    // first; only other threads can run them meanwhile.
     const Chains chains{{0, 3}, {1}, {2, 4, 5}};
     std::mutex mutex;
+    std::condition_variable workChanged;
     std::vector<std::size_t> started;
     std::vector<bool> workDone(6, false);
-    std::atomic<bool> oneStarted{false};
-    bool zeroSawOne = false;
+    bool zeroSawOthers = false;
 
     const auto work = [&](std::size_t i) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            started.push_back(i);
-        }
-        if (i == 1)
-            oneStarted = true;
-        if (i == 0) {
-            // Only a second thread can start index 1 while this one waits.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!oneStarted && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            zeroSawOne = oneStarted;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
+        started.push_back(i);
+        if (i == 0)
+            zeroSawOthers =
+                workChanged.wait_for(lock, std::chrono::seconds(30), [&] { return workDone[1] && workDone[5]; });
         workDone[i] = true;
+        workChanged.notify_all();
     };
     std::vector<std::size_t> finished;
     const auto onFinished = [&](std::size_t i) {
@@ -169,7 +162,7 @@ TEST(RunChains, RunsChainsSideBySideEachInOrderAndReportsInOrder)
 
     RunChains(chains, 3, work, onFinished, onProgress);
 
-    EXPECT_TRUE(zeroSawOne);
+    EXPECT_TRUE(zeroSawOthers);
     EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
     const auto position = [&](std::size_t i) { return std::find(started.begin(), started.end(), i) - started.begin(); };
     EXPECT_LT(position(0), position(3));

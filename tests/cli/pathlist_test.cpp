@@ -44,8 +44,9 @@ TEST(ReadPathList, SplitsAtTheSeparatorAndSkipsEmptyEntries)
     std::istringstream lines("a.jpg\r\n\nb c.jpg\nlast.jpg");
     EXPECT_EQ(ReadPathList(lines, '\n'), (std::vector<std::string>{"a.jpg", "b c.jpg", "last.jpg"}));
     using namespace std::string_literals;
-    std::istringstream nuls("a\nb.jpg\0\0c\r.jpg\0"s);
-    EXPECT_EQ(ReadPathList(nuls, '\0'), (std::vector<std::string>{"a\nb.jpg", "c\r.jpg"}));
+    // A name may end with a carriage return when the entries end with NUL.
+    std::istringstream nuls("a\nb.jpg\0\0c\r.jpg\0d.jpg\r\0"s);
+    EXPECT_EQ(ReadPathList(nuls, '\0'), (std::vector<std::string>{"a\nb.jpg", "c\r.jpg", "d.jpg\r"}));
 }
 
 } // namespace
