@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -158,8 +159,12 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
 // "--size abc" says what is wrong with the value before the range is checked.
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
+        // A sign, then digits only, within int's range.
+        const char* first = text.c_str() + (text.size() > 1 && text.front() == '+' ? 1 : 0);
+        const char* last = text.c_str() + text.size();
         int value = 0;
-        return CLI::detail::lexical_cast(text, value) ? std::string() : "\"" + text + "\" is not a whole number";
+        const auto [end, error] = std::from_chars(first, last, value);
+        return error == std::errc() && end == last ? std::string() : "\"" + text + "\" is not a whole number";
     },
     "INT");
 

@@ -105,8 +105,6 @@ struct ResizeResult {
     std::uint64_t bytes; // its size, as the encoder made it
 };
 
-class JpegImageFile;
-
 // What the codec noticed while decoding a file that it still decoded: a file
 // cut short or with corrupt data gives warnings and a picture with a filled gap.
 struct DecodeWarnings {
