@@ -34,6 +34,8 @@ std::string RandomTemporaryName()
     return name;
 }
 
+TemporaryFileCalls& Calls() { return CurrentTemporaryFileCalls(); }
+
 // What a *listxattr or *getxattr call fills in, asked for its size first;
 // nothing when the call fails.
 template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call call)
@@ -58,15 +60,16 @@ template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call ca
 // the filesystem or the process's rights refuse is left out.
 void CopyExtendedAttributes(int from, int to)
 {
-    const auto names = AttributeBytes([&](char* list, std::size_t size) { return ::flistxattr(from, list, size); });
+    const auto names =
+        AttributeBytes([&](char* list, std::size_t size) { return Calls().flistxattr(from, list, size); });
     if (!names)
         return;
     // The list is a run of names, each ending with a NUL.
     for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
         const auto value =
-            AttributeBytes([&](char* buffer, std::size_t size) { return ::fgetxattr(from, name, buffer, size); });
+            AttributeBytes([&](char* buffer, std::size_t size) { return Calls().fgetxattr(from, name, buffer, size); });
         if (value)
-            ::fsetxattr(to, name, value->data(), value->size(), 0);
+            Calls().fsetxattr(to, name, value->data(), value->size(), 0);
     }
 }
 
@@ -83,6 +86,26 @@ constexpr int kTemporaryFileSlots = 256; // more than the files written at one t
 TemporaryFileSlot temporaryFiles[kTemporaryFileSlots];
 
 } // namespace
+
+TemporaryFileCalls SystemTemporaryFileCalls()
+{
+    TemporaryFileCalls calls;
+    calls.openOld = [](int folder, const char* name) {
+        return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    };
+    calls.fchown = ::fchown;
+    calls.flistxattr = ::flistxattr;
+    calls.fgetxattr = ::fgetxattr;
+    calls.fsetxattr = ::fsetxattr;
+    calls.fsync = ::fsync;
+    return calls;
+}
+
+TemporaryFileCalls& CurrentTemporaryFileCalls()
+{
+    static TemporaryFileCalls calls = SystemTemporaryFileCalls();
+    return calls;
+}
 
 ListedTemporaryFile::ListedTemporaryFile(const std::string& path) noexcept : slot_(-1)
 {
@@ -157,16 +180,15 @@ void TemporaryFile::takeOverAttributes()
         return;
     // An ordinary user may not give a file away, but may give it a group of its
     // own; where neither is allowed, the new file stays the user's.
-    if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0 && errno == EPERM)
-        ::fchown(file_.get(), uid_t(-1), old.st_gid);
+    if (Calls().fchown(file_.get(), old.st_uid, old.st_gid) != 0 && errno == EPERM)
+        Calls().fchown(file_.get(), uid_t(-1), old.st_gid);
     // After the owner: a change of owner may clear the set-user-ID and set-group-ID bits.
     if (::fchmod(file_.get(), old.st_mode & 07777) != 0)
         ThrowSystemError(errno, "fchmod");
     // Opened without following a link, and without blocking should a FIFO take
     // the file's place in the meantime. A file the user cannot read keeps its
     // extended attributes to itself.
-    const FileDescriptor oldFile(
-        ::openat(folder_.get(), targetName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor oldFile(Calls().openOld(folder_.get(), targetName_.c_str()));
     if (oldFile.get() >= 0)
         CopyExtendedAttributes(oldFile.get(), file_.get());
 }
@@ -189,7 +211,7 @@ void TemporaryFile::write(const std::vector<std::uint8_t>& bytes)
 
 void TemporaryFile::commit()
 {
-    if (::fsync(file_.get()) != 0)
+    if (Calls().fsync(file_.get()) != 0)
         ThrowSystemError(errno, "fsync");
     if (file_.close() != 0)
         ThrowSystemError(errno, "close");

@@ -3,6 +3,7 @@
 #include "filedescriptor.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ private:
 // Removes every listed temporary file. Async-signal-safe (atomics and unlink
 // only): for a signal handler that ends the process.
 void RemoveListedTemporaryFiles() noexcept;
+
+// The system calls through which TemporaryFile carries a file's attributes over
+// and flushes it. A test replaces one to make it fail, or to act between two
+// steps, and puts the system's back afterwards; the program never changes them.
+struct TemporaryFileCalls {
+    // Opens the file at `name` in `folder` for reading its extended attributes.
+    std::function<int(int folder, const char* name)> openOld;
+    std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+    std::function<ssize_t(int fd, char* list, std::size_t size)> flistxattr;
+    std::function<ssize_t(int fd, const char* name, void* value, std::size_t size)> fgetxattr;
+    std::function<int(int fd, const char* name, const void* value, std::size_t size, int flags)> fsetxattr;
+    std::function<int(int fd)> fsync;
+};
+// The system's own calls.
+TemporaryFileCalls SystemTemporaryFileCalls();
+// The calls every TemporaryFile makes: the system's unless a test has set others.
+TemporaryFileCalls& CurrentTemporaryFileCalls();
 
 // A new file beside `target` that takes the target's place only when committed,
 // so that no reader ever sees a half-written file and a failure leaves the old
