@@ -117,10 +117,10 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
 }
 
 void WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
-                   const JpegExtras& extras)
+                   const JpegExtras& extras, const ReplaceCondition& condition)
 {
     ForceDirectories(folder);
-    JpegImageFile::Encode(image, quality, folder + name, extras);
+    JpegImageFile::Encode(image, quality, folder + name, extras, condition);
 }
 
 DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen)
@@ -177,7 +177,12 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
         const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
-        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
+        // The original is replaced only if it is still the file that was read;
+        // any other result never lands on it, whatever links lead there.
+        ReplaceCondition condition;
+        condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
+        condition.fileRead = file.Identity();
+        WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras, condition);
         return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
