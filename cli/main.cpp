@@ -67,7 +67,10 @@ std::vector<std::string> ReadListedPaths(const std::string& listFile, char separ
     return cli::ReadPathList(list, separator);
 }
 
-// Set by the first SIGINT or SIGTERM: no new file starts. A second one ends the
+// The signals that stop a batch: Ctrl+C, kill, the terminal closed, Ctrl+\.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Set by the first stop signal: no new file starts. A second one ends the
 // process at once, removing the temporary files of the files in progress.
 std::atomic<bool> stopRequested{false};
 volatile std::sig_atomic_t stopSignal = 0;
@@ -91,8 +94,8 @@ void InstallSignalHandlers()
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
     // A reader that has gone (| head -1) shows as a failed write instead.
     ::signal(SIGPIPE, SIG_IGN);
 }
@@ -167,6 +170,22 @@ const CLI::Validator kWholeNumber(
         return error == std::errc() && end == last ? std::string() : "\"" + text + "\" is not a whole number";
     },
     "INT");
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGQUIT:
+        return "SIGQUIT";
+    default:
+        return "a signal";
+    }
+}
 
 // A failed parse caused by an argument that looks like an option but is none
 // ("-x.jpg"): the message that names it and shows how to pass it as a file.
@@ -362,8 +381,8 @@ int main(int argc, char** argv)
     const bool printed = out.finish();
 
     if (const int signal = stopSignal; signal != 0) {
-        std::cerr << "kestrova-cli: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; " << notStarted
-                  << " of " << count << (count == 1 ? " file was" : " files were") << " not resized\n";
+        std::cerr << "kestrova-cli: stopped by " << SignalName(signal) << "; " << notStarted << " of " << count
+                  << (count == 1 ? " file was" : " files were") << " not resized\n";
         return 128 + signal;
     }
     return failed || !printed ? 1 : 0;

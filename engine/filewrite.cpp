@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -19,6 +21,26 @@ namespace {
 [[noreturn]] void Fail(const char* what, const std::string& path, int errnum)
 {
     throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
+}
+
+// The file that replacing `path` rewrites: `path` itself, or the file its
+// symbolic links lead to, so that the links stay links.
+std::string FileToReplace(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path; // a new file, or no link; a fault here shows when it is written
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) {
+        if (errno == ENOENT)
+            throw Error("Cannot write file \"" + path + "\". It is a symbolic link to a file that does not exist");
+        Fail("Cannot write file", path, errno);
+    }
+    if (::stat(resolved.get(), &info) != 0)
+        Fail("Cannot write file", path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw Error("Cannot write file \"" + path + "\". Not a regular file");
+    return resolved.get();
 }
 
 } // namespace
@@ -41,12 +63,15 @@ OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         Fail("Cannot open file", path, errno);
-    return {std::move(file), std::uint64_t(info.st_size)};
+    return {std::move(file), std::uint64_t(info.st_size), FileIdentity::Of(info)};
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature)
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature,
+                                        FileIdentity* identity)
 {
     const OpenedFile opened = OpenRegularFile(path, maxBytes);
+    if (identity)
+        *identity = opened.identity;
     const FileDescriptor& file = opened.descriptor;
 
     std::vector<std::uint8_t> data;
@@ -97,15 +122,24 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b)
            infoA.st_ino == infoB.st_ino;
 }
 
-void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes)
+void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         const ReplaceCondition& condition)
 {
+    const std::string target = FileToReplace(path);
     const char* failure = "Cannot create file";
     try {
-        TemporaryFile file(path);
+        TemporaryFile file(target);
         failure = "Cannot write file";
         file.takeOverAttributes();
         file.write(bytes);
-        file.commit();
+        file.commit(condition);
+    } catch (const TargetChanged& changed) {
+        if (changed.kind() == ReplaceCondition::Kind::TheFileRead)
+            throw Error("The file \"" + path +
+                        "\" was moved or replaced while it was being resized; it was not overwritten");
+        throw Error("Cannot write file \"" + path + "\". It leads to the photo being resized, which was not changed");
+    } catch (const AttributesNotKept& refusal) {
+        throw Error(std::string(failure) + " \"" + path + "\". " + refusal.what());
     } catch (const std::system_error& error) {
         Fail(failure, path, error.code().value());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filedescriptor.h"
+#include "fileidentity.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,7 @@ namespace kestrova {
 struct OpenedFile {
     FileDescriptor descriptor;
     std::uint64_t size = 0; // its size when it was opened
+    FileIdentity identity;  // the file it was when opened
 };
 OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
@@ -26,9 +28,10 @@ OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes = std
 // or is larger ("File too large"). When the file does not begin with
 // `signature`, reading stops after its first bytes and they are returned, so
 // that the caller's parser names the fault without the rest being read.
+// `identity`, when given, receives which file was read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path,
                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
-                                        std::string_view signature = {});
+                                        std::string_view signature = {}, FileIdentity* identity = nullptr);
 
 // The size of the file at `path` in bytes, or 0 when there is no such file
 // (a folder also gives 0).
@@ -41,12 +44,20 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // Replaces `path` with `bytes` so that no reader ever sees a half-written file and
 // a failure leaves the old file exactly as it was: the bytes go to a new file in
 // the same folder (TemporaryFile), are flushed, and the new file is renamed over
-// `path`. An existing file keeps its owner and group (as far as the process may
-// set them), its permission bits and its extended attributes and ACLs; a symbolic
-// link at `path` is replaced, not followed. Throws Error "Cannot create file
-// "%s". %s" when the new file cannot be made, "Cannot write file "%s". %s" when
-// it cannot be filled or put in place.
-void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// `path`. A symbolic link at `path` is followed to the file it leads to, which is
+// replaced, and stays a link. An existing file keeps its owner and group, its
+// permission bits and its extended attributes and ACLs (but for security labels,
+// which the system gives); when any of them cannot be read or given, the file is
+// not replaced. Other hard links to the file keep the old contents. Throws Error:
+// "Cannot create file "%s". %s" when the new file cannot be made, "Cannot write
+// file "%s". %s" when it cannot be filled or put in place, or the link leads to
+// nothing, round in a loop or to something other than a regular file.
+// `condition` says what the file at `path` must be when it is replaced: the file
+// that was read ("The file "%s" was moved or replaced while it was being
+// resized; it was not overwritten"), or any file but that one ("Cannot write file
+// "%s". It leads to the photo being resized, which was not changed").
+void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         const ReplaceCondition& condition = {});
 
 // Makes `folder` and any missing parents. Throws Error "Unable to create directory"
 // (followed by the folder when there is one) when it cannot.

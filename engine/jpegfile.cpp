@@ -329,12 +329,15 @@ void JpegImageFile::Load(const std::string& path)
 {
     // The start-of-image marker: anything else is refused by the codec from its
     // first two bytes.
-    LoadFromMemory(ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8"));
+    FileIdentity identity;
+    LoadFromMemory(ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", &identity));
+    identity_ = identity;
 }
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {
     data_ = std::move(data);
+    identity_ = {};
     width_ = height_ = 0;
     greyscale_ = progressive_ = cmyk_ = adobeInverted_ = false;
     segments_.clear();
@@ -472,9 +475,10 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
     return std::vector<std::uint8_t>(compressor.dest.buffer, compressor.dest.buffer + size);
 }
 
-void JpegImageFile::Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras)
+void JpegImageFile::Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras,
+                           const ReplaceCondition& condition)
 {
-    ReplaceFileContents(path, EncodeToMemory(image, quality, extras));
+    ReplaceFileContents(path, EncodeToMemory(image, quality, extras), condition);
 }
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileidentity.h"
 #include "image24.h"
 
 #include <cstdint>
@@ -112,6 +113,8 @@ public:
     void Load(const std::string& path);
     // Takes the file's bytes from memory instead, as Load does after reading.
     void LoadFromMemory(std::vector<std::uint8_t> data);
+    // The file Load read, as it was when opened; all zero after LoadFromMemory.
+    const FileIdentity& Identity() const { return identity_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -135,13 +138,15 @@ public:
     std::unique_ptr<JpegRowDecoder> StartDecode(const DecodeSettings& settings) const;
 
     // Encodes `image` as a baseline JPEG at `quality`, with `extras` after the
-    // JFIF header, and writes it over `path`.
-    static void Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras = {});
+    // JFIF header, and writes it over `path` as ReplaceFileContents does.
+    static void Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras = {},
+                       const ReplaceCondition& condition = {});
     // The encoding alone.
     static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras = {});
 
 private:
     std::vector<std::uint8_t> data_;
+    FileIdentity identity_;
     int width_ = 0;
     int height_ = 0;
     bool greyscale_ = false;

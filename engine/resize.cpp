@@ -120,11 +120,11 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
 }
 
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
-                            const JpegExtras& extras)
+                            const JpegExtras& extras, const ReplaceCondition& condition)
 {
     ForceDirectories(folder);
     const std::vector<std::uint8_t> bytes = JpegImageFile::EncodeToMemory(image, quality, extras);
-    ReplaceFileContents(folder + name, bytes);
+    ReplaceFileContents(folder + name, bytes, condition);
     return bytes.size();
 }
 
@@ -182,8 +182,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
         const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
-        const std::uint64_t bytes =
-            WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
+        // The original is replaced only if it is still the file that was read;
+        // any other result never lands on it, whatever links lead there.
+        ReplaceCondition condition;
+        condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
+        condition.fileRead = file.Identity();
+        const std::uint64_t bytes = WriteJpegFile(target, job.destination.folder, job.destination.name,
+                                                  job.options.quality, extras, condition);
         return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path(), bytes};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");

@@ -93,9 +93,10 @@ ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options,
                         bool lowColourScreen = false);
 
 // Makes `folder` if needed, then encodes `image` at `quality`, with `extras`
-// after the JFIF header, over folder + name. Returns the bytes written.
+// after the JFIF header, over folder + name as ReplaceFileContents does under
+// `condition`. Returns the bytes written.
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
-                            const JpegExtras& extras = {});
+                            const JpegExtras& extras = {}, const ReplaceCondition& condition = {});
 
 struct ResizeResult {
     int sourceWidth;

@@ -1,5 +1,6 @@
 #include "tempfile.h"
 
+#include "errors.h"
 #include "paths.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace kestrova {
 
@@ -34,6 +36,8 @@ std::string RandomTemporaryName()
     return name;
 }
 
+TemporaryFileCalls& Calls() { return CurrentTemporaryFileCalls(); }
+
 // What a *listxattr or *getxattr call fills in, asked for its size first;
 // nothing when the call fails.
 template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call call)
@@ -54,20 +58,62 @@ template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call ca
     return std::nullopt;
 }
 
-// Copies every extended attribute `from` has that `to` will take. An attribute
-// the filesystem or the process's rights refuse is left out.
+[[noreturn]] void Refuse(const std::string& what, int errnum)
+{
+    throw AttributesNotKept(what + ": " + SystemErrorText(errnum));
+}
+
+bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
+// How a message names the extended attribute `name`.
+std::string AttributeWhat(const char* name)
+{
+    if (StartsWith(name, "system.posix_acl_"))
+        return "Its access control list";
+    return std::string("Its extended attribute \"") + name + "\"";
+}
+
+// Copies every extended attribute `from` has to `to`, but for security labels
+// (security.*: SELinux or Smack contexts, file capabilities), which the system
+// gives each new file itself and an ordinary process may not set. An ordinary
+// user sees no trusted.* attributes at all. Throws AttributesNotKept when one
+// cannot be read or set.
 void CopyExtendedAttributes(int from, int to)
 {
-    const auto names = AttributeBytes([&](char* list, std::size_t size) { return ::flistxattr(from, list, size); });
-    if (!names)
-        return;
+    const auto names =
+        AttributeBytes([&](char* list, std::size_t size) { return Calls().flistxattr(from, list, size); });
+    if (!names) {
+        if (errno == ENOTSUP) // a filesystem without extended attributes: there are none
+            return;
+        Refuse("Its extended attributes cannot be read", errno);
+    }
     // The list is a run of names, each ending with a NUL.
     for (const char* name = names->data(); name < names->data() + names->size(); name += std::strlen(name) + 1) {
+        if (StartsWith(name, "security."))
+            continue;
         const auto value =
-            AttributeBytes([&](char* buffer, std::size_t size) { return ::fgetxattr(from, name, buffer, size); });
-        if (value)
-            ::fsetxattr(to, name, value->data(), value->size(), 0);
+            AttributeBytes([&](char* buffer, std::size_t size) { return Calls().fgetxattr(from, name, buffer, size); });
+        if (!value) {
+            if (errno == ENODATA) // removed since the list was read
+                continue;
+            Refuse("Its extended attributes cannot be read", errno);
+        }
+        if (Calls().fsetxattr(to, name, value->data(), value->size(), 0) != 0)
+            Refuse(AttributeWhat(name) + " cannot be kept", errno);
     }
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`.
+int LinkUnnamedFile(int fd, int folder, const std::string& name)
+{
+    // Straight from the descriptor needs CAP_DAC_READ_SEARCH; anyone may go
+    // through /proc.
+    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno == EEXIST)
+        return -1;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 // The paths of the temporary files that exist now. A slot goes Free -> Claimed
@@ -83,6 +129,28 @@ constexpr int kTemporaryFileSlots = 256; // more than the files written at one t
 TemporaryFileSlot temporaryFiles[kTemporaryFileSlots];
 
 } // namespace
+
+TemporaryFileCalls SystemTemporaryFileCalls()
+{
+    TemporaryFileCalls calls;
+    // Made with the same mode as a named file: 0666 less the umask.
+    calls.openUnnamed = [](int folder) { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); };
+    calls.openOld = [](int folder, const char* name) {
+        return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    };
+    calls.fchown = ::fchown;
+    calls.flistxattr = ::flistxattr;
+    calls.fgetxattr = ::fgetxattr;
+    calls.fsetxattr = ::fsetxattr;
+    calls.fsync = ::fsync;
+    return calls;
+}
+
+TemporaryFileCalls& CurrentTemporaryFileCalls()
+{
+    static TemporaryFileCalls calls = SystemTemporaryFileCalls();
+    return calls;
+}
 
 ListedTemporaryFile::ListedTemporaryFile(const std::string& path) noexcept : slot_(-1)
 {
@@ -121,16 +189,27 @@ void RemoveListedTemporaryFiles() noexcept
     }
 }
 
-TemporaryFile::TemporaryFile(const std::string& target) : targetName_(ExtractFileName(target))
+TemporaryFile::TemporaryFile(const std::string& target)
+    : folderPath_(ExtractFilePath(target)), targetName_(ExtractFileName(target))
 {
-    const std::string folder = ExtractFilePath(target);
-    folder_.reset(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folder_.reset(::open(folderPath_.empty() ? "." : folderPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder_.get() < 0)
         ThrowSystemError(errno, "open");
+    // An unnamed file gets its name through /proc; without it, the named file
+    // is made at once. Any failure (a filesystem without O_TMPFILE: EOPNOTSUPP,
+    // an older kernel: EISDIR or EINVAL) falls back on the named file, which
+    // then reports a lasting fault itself.
+    if (::access("/proc/self/fd", F_OK) == 0) {
+        const int fd = Calls().openUnnamed(folder_.get());
+        if (fd >= 0) {
+            file_.reset(fd);
+            return;
+        }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = RandomTemporaryName();
         // Listed before it exists, so that an ending process never leaves it behind.
-        listed_.emplace(folder + name);
+        listed_.emplace(folderPath_ + name);
         const int fd =
             ::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -146,29 +225,46 @@ TemporaryFile::TemporaryFile(const std::string& target) : targetName_(ExtractFil
 
 TemporaryFile::~TemporaryFile()
 {
-    if (!committed_)
+    if (!committed_ && !name_.empty())
         ::unlinkat(folder_.get(), name_.c_str(), 0);
 }
 
 void TemporaryFile::takeOverAttributes()
 {
     struct stat old {};
-    if (::fstatat(folder_.get(), targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode))
+    if (::fstatat(folder_.get(), targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) // a new file
+            return;
+        ThrowSystemError(errno, "fstatat");
+    }
+    if (!S_ISREG(old.st_mode))
         return;
-    // An ordinary user may not give a file away, but may give it a group of its
-    // own; where neither is allowed, the new file stays the user's.
-    if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0 && errno == EPERM)
-        ::fchown(file_.get(), uid_t(-1), old.st_gid);
+    struct stat made {};
+    if (::fstat(file_.get(), &made) != 0)
+        ThrowSystemError(errno, "fstat");
+    // Asked only when they differ: a filesystem without owners (FAT) refuses
+    // any change, but has none to make either. An ordinary user may not give
+    // a file away, so another user's file is not taken over as theirs.
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        Calls().fchown(file_.get(), old.st_uid, old.st_gid) != 0)
+        Refuse("Its owner and group cannot be kept", errno);
     // After the owner: a change of owner may clear the set-user-ID and set-group-ID bits.
     if (::fchmod(file_.get(), old.st_mode & 07777) != 0)
-        ThrowSystemError(errno, "fchmod");
+        Refuse("Its permissions cannot be kept", errno);
     // Opened without following a link, and without blocking should a FIFO take
-    // the file's place in the meantime. A file the user cannot read keeps its
-    // extended attributes to itself.
-    const FileDescriptor oldFile(
-        ::openat(folder_.get(), targetName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (oldFile.get() >= 0)
-        CopyExtendedAttributes(oldFile.get(), file_.get());
+    // the file's place in the meantime.
+    const FileDescriptor oldFile(Calls().openOld(folder_.get(), targetName_.c_str()));
+    if (oldFile.get() < 0)
+        Refuse("Its extended attributes cannot be read", errno);
+    CopyExtendedAttributes(oldFile.get(), file_.get());
+    // What the file now has, as the system may drop a bit without a word (the
+    // set-group-ID bit, for a group the user is not in).
+    if (::fstat(file_.get(), &made) != 0)
+        ThrowSystemError(errno, "fstat");
+    if (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        Refuse("Its owner and group cannot be kept", EPERM);
+    if ((made.st_mode & 07777) != (old.st_mode & 07777))
+        Refuse("Its permissions cannot be kept", EPERM);
 }
 
 void TemporaryFile::write(const std::vector<std::uint8_t>& bytes)
@@ -187,12 +283,45 @@ void TemporaryFile::write(const std::vector<std::uint8_t>& bytes)
     }
 }
 
-void TemporaryFile::commit()
+void TemporaryFile::giveName()
 {
-    if (::fsync(file_.get()) != 0)
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = RandomTemporaryName();
+        listed_.emplace(folderPath_ + name);
+        if (LinkUnnamedFile(file_.get(), folder_.get(), name) == 0) {
+            name_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST)
+            ThrowSystemError(errno, "linkat");
+    }
+    ThrowSystemError(EEXIST, "linkat");
+}
+
+void TemporaryFile::checkTarget(const ReplaceCondition& condition) const
+{
+    if (condition.kind == ReplaceCondition::Kind::Any)
+        return;
+    struct stat now {};
+    const bool exists = ::fstatat(folder_.get(), targetName_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        ThrowSystemError(errno, "fstatat");
+    const bool isFileRead = exists && FileIdentity::Of(now) == condition.fileRead;
+    if (isFileRead != (condition.kind == ReplaceCondition::Kind::TheFileRead))
+        throw TargetChanged(condition.kind);
+}
+
+void TemporaryFile::commit(const ReplaceCondition& condition)
+{
+    if (Calls().fsync(file_.get()) != 0)
         ThrowSystemError(errno, "fsync");
+    if (name_.empty())
+        giveName();
     if (file_.close() != 0)
         ThrowSystemError(errno, "close");
+    // As late as can be, so that the file cannot be moved away unnoticed in
+    // all the time the new one took to write.
+    checkTarget(condition);
     if (::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str()) != 0)
         ThrowSystemError(errno, "renameat");
     committed_ = true;

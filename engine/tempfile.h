@@ -1,9 +1,12 @@
 #pragma once
 
 #include "filedescriptor.h"
+#include "fileidentity.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,56 @@ private:
 // only): for a signal handler that ends the process.
 void RemoveListedTemporaryFiles() noexcept;
 
+// The system calls through which TemporaryFile makes its file, carries the old
+// file's attributes over and flushes it. A test replaces one to make it fail,
+// or to act between two steps, and puts the system's back afterwards; the
+// program never changes them.
+struct TemporaryFileCalls {
+    // Opens a new file with no name in `folder` (O_TMPFILE), or gives -1 where
+    // the filesystem makes none.
+    std::function<int(int folder)> openUnnamed;
+    // Opens the file at `name` in `folder` for reading its extended attributes.
+    std::function<int(int folder, const char* name)> openOld;
+    std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+    std::function<ssize_t(int fd, char* list, std::size_t size)> flistxattr;
+    std::function<ssize_t(int fd, const char* name, void* value, std::size_t size)> fgetxattr;
+    std::function<int(int fd, const char* name, const void* value, std::size_t size, int flags)> fsetxattr;
+    std::function<int(int fd)> fsync;
+};
+// The system's own calls.
+TemporaryFileCalls SystemTemporaryFileCalls();
+// The calls every TemporaryFile makes: the system's unless a test has set others.
+TemporaryFileCalls& CurrentTemporaryFileCalls();
+
+// What about the old file could not be carried over, and why: "Its owner and
+// group cannot be kept: Operation not permitted".
+class AttributesNotKept : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file at the target is not what the commit's condition asks for; nothing
+// was replaced.
+class TargetChanged : public std::runtime_error {
+public:
+    explicit TargetChanged(ReplaceCondition::Kind kind) : std::runtime_error("the target changed"), kind_(kind) {}
+    ReplaceCondition::Kind kind() const { return kind_; }
+
+private:
+    ReplaceCondition::Kind kind_;
+};
+
 // A new file beside `target` that takes the target's place only when committed,
 // so that no reader ever sees a half-written file and a failure leaves the old
-// file as it was. Its name is short and fixed in length (".kestrova-XXXXXX",
-// hidden from file managers and the folder scan), and every call works relative
-// to the folder's descriptor, so a target whose name or path is as long as the
-// system allows still works. Each failed call throws std::system_error; a file
-// not committed is removed when the object goes.
+// file as it was. Where the filesystem allows it the file has no name while it
+// is written (O_TMPFILE), so that even a process killed outright leaves nothing
+// behind; it is named only just before it is renamed over the target.
+// Elsewhere it is made under its name at once. The name is short and fixed in
+// length (".kestrova-XXXXXX", hidden from file managers and the folder scan),
+// and every call works relative to the folder's descriptor, so a target whose
+// name or path is as long as the system allows still works. `target` must not
+// be a symbolic link: the link itself would be replaced. Each failed call
+// throws std::system_error; a file not committed is removed when the object goes.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target);
@@ -44,23 +90,31 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Gives the new file what belongs to a regular file now at the target: its
-    // owner and group as far as the process may set them, its permission bits,
-    // and its extended attributes (POSIX ACLs among them) as far as the
-    // filesystem takes them. A link or anything else at the target gives nothing.
+    // owner and group, its permission bits, and its extended attributes (POSIX
+    // ACLs among them) but for security labels (security.*), which the system
+    // gives each new file itself. Throws AttributesNotKept when any of them
+    // cannot be read or given. Nothing at the target, a link, or anything else
+    // but a regular file gives nothing.
     void takeOverAttributes();
 
     void write(const std::vector<std::uint8_t>& bytes);
 
-    // Flushes the file to the disk, renames it over the target, then flushes the
-    // folder so that the new name survives a crash too.
-    void commit();
+    // Flushes the file to the disk, names it if it has no name yet, checks that
+    // the file at the target is what `condition` asks for (else throws
+    // TargetChanged), renames it over the target, then flushes the folder so
+    // that the new name survives a crash too.
+    void commit(const ReplaceCondition& condition = {});
 
-    // The file's own name inside the target's folder.
+    // The file's own name inside the target's folder; empty while it has none.
     const std::string& name() const { return name_; }
 
 private:
+    void giveName();
+    void checkTarget(const ReplaceCondition& condition) const;
+
     std::optional<ListedTemporaryFile> listed_; // outlives the file's name
     FileDescriptor folder_;                     // O_PATH: works even in a folder the user may not list
+    std::string folderPath_;
     std::string targetName_;
     std::string name_;
     FileDescriptor file_;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <pty.h>
@@ -835,10 +836,11 @@ TEST(Cli, AClosedPipeStopsThePrintingNotTheBatch)
         EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "_small.jpg"))) << name;
 }
 
-// A real batch, signalled once its first file is done: the files in progress
-// finish, no new one starts, the log holds a line for every file written, and
-// no temporary file stays. A second signal ends it at once, still without
-// temporary files, and every original is whole or fully replaced.
+// A real batch, signalled once its first file is done (the terminal closed,
+// Ctrl+C, Ctrl+\ or kill): the files in progress finish, no new one starts,
+// the log holds a line for every file written, and no temporary file stays. A
+// second signal ends it at once, still without temporary files, and every
+// original is whole or fully replaced.
 TEST(Cli, SignalsStopABatchCleanly)
 {
     const auto photo = EncodeFixture({801, 601});
@@ -850,10 +852,9 @@ TEST(Cli, SignalsStopABatchCleanly)
         int exitCode; // for one signal
     };
     const Case cases[] = {
-        {"SIGINT", SIGINT, false, 130},
-        {"SIGTERM", SIGTERM, false, 143},
-        {"SIGINT twice", SIGINT, true, 0},
-        {"SIGTERM twice", SIGTERM, true, 0},
+        {"SIGINT", SIGINT, false, 130},    {"SIGTERM", SIGTERM, false, 143},    {"SIGHUP", SIGHUP, false, 129},
+        {"SIGQUIT", SIGQUIT, false, 131},  {"SIGINT twice", SIGINT, true, 0},   {"SIGTERM twice", SIGTERM, true, 0},
+        {"SIGHUP twice", SIGHUP, true, 0}, {"SIGQUIT twice", SIGQUIT, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -901,6 +902,67 @@ TEST(Cli, SignalsStopABatchCleanly)
                                     std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
                                     " files were not resized\n";
         EXPECT_EQ(cli.err(), summary);
+    }
+}
+
+// Whether the process `pid` has a temporary file open for writing in `folder`:
+// one named ".kestrova-..." or one with no name yet, which shows as "#<inode> (deleted)".
+// False once the process has ended.
+bool WritesATemporaryFileIn(pid_t pid, const std::string& folder)
+{
+    std::error_code error;
+    fs::directory_iterator descriptors("/proc/" + std::to_string(pid) + "/fd", error);
+    for (; !error && descriptors != fs::directory_iterator(); descriptors.increment(error)) {
+        std::error_code unreadable;
+        const std::string file = fs::read_symlink(descriptors->path(), unreadable).string();
+        if (file.rfind(folder + "/.kestrova-", 0) == 0 || file.rfind(folder + "/#", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the process `pid` has ended (it may wait to be reaped).
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// Killed outright (SIGKILL can be neither caught nor handled) while it writes a
+// file: every photo is whole or fully replaced, and no temporary file stays.
+TEST(Cli, AKilledBatchLeavesNoTemporaryFile)
+{
+    if (!fs::exists("/proc/self/fd"))
+        GTEST_SKIP() << "needs /proc to see the files a process is writing";
+    const auto photo = EncodeFixture({801, 601});
+    constexpr int kFiles = 16;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testkit::TempDir dir;
+        const std::string album = dir.file("album");
+        fs::create_directory(album);
+        for (int i = 0; i < kFiles; ++i)
+            WriteBytes(album + "/p" + std::to_string(100 + i) + ".jpg", photo);
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(out, 0);
+        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", out);
+        ::close(out);
+        bool writing = false;
+        while (!(writing = WritesATemporaryFileIn(cli.pid(), album)) && !HasEnded(cli.pid()))
+            std::this_thread::yield();
+        ASSERT_TRUE(writing) << "the batch ended before a file was seen being written";
+        ::kill(cli.pid(), SIGKILL);
+        const int status = cli.wait();
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        for (const auto& name : NamesIn(album)) {
+            EXPECT_NE(name.front(), '.') << "a temporary file stayed: " << name;
+            if (name.front() == '.')
+                continue;
+            const int width = testkit::ReadJpegFacts(testkit::ReadBytes(album + "/" + name)).width;
+            EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
+        }
     }
 }
 

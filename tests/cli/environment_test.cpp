@@ -71,7 +71,7 @@ TEST(CliEnvironment, ClosedStandardStreamsLeaveTheWrittenFilesAlone)
 }
 
 // The crash-safe write's order: the new file reaches the disk before it takes
-// the old one's name, and the folder, holding the new name, after that.
+// a name and then the old one's name, and the folder, holding the new name, after that.
 TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
 {
     testkit::TempDir dir;
@@ -95,7 +95,9 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
     std::ifstream in(trace);
 
     const std::string folder = fs::canonical(dir.path()).string();
-    const std::regex syncOfTemporary(R"(f(data)?sync\(\d+<)" + folder + R"(/\.kestrova-\w{6}>\) = 0)");
+    // The new file, while it is written, has either its hidden name or none at all.
+    const std::regex syncOfTemporary(R"(f(data)?sync\(\d+<)" + folder +
+                                     R"((/\.kestrova-\w{6}>|/#\d+>\(deleted\))\) = 0)");
     const std::regex rename(R"(rename(at2?)?\(.*\.kestrova-\w{6}.*p\.jpg.*\) = 0)");
     const std::regex syncOfFolder(R"(f(data)?sync\(\d+<)" + folder + R"(>\) = 0)");
     std::vector<std::string> steps;

@@ -10,9 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -147,7 +149,36 @@ INSTANTIATE_TEST_SUITE_P(
                                      Attribute("user.comment", "kept")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplaceFileContents, AnOrdinaryUserReplacingAnotherUsersFileMakesItTheirs)
+// The names in `folder`, hidden ones too.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The system calls a test has replaced, put back when it ends.
+class InjectedCalls {
+public:
+    InjectedCalls() = default;
+    ~InjectedCalls() { CurrentTemporaryFileCalls() = SystemTemporaryFileCalls(); }
+    InjectedCalls(const InjectedCalls&) = delete;
+    InjectedCalls& operator=(const InjectedCalls&) = delete;
+    TemporaryFileCalls& operator*() { return CurrentTemporaryFileCalls(); }
+};
+
+ResizeOptions OverwriteOptions()
+{
+    ResizeOptions options;
+    options.mode = OutputMode::Overwrite;
+    options.size = 11;
+    return options;
+}
+
+// An ordinary user cannot give a file away: replacing another user's file in a
+// shared folder would make it theirs, so the file is left as it was.
+TEST(ReplaceFileContents, AnOrdinaryUserCannotReplaceAnotherUsersFile)
 {
     if (!testkit::RunningAsRoot())
         GTEST_SKIP() << "needs root to set up another user's file";
@@ -155,21 +186,255 @@ TEST(ReplaceFileContents, AnOrdinaryUserReplacingAnotherUsersFileMakesItTheirs)
     ::chmod(dir.path().c_str(), 0777); // a shared folder
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, {'o', 'l', 'd'});
-    ::chmod(photo.c_str(), 0644);
-    if (!Attribute("user.comment", "kept")(photo).empty())
-        GTEST_SKIP() << "the filesystem takes no user attributes";
+    ::chmod(photo.c_str(), 0666);
+    const FileAttributes before = AttributesOf(photo);
 
     const std::string message = testkit::AsUnprivilegedUser([&] {
         return MessageOf([&] { ReplaceFileContents(photo, {'n', 'e', 'w'}); });
     });
-    EXPECT_EQ(message, "(no error)");
-    EXPECT_EQ(ReadBytes(photo), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
-    FileAttributes expected;
-    expected.owner = testkit::kNobodyUser;
-    expected.group = testkit::kNobodyGroup;
-    expected.mode = 0644;
-    expected.extended["user.comment"] = "kept";
-    EXPECT_EQ(AttributesOf(photo), expected);
+    EXPECT_EQ(message,
+              "Cannot write file \"" + photo + "\". Its owner and group cannot be kept: Operation not permitted");
+    EXPECT_EQ(ReadBytes(photo), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(AttributesOf(photo), before);
+    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"photo.jpg"}) << "no temporary file is left";
+}
+
+// A call that fails with `errnum`, for the injected faults below.
+template <typename Result, typename... Arguments> std::function<Result(Arguments...)> Failing(int errnum)
+{
+    return [errnum](Arguments...) -> Result {
+        errno = errnum;
+        return -1;
+    };
+}
+
+struct AttributeFault {
+    const char* name;
+    std::vector<Setup> setup;
+    std::function<void(TemporaryFileCalls&)> inject;
+    const char* reason; // after "Cannot write file "<photo>". "
+};
+
+std::ostream& operator<<(std::ostream& out, const AttributeFault& c) { return out << c.name; }
+
+// A setxattr that fails for the attribute `failing` only.
+std::function<int(int, const char*, const void*, std::size_t, int)> SetFailingFor(const std::string& failing,
+                                                                                  int errnum)
+{
+    return [=](int fd, const char* name, const void* value, std::size_t size, int flags) {
+        if (name == failing) {
+            errno = errnum;
+            return -1;
+        }
+        return ::fsetxattr(fd, name, value, size, flags);
+    };
+}
+
+class AttributesNotKept : public ::testing::TestWithParam<AttributeFault> {};
+
+// What the old file has besides its bytes cannot be read or given to the new
+// file: the photo is not replaced, and the message says what would be lost.
+TEST_P(AttributesNotKept, LeaveThePhotoAsItWas)
+{
+    const AttributeFault& c = GetParam();
+    testkit::TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    const auto original = EncodeFixture({37, 23});
+    WriteBytes(photo, original);
+    for (const auto& step : c.setup)
+        if (const std::string refused = step(photo); !refused.empty())
+            GTEST_SKIP() << refused;
+    const FileAttributes before = AttributesOf(photo);
+
+    InjectedCalls calls;
+    c.inject(*calls);
+    const std::string message = MessageOf([&] { ResizeImageFile(JobFor(photo, OverwriteOptions())); });
+    EXPECT_EQ(message, "Cannot write file \"" + photo + "\". " + c.reason);
+    EXPECT_EQ(ReadBytes(photo), original);
+    EXPECT_EQ(AttributesOf(photo), before);
+    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"photo.jpg"}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AttributesNotKept,
+    ::testing::Values(
+        // As with "ulimit -n": no descriptor is left to open the old file with.
+        AttributeFault{"NoDescriptorLeftToReadThem",
+                       {Attribute("user.comment", "Nordic light")},
+                       [](TemporaryFileCalls& calls) { calls.openOld = Failing<int, int, const char*>(EMFILE); },
+                       "Its extended attributes cannot be read: Too many open files"},
+        AttributeFault{
+            "TheirListCannotBeRead",
+            {Attribute("user.comment", "Nordic light")},
+            [](TemporaryFileCalls& calls) { calls.flistxattr = Failing<ssize_t, int, char*, std::size_t>(EIO); },
+            "Its extended attributes cannot be read: Input/output error"},
+        AttributeFault{"AValueCannotBeRead",
+                       {Attribute("user.comment", "Nordic light")},
+                       [](TemporaryFileCalls& calls) {
+                           calls.fgetxattr = Failing<ssize_t, int, const char*, void*, std::size_t>(EIO);
+                       },
+                       "Its extended attributes cannot be read: Input/output error"},
+        AttributeFault{"AnAttributeCannotBeSet",
+                       {Attribute("user.comment", "Nordic light")},
+                       [](TemporaryFileCalls& calls) { calls.fsetxattr = SetFailingFor("user.comment", ENOSPC); },
+                       "Its extended attribute \"user.comment\" cannot be kept: No space left on device"},
+        AttributeFault{
+            "TheAclCannotBeSet",
+            {Mode(0660), Acl("u:nobody:rw,g::rw,m::r")},
+            [](TemporaryFileCalls& calls) { calls.fsetxattr = SetFailingFor("system.posix_acl_access", EOPNOTSUPP); },
+            "Its access control list cannot be kept: Operation not supported"},
+        AttributeFault{"TheOwnerCannotBeGiven",
+                       {Owner(testkit::kNobodyUser, testkit::kNobodyGroup), Mode(0600)},
+                       [](TemporaryFileCalls& calls) { calls.fchown = Failing<int, int, uid_t, gid_t>(EPERM); },
+                       "Its owner and group cannot be kept: Operation not permitted"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Symbolic links: the file a link leads to is replaced and the link stays.
+struct LinkCase {
+    const char* name;
+    OutputMode mode;
+    // Makes the links in the folder; gives the path to resize.
+    std::function<std::string(const testkit::TempDir& dir)> setUp;
+    const char* replaced; // the file that must take the result, or nullptr
+    const char* message;  // after "Cannot write file "<folder>/", or nullptr
+};
+
+std::ostream& operator<<(std::ostream& out, const LinkCase& c) { return out << c.name; }
+
+class SymbolicLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(SymbolicLinks, AreFollowedAndKept)
+{
+    const LinkCase& c = GetParam();
+    testkit::TempDir dir;
+    fs::create_directory(dir.file("real"));
+    const auto original = EncodeFixture({37, 23});
+    WriteBytes(dir.file("real/photo.jpg"), original);
+    ::chmod(dir.file("real/photo.jpg").c_str(), 0640);
+    WriteBytes(dir.file("real/other.jpg"), original);
+    const std::string source = c.setUp(dir);
+    std::map<std::string, std::string> links; // each link and where it leads
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        if (entry.is_symlink())
+            links[entry.path().string()] = fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            files[entry.path().string()] = ReadBytes(entry.path().string());
+    }
+    const FileAttributes before = AttributesOf(dir.file("real/photo.jpg"));
+
+    ResizeOptions options = OverwriteOptions();
+    options.mode = c.mode;
+    const std::string message = MessageOf([&] { ResizeImageFile(JobFor(source, options)); });
+
+    if (c.message)
+        EXPECT_EQ(message, "Cannot write file \"" + dir.path().string() + "/" + c.message);
+    else
+        EXPECT_EQ(message, "(no error)");
+    std::map<std::string, std::string> linksAfter;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        const std::string path = entry.path().string();
+        if (entry.is_symlink()) {
+            linksAfter[path] = fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            continue;
+        } else if (c.replaced && path == dir.file(c.replaced)) {
+            EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(path)).height, 11) << path;
+        } else {
+            ASSERT_EQ(files.count(path), 1u) << "a file was made: " << path;
+            EXPECT_EQ(ReadBytes(path), files[path]) << path << " was changed";
+        }
+    }
+    EXPECT_EQ(linksAfter, links) << "every link stays as it was";
+    EXPECT_EQ(AttributesOf(dir.file("real/photo.jpg")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SymbolicLinks,
+    ::testing::Values(LinkCase{"OverwrittenThroughALink", OutputMode::Overwrite,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink("real/photo.jpg", dir.file("link.jpg"));
+                                   return dir.file("link.jpg");
+                               },
+                               "real/photo.jpg", nullptr},
+                      LinkCase{"OverwrittenThroughTwoLinks", OutputMode::Overwrite,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink(dir.file("real/photo.jpg"), dir.file("real/first.jpg"));
+                                   fs::create_symlink("real/first.jpg", dir.file("second.jpg"));
+                                   return dir.file("second.jpg");
+                               },
+                               "real/photo.jpg", nullptr},
+                      LinkCase{"SuffixNameLinkedToAnotherFile", OutputMode::WithSuffix,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink("other.jpg", dir.file("real/photo_small.jpg"));
+                                   return dir.file("real/photo.jpg");
+                               },
+                               "real/other.jpg", nullptr},
+                      LinkCase{"SuffixNameLinkedToThePhotoItself", OutputMode::WithSuffix,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink("photo.jpg", dir.file("real/photo_small.jpg"));
+                                   return dir.file("real/photo.jpg");
+                               },
+                               nullptr,
+                               "real/photo_small.jpg\". It leads to the photo being resized, which was not changed"},
+                      LinkCase{"SuffixNameLinkedToNothing", OutputMode::WithSuffix,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink("gone.jpg", dir.file("real/photo_small.jpg"));
+                                   return dir.file("real/photo.jpg");
+                               },
+                               nullptr, "real/photo_small.jpg\". It is a symbolic link to a file that does not exist"},
+                      LinkCase{"SuffixNameLinkedToItself", OutputMode::WithSuffix,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_symlink("photo_small.jpg", dir.file("real/photo_small.jpg"));
+                                   return dir.file("real/photo.jpg");
+                               },
+                               nullptr, "real/photo_small.jpg\". Too many levels of symbolic links"},
+                      LinkCase{"SuffixNameLinkedToAFolder", OutputMode::WithSuffix,
+                               [](const testkit::TempDir& dir) {
+                                   fs::create_directory(dir.file("real/album"));
+                                   fs::create_symlink("album", dir.file("real/photo_small.jpg"));
+                                   return dir.file("real/photo.jpg");
+                               },
+                               nullptr, "real/photo_small.jpg\". Not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Someone renames the photo, or saves another file under its name, while it is
+// being resized: the result replaces neither, and no copy appears under the old name.
+TEST(ReplaceFileContents, AFileMovedWhileItIsResizedIsNotReplaced)
+{
+    for (const bool replacedByAnother : {false, true}) {
+        SCOPED_TRACE(replacedByAnother ? "another file took its name" : "moved away");
+        testkit::TempDir dir;
+        const std::string photo = dir.file("photo.jpg");
+        const auto original = EncodeFixture({37, 23});
+        WriteBytes(photo, original);
+        ::chmod(photo.c_str(), 0600);
+        const std::vector<std::uint8_t> newer{'n', 'e', 'w', 'e', 'r'};
+
+        InjectedCalls calls;
+        bool moved = false;
+        (*calls).fsync = [&](int fd) {
+            if (!moved) {
+                fs::rename(photo, dir.file("moved.jpg"));
+                if (replacedByAnother)
+                    WriteBytes(photo, newer);
+                moved = true;
+            }
+            return ::fsync(fd);
+        };
+        const std::string message = MessageOf([&] { ResizeImageFile(JobFor(photo, OverwriteOptions())); });
+
+        EXPECT_EQ(message, "The file \"" + photo +
+                               "\" was moved or replaced while it was being resized; it was not overwritten");
+        EXPECT_EQ(ReadBytes(dir.file("moved.jpg")), original);
+        EXPECT_EQ(AttributesOf(dir.file("moved.jpg")).mode, 0600u);
+        if (replacedByAnother) {
+            EXPECT_EQ(ReadBytes(photo), newer);
+            EXPECT_EQ(NamesIn(dir.path().string()), (std::set<std::string>{"moved.jpg", "photo.jpg"}));
+        } else {
+            EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"moved.jpg"});
+        }
+    }
 }
 
 // Long names and deep paths: the new file's own name must fit wherever the
@@ -228,8 +493,20 @@ INSTANTIATE_TEST_SUITE_P(Table, LongDestination,
                                            LongNameCase{"SuffixDeepPath", OutputMode::WithSuffix, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TemporaryFile, IsRemovedUnlessCommitted)
+// The mode a new file is made with: 0666 less the umask.
+mode_t NewFileMode()
 {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    return 0666 & ~umask;
+}
+
+// Where the filesystem has no unnamed files, the new file has its hidden name
+// from the start.
+TEST(TemporaryFile, ANamedFileIsRemovedUnlessCommitted)
+{
+    InjectedCalls calls;
+    (*calls).openUnnamed = Failing<int, int>(EOPNOTSUPP);
     testkit::TempDir dir;
     const std::string target = dir.file("target.jpg");
     {
@@ -250,6 +527,39 @@ TEST(TemporaryFile, IsRemovedUnlessCommitted)
     }
     EXPECT_FALSE(fs::exists(dir.file(name)));
     EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
+    EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
+}
+
+// Where the filesystem allows it, the new file has no name while it is
+// written, so nothing can be left behind; it is named only as it is committed,
+// and ends up as the named one would.
+TEST(TemporaryFile, HasNoNameUntilItIsCommitted)
+{
+    testkit::TempDir dir;
+    if (const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); probe < 0)
+        GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
+    else
+        ::close(probe);
+    const std::string target = dir.file("target.jpg");
+    {
+        TemporaryFile file(target);
+        file.write({'x'});
+        EXPECT_EQ(file.name(), "");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    std::string name;
+    {
+        TemporaryFile file(target);
+        file.write({'y', 'z'});
+        file.commit();
+        name = file.name();
+    }
+    EXPECT_EQ(name.rfind(".kestrova-", 0), 0u);
+    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"target.jpg"});
+    EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
+    EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
 }
 
 TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)

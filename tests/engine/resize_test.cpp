@@ -171,18 +171,20 @@ TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
     EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
 }
 
-TEST(ResizeImageFile, ReplacesALinkAtTheDestinationInsteadOfFollowingIt)
+// A link at the destination stays a link: the file it leads to takes the result.
+TEST(ResizeImageFile, FollowsALinkAtTheDestinationAndKeepsIt)
 {
     testkit::TempDir dir;
     const std::string source = dir.file("photo.jpg");
     WriteBytes(source, EncodeFixture({64, 48}));
-    const std::string victim = dir.file("victim.txt");
-    WriteBytes(victim, {'k', 'e', 'e', 'p'});
-    fs::create_symlink(victim, dir.file("photo_small.jpg"));
+    const std::string linked = dir.file("linked.txt");
+    WriteBytes(linked, {'o', 'l', 'd'});
+    fs::create_symlink(linked, dir.file("photo_small.jpg"));
 
     ResizeImageFile(JobFor(source, ResizeOptions{}));
-    EXPECT_FALSE(fs::is_symlink(dir.file("photo_small.jpg")));
-    EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::is_symlink(dir.file("photo_small.jpg")));
+    EXPECT_EQ(fs::read_symlink(dir.file("photo_small.jpg")).string(), linked);
+    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(linked)).height, 400);
 }
 
 // Holds the process's file size limit low, so that writes fail as on a full disk.
