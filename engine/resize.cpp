@@ -49,6 +49,10 @@ public:
 
     const std::uint8_t* row(int y) override
     {
+        // In the codec's fill every row is the same: the ones in between are
+        // passed over, and both buffers end up holding it.
+        if (decoder_.fillFrom() >= 0 && decoder_.rowsRead() + 1 < y)
+            decoder_.skipFillRows(y - 1);
         while (decoder_.rowsRead() <= y) {
             std::uint8_t* bgr = rows_[decoder_.rowsRead() & 1];
             if (decoder_.indexed()) {
@@ -60,6 +64,8 @@ public:
         }
         return rows_[y & 1];
     }
+
+    bool sameAsPrevious(int y) override { return decoder_.fillFrom() >= 0 && y - 1 >= decoder_.fillFrom(); }
 
 private:
     JpegRowDecoder& decoder_;

@@ -113,9 +113,7 @@ TEST(BadInput, OverwriteLeavesADamagedOriginalAsItIs)
     int damaged = 0;
     int written = 0;
     for (const BadInput& input : testkit::BadInputs()) {
-        // The declared 65500 x 65500 file takes seconds to decode; the cut and
-        // corrupt ones show the same.
-        if (!input.message.empty() || testkit::ReadJpegFacts(input.bytes).width > 1000)
+        if (!input.message.empty())
             continue;
         SCOPED_TRACE(input.what);
         const std::string path = dir.file(input.name);
