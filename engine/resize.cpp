@@ -163,6 +163,11 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
     return image;
 }
 
+std::string DamagedSourceWarning(const std::string& first)
+{
+    return "the file is damaged (" + first + "): the result may show a grey or smeared area";
+}
+
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
@@ -182,9 +187,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const PhotoInfo info = ReadPhotoInfo(file);
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
-        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
+        std::vector<std::string> notes;
+        if (warnings.count > 0)
+            notes.push_back(DamagedSourceWarning(warnings.first));
+        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height(), &notes);
         WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras);
-        return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path()};
+        return {
+            file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path(), std::move(notes)};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
     }

@@ -4,6 +4,7 @@
 #include "jpegfile.h"
 
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -100,7 +101,14 @@ struct ResizeResult {
     int sourceHeight;
     TargetSize target;   // the dimensions written, turned upright if asked
     std::string written; // the path of the file written
+    // What the user should know about a file written all the same, one
+    // sentence each: a damaged source, photo information left out.
+    std::vector<std::string> warnings;
 };
+
+// The warning for a source that decoded with the codec's warnings, `first`
+// being libjpeg's text for the first of them.
+std::string DamagedSourceWarning(const std::string& first);
 
 class JpegImageFile;
 
