@@ -457,6 +457,7 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
     greyscale_ = progressive_ = cmyk_ = adobeInverted_ = false;
     segments_.clear();
     iccProfile_.clear();
+    iccProfileBroken_ = false;
     if (data_.empty())
         return;
     JpegRowDecoder::State state;
@@ -471,6 +472,11 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
         if (segment->marker != JPEG_APP0 + 2)
             segments_.push_back({segment->marker, {segment->data, segment->data + segment->data_length}});
     iccProfile_ = state.readIccProfile();
+    if (iccProfile_.empty())
+        for (jpeg_saved_marker_ptr segment = state.info.marker_list; segment && !iccProfileBroken_;
+             segment = segment->next)
+            iccProfileBroken_ = segment->marker == JPEG_APP0 + 2 && segment->data_length >= 12 &&
+                                std::memcmp(segment->data, "ICC_PROFILE", 12) == 0;
 }
 
 std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(bool quantizeForLowColourScreen) const

@@ -140,6 +140,8 @@ public:
     // The file's ICC profile put together from its APP2 segments; empty when
     // there is none or its pieces do not fit together.
     const std::vector<std::uint8_t>& IccProfile() const { return iccProfile_; }
+    // True when the file has pieces of an ICC profile that do not fit together.
+    bool IccProfileBroken() const { return iccProfileBroken_; }
 
     // Decodes the whole image. `quantizeForLowColourScreen` is the flag for a
     // screen of 8 bits per pixel or fewer: colour files then become palette images too.
@@ -166,6 +168,7 @@ private:
     bool adobeInverted_ = false;
     std::vector<JpegSegment> segments_;
     std::vector<std::uint8_t> iccProfile_;
+    bool iccProfileBroken_ = false;
 };
 
 } // namespace kestrova

@@ -299,6 +299,8 @@ JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, cons
         else
             drop(std::move(problem));
     }
+    if (!source.Cmyk() && source.IccProfileBroken())
+        drop("the colour profile was left out: its pieces do not fit together");
 
     std::vector<std::uint8_t> exif;
     if (options.metadata != MetadataMode::None)

@@ -218,6 +218,11 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
+        if (!input.description.empty())
+            expectedErr += "./" + input.name + ": warning: the file is damaged (" + input.description +
+                           "): the result may show a grey or smeared area\n";
+        if (!input.warning.empty())
+            expectedErr += "./" + input.name + ": warning: " + input.warning + "\n";
         const auto source = testkit::ReadJpegFacts(input.bytes);
         const auto written = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(resized)));
         const TargetSize target = TargetSizeFor(source.width, source.height, 40);

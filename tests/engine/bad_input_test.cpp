@@ -75,6 +75,13 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         const ResizeResult result = ResizeImageFile(JobFor(path, options));
         expectedFiles.insert(resized);
         EXPECT_EQ(result.written, dir.file(resized));
+        std::vector<std::string> warnings;
+        if (!input.description.empty())
+            warnings.push_back("the file is damaged (" + input.description +
+                               "): the result may show a grey or smeared area");
+        if (!input.warning.empty())
+            warnings.push_back(input.warning);
+        EXPECT_EQ(result.warnings, warnings);
         const auto bytes = ReadBytes(dir.file(resized));
         const Image24 picture = DecodedPicture(bytes);
         const TargetSize target = TargetSizeFor(source.Width(), source.Height(), options.size);
