@@ -3,6 +3,7 @@
 //
 // The photographs come from the sample folder beside the project, or from
 // $KESTROVA_SAMPLES when that is set.
+#include "engine/errors.h"
 #include "engine/filewrite.h"
 #include "engine/image24.h"
 #include "engine/jpegfile.h"
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -246,6 +248,59 @@ BENCHMARK(BM_ResizeImageFile)
     ->ArgNames({"photo", "lanczos"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Files built to exhaust a decoder, made here from a small encoded pattern:
+// (0) a baseline header that declares 65500 x 65500 pixels over a few hundred
+// bytes of data, and (1) a progressive 11000 x 11000 one with 2000 empty scans.
+// The first is written (with its warning), the second refused; each should
+// take well under a second.
+std::vector<std::uint8_t> HostileFile(int which)
+{
+    std::vector<std::uint8_t> jpeg = JpegImageFile::EncodeToMemory(Pattern(16, 16), 50);
+    const auto marker = [&](std::uint8_t code) {
+        for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+                return i;
+        throw std::runtime_error("no such marker");
+    };
+    const int side = which == 0 ? 65500 : 11000;
+    const std::size_t frame = marker(0xC0);
+    jpeg[frame + 5] = jpeg[frame + 7] = std::uint8_t(side >> 8);
+    jpeg[frame + 6] = jpeg[frame + 8] = std::uint8_t(side);
+    if (which == 0)
+        return jpeg;
+    // Progressive: the header up to the scan, then 2000 DC scans of all three
+    // components with no data at all.
+    jpeg[frame + 1] = 0xC2;
+    jpeg.resize(marker(0xDA));
+    const std::uint8_t emptyScan[] = {0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 0, 0};
+    for (int i = 0; i < 2000; ++i)
+        jpeg.insert(jpeg.end(), std::begin(emptyScan), std::end(emptyScan));
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+void BM_HostileFile(benchmark::State& state)
+{
+    const fs::path folder = fs::temp_directory_path() / ("kestrova-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "hostile.jpg").string();
+    const auto bytes = HostileFile(int(state.range(0)));
+    ReplaceFileContents(path, bytes);
+    ResizeOptions options;
+    options.filter = state.range(1) ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(ResizeImageFile(JobFor(path, options)));
+        } catch (const Error&) {
+            // Refused, as it should be.
+        }
+    }
+    fs::remove_all(folder);
+    state.SetLabel(std::string(state.range(0) == 0 ? "65500 x 65500 declared" : "2000 empty scans") +
+                   (state.range(1) ? ", lanczos" : ", bilinear"));
+}
+BENCHMARK(BM_HostileFile)->ArgNames({"file", "lanczos"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The time this thread has spent on a processor.
 Clock::duration ThreadCpuTime()

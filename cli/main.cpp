@@ -134,10 +134,12 @@ private:
     bool failed_ = false;
 };
 
-// What one file gave: the line for standard output, or the message for standard error.
+// What one file gave: the line for standard output, or the message for
+// standard error; and for a file written all the same, its warning lines.
 struct Outcome {
     bool written = false;
     std::string text;
+    std::vector<std::string> warnings;
 };
 
 Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool preview)
@@ -148,15 +150,20 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
         std::string text = file.message;
         if (!file.codecText.empty())
             text += " (" + file.codecText + ")";
-        return {false, shown + ": " + cli::WithNameQuoted(text, job.source)};
+        return {false, shown + ": " + cli::WithNameQuoted(text, job.source), {}};
     }
+    const ResizeResult& result = file.result;
+    std::vector<std::string> warnings;
+    for (const std::string& warning : result.warnings)
+        warnings.push_back(shown + ": warning: " + warning);
     const std::string size = KilobyteText(file.bytes);
     if (preview)
-        return {true, size};
-    const ResizeResult& result = file.result;
-    return {true, shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) +
-                      " -> " + cli::QuotedName(result.written) + " (" + std::to_string(result.target.width) + " x " +
-                      std::to_string(result.target.height) + "), " + size};
+        return {true, size, std::move(warnings)};
+    return {true,
+            shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) + " -> " +
+                cli::QuotedName(result.written) + " (" + std::to_string(result.target.width) + " x " +
+                std::to_string(result.target.height) + "), " + size,
+            std::move(warnings)};
 }
 
 // "--size abc" says what is wrong with the value before the range is checked.
@@ -365,9 +372,15 @@ int main(int argc, char** argv)
         },
         [&](std::size_t i) {
             const Outcome& outcome = outcomes[i];
-            if (outcome.written && quiet)
+            if (outcome.written && quiet && outcome.warnings.empty())
                 return;
             progress.hide();
+            // A file written from a damaged source, or without some of its
+            // information, is still written: the warning does not fail the run.
+            for (const std::string& warning : outcome.warnings)
+                std::cerr << warning << '\n';
+            if (outcome.written && quiet)
+                return;
             if (outcome.written) {
                 out.print(outcome.text);
             } else {

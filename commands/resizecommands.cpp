@@ -124,7 +124,9 @@ void ResizeCommands::SpeedButton1Click()
             while (row < seen && !run->firstFailed.compare_exchange_weak(seen, row)) {
             }
         }
-        const RowMark mark = outcome.written ? RowMark::Done : RowMark::Failed;
+        const RowMark mark = !outcome.written                  ? RowMark::Failed
+                             : outcome.result.warnings.empty() ? RowMark::Done
+                                                               : RowMark::Warned;
         Post([this, row, mark] { list_.setRowMark(int(row), mark); });
     };
     // On the runner's thread, in list order.
@@ -219,8 +221,25 @@ void ResizeCommands::BatchEnded(bool complete)
     // completion box waits for the user.
     if (ended_)
         ended_();
+    const QString warnings = WarningsNote(*run);
     if (completed)
-        boxes_.information(QStringLiteral("Resize operation completed"));
+        boxes_.information(QStringLiteral("Resize operation completed") +
+                           (warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings));
+    else if (!warnings.isEmpty())
+        boxes_.information(warnings);
+}
+
+QString ResizeCommands::WarningsNote(const Batch& run)
+{
+    QString note;
+    for (std::size_t row = 0; row < run.outcomes.size(); ++row) {
+        const batch::FileResult& outcome = run.outcomes[row];
+        if (run.started[row] == 0 || !outcome.written)
+            continue;
+        for (const std::string& warning : outcome.result.warnings)
+            note += QStringLiteral("\n") + QString::fromStdString(ExtractFileName(run.paths[row]) + ": " + warning);
+    }
+    return note.isEmpty() ? note : QStringLiteral("Written with a warning:") + note;
 }
 
 void ResizeCommands::SpeedButton5Click()

@@ -89,6 +89,8 @@ private:
     // On the window's thread: one row's outcome, in list order.
     void RowFinished(int row, bool failed, const batch::FileResult& outcome);
     void BatchEnded(bool complete);
+    // The files of `run` written with warnings, a line each, or "".
+    static QString WarningsNote(const Batch& run);
     void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before);
     // Joins the worker and unlocks the list.
     void Finish();

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "filewrite.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -29,9 +30,22 @@ struct ErrorManager {
     std::jmp_buf jump;
     // libjpeg's text for the first corrupt-data warning, empty while there is none.
     char firstWarning[JMSG_LENGTH_MAX];
+    // Set by a decode of a single scan: the entropy decoder then notes where it
+    // met the end-of-image marker (the real one, or the source's fake one when
+    // the data ran out) in the middle of the scan.
+    bool watchForDataEnd;
+    // The iMCU row being decoded when that happened, or -1. Every later iMCU row
+    // is the codec's fill: all coefficients zero, a uniform mid-grey.
+    long dataEndedInRow;
+    // Set when the progress monitor stops a file with too many scans.
+    bool tooManyScans;
 };
 
 [[noreturn]] void OnErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+
+constexpr const char* kTooManyScansText = "Progressive JPEG image has more than 500 scans; no photo needs that "
+                                          "many, so the file was not decoded";
+static_assert(kMaxJpegScans == 500, "the text above names the limit");
 
 // Nothing is printed. A stream cut short or with corrupt data decodes with the
 // gap filled, as the codec does by itself; its warnings (level -1) are counted,
@@ -45,6 +59,26 @@ void OnEmitMessage(j_common_ptr info, int level)
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     if (errors->pub.num_warnings++ == 0)
         errors->pub.format_message(info, errors->firstWarning);
+    if (errors->watchForDataEnd && errors->dataEndedInRow < 0 && errors->pub.msg_code == JWRN_HIT_MARKER) {
+        // The Huffman decoder warns once when it runs into a marker and
+        // decodes nothing more of the scan. After the end-of-image marker no
+        // restart marker can set it going again.
+        const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+        if (decompress->unread_marker == JPEG_EOI)
+            errors->dataEndedInRow = long(decompress->input_iMCU_row);
+    }
+}
+
+// libjpeg-turbo's guard for untrusted files (djpeg -maxscans): each scan of a
+// progressive file walks the whole picture again, and a scan can be a dozen
+// bytes with no data. Called between iMCU rows while the scans are read.
+void OnProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor || reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jump, 1);
 }
 
 void InitErrorManager(ErrorManager& errors)
@@ -53,6 +87,9 @@ void InitErrorManager(ErrorManager& errors)
     errors.pub.error_exit = OnErrorExit;
     errors.pub.output_message = OnOutputMessage;
     errors.pub.emit_message = OnEmitMessage;
+    errors.watchForDataEnd = false;
+    errors.dataEndedInRow = -1;
+    errors.tooManyScans = false;
 }
 
 // Runs `call`, which must touch only libjpeg and plain C data: a jump out of it
@@ -64,8 +101,11 @@ template <class Call> void Guarded(ErrorManager& errors, Call&& call)
     using Callable = std::decay_t<Call>;
     static_assert(std::is_trivially_copyable_v<Callable> && std::is_trivially_destructible_v<Callable>,
                   "only plain C data may live across the codec's longjmp");
-    if (setjmp(errors.jump) != 0)
+    if (setjmp(errors.jump) != 0) {
+        if (errors.tooManyScans)
+            throw Error(kTooManyScansText);
         throw JpegErrorFrom(errors.pub);
+    }
     call();
 }
 
@@ -191,6 +231,7 @@ struct JpegRowDecoder::State {
 
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    jpeg_progress_mgr progress{};
     bool created = false;
 };
 
@@ -215,7 +256,7 @@ JpegRowDecoder::~JpegRowDecoder() = default;
 int JpegRowDecoder::width() const { return static_cast<int>(state_->info.output_width); }
 int JpegRowDecoder::height() const { return static_cast<int>(state_->info.output_height); }
 bool JpegRowDecoder::indexed() const { return state_->info.quantize_colors != 0; }
-int JpegRowDecoder::rowsRead() const { return static_cast<int>(state_->info.output_scanline); }
+int JpegRowDecoder::rowsRead() const { return rowsRead_; }
 long JpegRowDecoder::warnings() const { return state_->errors.pub.num_warnings; }
 std::string JpegRowDecoder::firstWarning() const
 {
@@ -224,6 +265,11 @@ std::string JpegRowDecoder::firstWarning() const
 
 void JpegRowDecoder::readRow(std::uint8_t* out)
 {
+    if (fillFrom_ >= 0) {
+        std::memcpy(out, fillRow_.data(), fillRow_.size());
+        ++rowsRead_;
+        return;
+    }
     jpeg_decompress_struct* info = &state_->info;
     // CMYK rows come to the scratch row first, then turn into 24 bits.
     std::uint8_t* decoded = cmyk_ ? scratch_.data() : out;
@@ -236,10 +282,45 @@ void JpegRowDecoder::readRow(std::uint8_t* out)
     });
     if (cmyk_)
         cmyk_->convert(decoded, width(), out);
+    ++rowsRead_;
+    if (state_->errors.dataEndedInRow >= 0)
+        noteFill(out);
+}
+
+void JpegRowDecoder::noteFill(const std::uint8_t* row)
+{
+    const jpeg_decompress_struct& info = state_->info;
+    // The first row whose iMCU row and the one above it hold no data: the
+    // upsampling reaches one row group up, and the error diffusion of a
+    // greyscale palette carries over one row (the mid-grey is one of its
+    // levels, so it settles at once).
+    const long rowsPerIMCURow = long(info.max_v_samp_factor) * info.min_DCT_scaled_size;
+    if (rowsRead_ - 1 < (state_->errors.dataEndedInRow + 2) * rowsPerIMCURow)
+        return;
+    const std::size_t pixelBytes = indexed() ? 1 : 3;
+    const std::size_t rowBytes = std::size_t(width()) * pixelBytes;
+    // The fill is one colour; anything else would mean the codec did more than
+    // fill, and the rows go on being decoded.
+    for (std::size_t i = pixelBytes; i < rowBytes; i += pixelBytes)
+        if (std::memcmp(row, row + i, pixelBytes) != 0)
+            return;
+    fillRow_.assign(row, row + rowBytes);
+    fillFrom_ = rowsRead_ - 1;
+}
+
+int JpegRowDecoder::fillFrom() const { return fillFrom_; }
+
+void JpegRowDecoder::skipFillRows(int row)
+{
+    if (fillFrom_ >= 0 && row > rowsRead_)
+        rowsRead_ = std::min(row, height());
 }
 
 void JpegRowDecoder::finish()
 {
+    // The data has ended: there is nothing left for the codec to read.
+    if (fillFrom_ >= 0)
+        return;
     jpeg_decompress_struct* info = &state_->info;
     std::uint8_t* scratch = scratch_.data();
     Guarded(state_->errors, [info, scratch] {
@@ -252,6 +333,43 @@ void JpegRowDecoder::finish()
 }
 
 namespace {
+
+// The scans of a JPEG stream, counted by walking its markers without decoding,
+// up to the end-of-image marker or until the count passes `limit`. Segments
+// are passed over by their length (a thumbnail inside one is no scan), and
+// entropy-coded data byte by byte, where only a marker ends it.
+int CountScans(const std::vector<std::uint8_t>& data, int limit)
+{
+    int scans = 0;
+    std::size_t pos = 2; // after the start-of-image marker
+    const std::size_t size = data.size();
+    while (pos + 1 < size && scans <= limit) {
+        const void* next = std::memchr(&data[pos], 0xFF, size - pos);
+        if (!next)
+            break;
+        pos = std::size_t(static_cast<const std::uint8_t*>(next) - data.data());
+        if (pos + 1 >= size)
+            break;
+        const std::uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) { // a fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == JPEG_EOI)
+            break;
+        // A stuffed zero, a restart marker or TEM: two bytes, no length.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (pos + 3 >= size)
+            break;
+        if (marker == 0xDA)
+            ++scans;
+        pos += 2 + ((std::size_t(data[pos + 2]) << 8) | data[pos + 3]);
+    }
+    return scans;
+}
 
 // A source manager that reads a file descriptor a block at a time; the header
 // reader asks for no more blocks than the header spans.
@@ -342,6 +460,7 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
     greyscale_ = progressive_ = cmyk_ = adobeInverted_ = false;
     segments_.clear();
     iccProfile_.clear();
+    iccProfileBroken_ = false;
     if (data_.empty())
         return;
     JpegRowDecoder::State state;
@@ -356,6 +475,11 @@ void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
         if (segment->marker != JPEG_APP0 + 2)
             segments_.push_back({segment->marker, {segment->data, segment->data + segment->data_length}});
     iccProfile_ = state.readIccProfile();
+    if (iccProfile_.empty())
+        for (jpeg_saved_marker_ptr segment = state.info.marker_list; segment && !iccProfileBroken_;
+             segment = segment->next)
+            iccProfileBroken_ = segment->marker == JPEG_APP0 + 2 && segment->data_length >= 12 &&
+                                std::memcmp(segment->data, "ICC_PROFILE", 12) == 0;
 }
 
 std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(bool quantizeForLowColourScreen) const
@@ -388,6 +512,18 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
             // The codec's own colour conversion to 24 bits, delivered in our
             // byte order (greys are repeated in the three bytes).
             info->out_color_space = info->quantize_colors ? JCS_RGB : JCS_EXT_BGR;
+    }
+    if (jpeg_has_multiple_scans(info)) {
+        // Counted first, so that such a file is refused before any scan is
+        // decoded; the progress monitor holds the decoder to the same limit.
+        if (CountScans(data_, kMaxJpegScans) > kMaxJpegScans)
+            throw Error(kTooManyScansText);
+        state->progress.progress_monitor = OnProgress;
+        info->progress = &state->progress;
+    } else if (!info->quantize_colors || info->out_color_components == 1) {
+        // The two-pass colour quantiser dithers the fill, so only rows
+        // without colour quantisation repeat exactly.
+        state->errors.watchForDataEnd = true;
     }
     Guarded(state->errors, [info] { jpeg_start_decompress(info); });
     std::unique_ptr<JpegRowDecoder> decoder(new JpegRowDecoder(std::move(state)));

@@ -64,6 +64,13 @@ public:
     int rowsRead() const;
     // Decodes the next row: width() indices, or width() blue-green-red pixels.
     void readRow(std::uint8_t* out);
+    // Once the data of a single-scan file has run out, the codec fills the rest
+    // of the picture with one colour. From the first row found to be wholly in
+    // that fill, the rows are copies of it, made without the codec: its index,
+    // or -1 while the rows are decoded.
+    int fillFrom() const;
+    // In the fill, moves on to `row` without handing out the rows before it.
+    void skipFillRows(int row);
     // Decodes what is left of the image and checks the end of the stream.
     void finish();
     // The codec's corrupt-data warnings so far: a file cut short or with damaged
@@ -77,7 +84,11 @@ private:
     friend JpegHeader ReadJpegHeader(const std::string& path);
     struct State;
     explicit JpegRowDecoder(std::unique_ptr<State> state);
+    void noteFill(const std::uint8_t* row);
     std::unique_ptr<State> state_;
+    int rowsRead_ = 0;
+    int fillFrom_ = -1;
+    std::vector<std::uint8_t> fillRow_;
     std::vector<PaletteImage::Entry> palette_;
     std::vector<std::uint8_t> scratch_;
     std::unique_ptr<CmykToBgr> cmyk_; // set for CMYK and YCCK files
@@ -96,6 +107,11 @@ struct DecodeSettings {
     // The integer inverse DCT instead of the floating-point one.
     bool integerDct = false;
 };
+
+// The most scans a progressive file may have to be decoded, as libjpeg-turbo
+// suggests for files from untrusted sources: every scan walks the whole
+// picture again, and an empty one takes a dozen bytes. A photo has about ten.
+constexpr int kMaxJpegScans = 500;
 
 // The largest file JpegImageFile::Load reads: the file is held in memory beside
 // the decoder's whole-image buffers, which work within the same limit (2 GiB, or
@@ -127,6 +143,8 @@ public:
     // The file's ICC profile put together from its APP2 segments; empty when
     // there is none or its pieces do not fit together.
     const std::vector<std::uint8_t>& IccProfile() const { return iccProfile_; }
+    // True when the file has pieces of an ICC profile that do not fit together.
+    bool IccProfileBroken() const { return iccProfileBroken_; }
 
     // Decodes the whole image. `quantizeForLowColourScreen` is the flag for a
     // screen of 8 bits per pixel or fewer: colour files then become palette images too.
@@ -155,6 +173,7 @@ private:
     bool adobeInverted_ = false;
     std::vector<JpegSegment> segments_;
     std::vector<std::uint8_t> iccProfile_;
+    bool iccProfileBroken_ = false;
 };
 
 } // namespace kestrova

@@ -165,13 +165,26 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
     std::vector<std::int32_t> sum(stride);
 
     int next = 0; // the next source row the horizontal pass takes
+    int lastRun = -1;
     for (int y = 0; y < targetHeight; ++y) {
         const int first = rows.first[std::size_t(y)];
         // Rows no target row needs are passed over; the first row needed is never
         // before one already taken, because `first` only grows.
         next = std::max(next, first);
-        for (; next < first + rows.taps; ++next)
-            horizontal.run(source.row(next), &ring[std::size_t(next) % ringRows * stride]);
+        for (; next < first + rows.taps; ++next) {
+            std::int16_t* slot = &ring[std::size_t(next) % ringRows * stride];
+            const std::uint8_t* row = source.row(next);
+            // A row the same as the one before (a decoder's uniform fill) gives
+            // the same samples.
+            if (lastRun == next - 1 && source.sameAsPrevious(next)) {
+                const std::int16_t* previous = &ring[std::size_t(lastRun) % ringRows * stride];
+                if (previous != slot)
+                    std::copy_n(previous, stride, slot);
+            } else {
+                horizontal.run(row, slot);
+            }
+            lastRun = next;
+        }
         for (std::size_t k = 0; k < ringRows; ++k)
             window[k] = &ring[(std::size_t(first) + k) % ringRows * stride];
         LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, count, sum.data(),

@@ -1,10 +1,14 @@
 #include "photoinfo.h"
 
+#include <expat.h>
+#include <lcms2.h>
 #include <libexif/exif-data.h>
 
+#include <algorithm>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -104,9 +108,12 @@ std::vector<std::uint8_t> EditedExif(const JpegSegment& segment, const ResizeOpt
     RemoveAllEntries(exif->ifd[EXIF_IFD_1]);
     if (options.metadata == MetadataMode::NoLocation)
         RemoveAllEntries(exif->ifd[EXIF_IFD_GPS]);
+    // Upright pixels carry no orientation anywhere: a pointer that loops back
+    // to IFD0 lets libexif load IFD0's tags into another IFD as well.
     if (options.upright)
-        if (ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
-            exif_content_remove_entry(exif->ifd[EXIF_IFD_0], entry);
+        for (ExifContent* content : exif->ifd)
+            while (ExifEntry* entry = exif_content_get_entry(content, EXIF_TAG_ORIENTATION))
+                exif_content_remove_entry(content, entry);
     SetNumber(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, width);
     SetNumber(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, height);
     SetNumber(exif.get(), EXIF_IFD_0, EXIF_TAG_IMAGE_WIDTH, width);
@@ -119,6 +126,111 @@ std::vector<std::uint8_t> EditedExif(const JpegSegment& segment, const ResizeOpt
     if (!saved || size > kMaxSegmentData)
         return {};
     return {saved, saved + size};
+}
+
+struct ProfileCloser {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+// Why the ICC profile `profile` cannot go with the output's pixels, which are
+// always RGB, or "" when it can: Little CMS must read it, its own length field
+// must agree, and it must describe RGB pixels well enough for a transform.
+std::string ProfileProblem(const std::vector<std::uint8_t>& profile)
+{
+    constexpr const char* unreadable = "the colour profile was left out: it cannot be read";
+    const std::size_t declared = profile.size() < 4 ? 0
+                                                    : (std::size_t(profile[0]) << 24 | std::size_t(profile[1]) << 16 |
+                                                       std::size_t(profile[2]) << 8 | std::size_t(profile[3]));
+    if (declared != profile.size())
+        return unreadable;
+    const ProfileHandle opened(cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
+    if (!opened)
+        return unreadable;
+    const cmsColorSpaceSignature space = cmsGetColorSpace(opened.get());
+    if (space == cmsSigGrayData)
+        return "the colour profile was left out: it is for grey pixels, and the result's are RGB";
+    if (space == cmsSigCmykData)
+        return "the colour profile was left out: it is for CMYK pixels, and the result's are RGB";
+    const cmsProfileClassSignature profileClass = cmsGetDeviceClass(opened.get());
+    if (space != cmsSigRgbData || profileClass == cmsSigLinkClass || profileClass == cmsSigAbstractClass ||
+        profileClass == cmsSigNamedColorClass)
+        return "the colour profile was left out: it is not a profile for RGB pixels";
+    // Reads the tags a viewer needs; without optimisation it costs little.
+    const ProfileHandle srgb(cmsCreate_sRGBProfile());
+    cmsHTRANSFORM transform = cmsCreateTransform(opened.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                                 cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+    if (!transform)
+        return unreadable;
+    cmsDeleteTransform(transform);
+    return {};
+}
+
+struct ParserFree {
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+
+// True when `size` bytes at `text` are one well-formed XML document (padding
+// NULs at the end aside, which some writers leave).
+bool WellFormedXml(const std::uint8_t* text, std::size_t size)
+{
+    while (size > 0 && text[size - 1] == 0)
+        --size;
+    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+    if (!parser || size > std::size_t(INT32_MAX))
+        return false;
+    return XML_Parse(parser.get(), reinterpret_cast<const char*>(text), static_cast<int>(size), XML_TRUE) ==
+           XML_STATUS_OK;
+}
+
+// The pieces of one extended XMP packet, by the GUID that names it.
+struct ExtendedXmp {
+    std::uint32_t fullLength = 0;
+    std::map<std::uint32_t, const JpegSegment*> pieces; // by offset
+    bool wellFormed() const
+    {
+        std::vector<std::uint8_t> whole;
+        for (const auto& [offset, segment] : pieces) {
+            if (offset != whole.size())
+                return false;
+            whole.insert(whole.end(), segment->data.begin() + kExtendedXmpPieceStart, segment->data.end());
+        }
+        return whole.size() == fullLength && WellFormedXml(whole.data(), whole.size());
+    }
+    // The header, the GUID (32 hex digits), the full length and the offset.
+    static constexpr std::size_t kExtendedXmpPieceStart = 35 + 32 + 4 + 4;
+};
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// The XMP segments of `source` whose packets are well-formed XML: the main
+// packet alone, an extended one put together from its pieces.
+std::map<const JpegSegment*, bool> XmpVerdicts(const std::vector<const JpegSegment*>& xmp)
+{
+    std::map<const JpegSegment*, bool> verdicts;
+    std::map<std::string, ExtendedXmp> extended;
+    for (const JpegSegment* segment : xmp) {
+        if (StartsWith(segment->data, kXmpHeader)) {
+            verdicts[segment] =
+                WellFormedXml(segment->data.data() + kXmpHeader.size(), segment->data.size() - kXmpHeader.size());
+            continue;
+        }
+        verdicts[segment] = false;
+        if (segment->data.size() < ExtendedXmp::kExtendedXmpPieceStart)
+            continue;
+        const std::uint8_t* fields = segment->data.data() + kExtendedXmpHeader.size();
+        ExtendedXmp& packet = extended[std::string(reinterpret_cast<const char*>(fields), 32)];
+        packet.fullLength = BigEndian32(fields + 32);
+        packet.pieces[BigEndian32(fields + 36)] = segment;
+    }
+    for (const auto& [guid, packet] : extended)
+        if (packet.wellFormed())
+            for (const auto& [offset, segment] : packet.pieces)
+                verdicts[segment] = true;
+    return verdicts;
 }
 
 } // namespace
@@ -173,12 +285,22 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation)
 }
 
 JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, const ResizeOptions& options, int width,
-                        int height)
+                        int height, std::vector<std::string>* dropped)
 {
+    const auto drop = [dropped](std::string why) {
+        if (dropped)
+            dropped->push_back(std::move(why));
+    };
     JpegExtras extras;
     // Pixels converted from CMYK are sRGB; the source's profile no longer applies.
-    if (!source.Cmyk())
-        extras.iccProfile = source.IccProfile();
+    if (!source.Cmyk() && !source.IccProfile().empty()) {
+        if (std::string problem = ProfileProblem(source.IccProfile()); problem.empty())
+            extras.iccProfile = source.IccProfile();
+        else
+            drop(std::move(problem));
+    }
+    if (!source.Cmyk() && source.IccProfileBroken())
+        drop("the colour profile was left out: its pieces do not fit together");
 
     std::vector<std::uint8_t> exif;
     if (options.metadata != MetadataMode::None)
@@ -191,14 +313,29 @@ JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, cons
 
     if (options.metadata == MetadataMode::None)
         return extras;
+    const auto isXmp = [](const JpegSegment& segment) {
+        return segment.marker == JPEG_APP0 + 1 &&
+               (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
+    };
+    std::vector<const JpegSegment*> xmp;
+    for (const JpegSegment& segment : source.Segments())
+        if (isXmp(segment))
+            xmp.push_back(&segment);
+    const std::map<const JpegSegment*, bool> wellFormed = XmpVerdicts(xmp);
+    bool malformedXmp = false;
     for (const JpegSegment& segment : source.Segments()) {
-        const bool xmp = segment.marker == JPEG_APP0 + 1 &&
-                         (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
-        if (xmp && options.metadata == MetadataMode::NoLocation && Contains(segment.data, "GPS"))
+        const bool isXmpSegment = isXmp(segment);
+        if (isXmpSegment && options.metadata == MetadataMode::NoLocation && Contains(segment.data, "GPS"))
             continue;
-        if (xmp || segment.marker == JPEG_COM)
+        if (isXmpSegment && !wellFormed.at(&segment)) {
+            malformedXmp = true;
+            continue;
+        }
+        if (isXmpSegment || segment.marker == JPEG_COM)
             extras.segments.push_back(segment);
     }
+    if (malformedXmp)
+        drop("the XMP information was left out: it is not well-formed XML");
     return extras;
 }
 

@@ -5,6 +5,7 @@
 #include "resize.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -32,11 +33,14 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 // - the ICC profile, unless the pixels were converted from CMYK to sRGB;
 // - with MetadataMode::None, an orientation other than 1 (not when upright);
 // - with All or NoLocation, the EXIF with its thumbnail removed, its pixel
-//   dimensions set to the output's, the orientation removed when upright and
+//   dimensions set to the output's, every orientation tag removed when upright and
 //   the GPS position removed for NoLocation; then the XMP packets (for
 //   NoLocation only those that hold no GPS position) and the comments.
 // A malformed EXIF segment is left out; the orientation-only one stands in.
+// A colour profile that Little CMS cannot read or that is not for RGB pixels,
+// and XMP that is not well-formed XML, are left out too, each with a sentence
+// saying so added to `dropped` when given.
 JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, const ResizeOptions& options, int width,
-                        int height);
+                        int height, std::vector<std::string>* dropped = nullptr);
 
 } // namespace kestrova

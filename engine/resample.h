@@ -16,6 +16,9 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual const std::uint8_t* row(int y) = 0;
+    // True when row y is known to hold the same bytes as row y - 1 (both asked
+    // for already), so that a resampler may reuse what it made of that row.
+    virtual bool sameAsPrevious(int /*y*/) { return false; }
 };
 
 // Bilinear resampling in 16.16 fixed point, defined to the last bit: the one

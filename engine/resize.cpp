@@ -49,6 +49,10 @@ public:
 
     const std::uint8_t* row(int y) override
     {
+        // In the codec's fill every row is the same: the ones in between are
+        // passed over, and both buffers end up holding it.
+        if (decoder_.fillFrom() >= 0 && decoder_.rowsRead() + 1 < y)
+            decoder_.skipFillRows(y - 1);
         while (decoder_.rowsRead() <= y) {
             std::uint8_t* bgr = rows_[decoder_.rowsRead() & 1];
             if (decoder_.indexed()) {
@@ -60,6 +64,8 @@ public:
         }
         return rows_[y & 1];
     }
+
+    bool sameAsPrevious(int y) override { return decoder_.fillFrom() >= 0 && y - 1 >= decoder_.fillFrom(); }
 
 private:
     JpegRowDecoder& decoder_;
@@ -162,6 +168,11 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
     return image;
 }
 
+std::string DamagedSourceWarning(const std::string& first)
+{
+    return "the file is damaged (" + first + "): the result may show a grey or smeared area";
+}
+
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
@@ -181,15 +192,19 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const PhotoInfo info = ReadPhotoInfo(file);
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
-        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height());
+        std::vector<std::string> notes;
+        if (warnings.count > 0)
+            notes.push_back(DamagedSourceWarning(warnings.first));
+        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height(), &notes);
         // The original is replaced only if it is still the file that was read;
         // any other result never lands on it, whatever links lead there.
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = file.Identity();
-        const std::uint64_t bytes = WriteJpegFile(target, job.destination.folder, job.destination.name,
-                                                  job.options.quality, extras, condition);
-        return {file.Width(), file.Height(), {target.width(), target.height()}, job.destination.path(), bytes};
+        const std::uint64_t bytes =
+            WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras, condition);
+        return {file.Width(),           file.Height(), {target.width(), target.height()},
+                job.destination.path(), bytes,         std::move(notes)};
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -104,7 +105,14 @@ struct ResizeResult {
     TargetSize target;   // the dimensions written, turned upright if asked
     std::string written; // the path of the file written
     std::uint64_t bytes; // its size, as the encoder made it
+    // What the user should know about a file written all the same, one
+    // sentence each: a damaged source, photo information left out.
+    std::vector<std::string> warnings;
 };
+
+// The warning for a source that decoded with the codec's warnings, `first`
+// being libjpeg's text for the first of them.
+std::string DamagedSourceWarning(const std::string& first);
 
 // What the codec noticed while decoding a file that it still decoded: a file
 // cut short or with corrupt data gives warnings and a picture with a filled gap.

@@ -73,6 +73,9 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
             return QColor(Qt::gray);
         if (r.mark == RowMark::Failed)
             return QColor(Qt::red);
+        if (r.mark == RowMark::Warned)
+            return QColor(0xC0, 0x60, 0x00); // orange, still readable on white
+
         break;
     }
     return QVariant();

@@ -14,7 +14,7 @@
 namespace kestrova {
 
 // Where a row stands in the running batch.
-enum class RowMark { None, Running, Done, Failed };
+enum class RowMark { None, Running, Done, Failed, Warned }; // Warned: done, with a warning
 
 // One file of the image list.
 struct ImageRow {
@@ -25,7 +25,7 @@ struct ImageRow {
     std::string path;             // the full path exactly as given to AddImage
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
-    RowMark mark = RowMark::None; // shown as bold (running), grey (done) or red (failed) text
+    RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text
 };
 
 // The files collected for resizing, in the order they were added, shown by the

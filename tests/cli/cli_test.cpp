@@ -219,6 +219,11 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
             EXPECT_FALSE(fs::exists(dir.file(resized)));
             continue;
         }
+        if (!input.description.empty())
+            expectedErr += "./" + input.name + ": warning: the file is damaged (" + input.description +
+                           "): the result may show a grey or smeared area\n";
+        if (!input.warning.empty())
+            expectedErr += "./" + input.name + ": warning: " + input.warning + "\n";
         const auto source = testkit::ReadJpegFacts(input.bytes);
         const auto written = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(resized)));
         const TargetSize target = TargetSizeFor(source.width, source.height, 40);
@@ -231,6 +236,89 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
     EXPECT_EQ(run.err, expectedErr);
+}
+
+// A progressive fixture followed by empty copies of its first scan header,
+// `scans` scans in all, declaring `side` x `side` pixels.
+std::vector<std::uint8_t> ManyEmptyScans(int scans, int side)
+{
+    testkit::JpegFixture progressive{32, 32};
+    progressive.progressive = true;
+    const auto photo = EncodeFixture(progressive);
+    const std::size_t sos = testkit::MarkerOffset(photo, 0xDA);
+    const std::size_t header = 2 + ((std::size_t(photo[sos + 2]) << 8) | photo[sos + 3]);
+    auto bytes = testkit::WithFrameSize({photo.begin(), photo.begin() + std::ptrdiff_t(sos)}, side, side);
+    for (int i = 0; i < scans; ++i)
+        bytes.insert(bytes.end(), photo.begin() + std::ptrdiff_t(sos), photo.begin() + std::ptrdiff_t(sos + header));
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// Hostile and damaged files: each is written with a warning line on standard
+// error or refused with its error, and exits as the manual says (a warning
+// alone keeps 0).
+TEST(Cli, HostileAndDamagedFilesAreWrittenWithAWarningOrRefused)
+{
+    const auto photo = EncodeFixture({64, 96});
+    const std::size_t scanStart = testkit::MarkerOffset(photo, 0xDA);
+    const std::vector<std::uint8_t> cut(photo.begin(), photo.begin() + std::ptrdiff_t((scanStart + photo.size()) / 2));
+    const auto bomb = testkit::WithFrameSize(EncodeFixture({16, 16}), 65500, 65500);
+    const std::string damaged = "the result may show a grey or smeared area";
+    std::vector<std::uint8_t> junkProfile(4000);
+    for (std::size_t i = 0; i < junkProfile.size(); ++i)
+        junkProfile[i] = std::uint8_t(i * 13 + i / 7);
+    const std::string xmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+    const std::string garbageXmp = xmpHeader + "<x:xmpmeta><unclosed></x:xmpmeta>";
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string arguments; // the file is f.jpg
+        std::string err;       // standard error, the lines in order
+        bool written;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"cut short", cut, "f.jpg",
+         "./f.jpg: warning: the file is damaged (Premature end of JPEG file): " + damaged + "\n", true, 0},
+        {"cut short, quiet", cut, "--quiet f.jpg",
+         "./f.jpg: warning: the file is damaged (Premature end of JPEG file): " + damaged + "\n", true, 0},
+        {"cut short, preview", cut, "--preview f.jpg",
+         "./f.jpg: warning: the file is damaged (Premature end of JPEG file): " + damaged + "\n", false, 0},
+        {"65500 x 65500 declared on a few hundred bytes", bomb, "f.jpg",
+         "./f.jpg: warning: the file is damaged (Corrupt JPEG data: premature end of data segment): " + damaged + "\n",
+         true, 0},
+        {"the same, lanczos", bomb, "--filter lanczos f.jpg",
+         "./f.jpg: warning: the file is damaged (Corrupt JPEG data: premature end of data segment): " + damaged + "\n",
+         true, 0},
+        {"the same, overwrite", bomb, "--overwrite f.jpg",
+         "./f.jpg: The file \"./f.jpg\" is damaged (Corrupt JPEG data: premature end of data segment); it was not "
+         "overwritten\n",
+         false, 1},
+        {"2000 empty progressive scans", ManyEmptyScans(2000, 4000), "f.jpg",
+         "./f.jpg: Progressive JPEG image has more than 500 scans; no photo needs that many, so the file was not "
+         "decoded\n",
+         false, 1},
+        {"a colour profile of random bytes", testkit::WithSegments(photo, testkit::IccSegments(junkProfile, 65519)),
+         "f.jpg", "./f.jpg: warning: the colour profile was left out: it cannot be read\n", true, 0},
+        {"malformed XMP, all kept", testkit::WithSegments(photo, {{0xE1, {garbageXmp.begin(), garbageXmp.end()}}}),
+         "--metadata all f.jpg", "./f.jpg: warning: the XMP information was left out: it is not well-formed XML\n",
+         true, 0},
+        {"malformed XMP, none kept", testkit::WithSegments(photo, {{0xE1, {garbageXmp.begin(), garbageXmp.end()}}}),
+         "f.jpg", "", true, 0},
+        {"a whole photo", photo, "f.jpg", "", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        WriteBytes(dir.file("f.jpg"), c.bytes);
+        const CliRun run = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(fs::exists(dir.file("f_small.jpg")), c.written);
+        EXPECT_EQ(testkit::ReadBytes(dir.file("f.jpg")), c.bytes) << "no case here may change its source";
+        const bool quiet = c.arguments.rfind("--quiet", 0) == 0;
+        EXPECT_EQ(run.out.empty(), quiet || c.exitCode != 0) << run.out;
+    }
 }
 
 TEST(Cli, UsageErrorsExitWithTwo)

@@ -61,6 +61,13 @@ protected:
     }
     std::string output(const std::string& stem) const { return dir.file(stem + "_small.jpg"); }
 
+    // Cuts a listed file short in the middle of its data: it still resizes,
+    // with a warning.
+    static void CutShort(const std::string& path)
+    {
+        const auto bytes = ReadBytes(path);
+        WriteBytes(path, {bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() * 3 / 4)});
+    }
     // Replaces a listed file by one that is not a JPEG, so resizing it fails.
     static void Spoil(const std::string& path) { WriteBytes(path, {'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'}); }
 
@@ -159,6 +166,46 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_FALSE(commands.isBusy());
     addImage("d");
     EXPECT_EQ(list.count(), 4);
+}
+
+// A file written from a damaged source is marked as such while the batch runs
+// and named, with its warning, when the batch ends.
+TEST_F(ResizeCommandsTest, ARowWrittenWithAWarningIsMarkedAndNamedWhenTheBatchEnds)
+{
+    CutShort(addImage("cut"));
+    addImage("held");
+    commands.setJobs(1);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.row(0).mark == RowMark::Warned; }));
+    EXPECT_EQ(list.data(list.index(0, ImageListModel::NameColumn), Qt::ForegroundRole).value<QColor>(),
+              QColor(0xC0, 0x60, 0x00));
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+
+    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 2", "position 0",
+                               "information: Resize operation completed\n\nWritten with a warning:\ncut.jpg: the "
+                               "file is damaged (Premature end of JPEG file): the result may show a grey or smeared "
+                               "area"}));
+    EXPECT_TRUE(fs::exists(output("cut")));
+    EXPECT_TRUE(fs::exists(output("held")));
+}
+
+// A batch that a failure stops still names the files it wrote with a warning.
+TEST_F(ResizeCommandsTest, AStoppedBatchStillNamesTheRowsWrittenWithAWarning)
+{
+    CutShort(addImage("cut"));
+    Spoil(addImage("bad"));
+    commands.setJobs(1);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 0",
+                               "information: Written with a warning:\ncut.jpg: the file is damaged (Premature end of "
+                               "JPEG file): the result may show a grey or smeared area"}));
 }
 
 TEST_F(ResizeCommandsTest, ASuffixThatWouldReplaceOrMisplaceFilesStopsTheBatchBeforeAnyFile)

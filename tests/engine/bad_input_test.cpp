@@ -75,6 +75,13 @@ TEST(BadInput, ResizeImageFileAnswersWithItsMessageOrItsPicture)
         const ResizeResult result = ResizeImageFile(JobFor(path, options));
         expectedFiles.insert(resized);
         EXPECT_EQ(result.written, dir.file(resized));
+        std::vector<std::string> warnings;
+        if (!input.description.empty())
+            warnings.push_back("the file is damaged (" + input.description +
+                               "): the result may show a grey or smeared area");
+        if (!input.warning.empty())
+            warnings.push_back(input.warning);
+        EXPECT_EQ(result.warnings, warnings);
         const auto bytes = ReadBytes(dir.file(resized));
         const Image24 picture = DecodedPicture(bytes);
         const TargetSize target = TargetSizeFor(source.Width(), source.Height(), options.size);
@@ -113,9 +120,7 @@ TEST(BadInput, OverwriteLeavesADamagedOriginalAsItIs)
     int damaged = 0;
     int written = 0;
     for (const BadInput& input : testkit::BadInputs()) {
-        // The declared 65500 x 65500 file takes seconds to decode; the cut and
-        // corrupt ones show the same.
-        if (!input.message.empty() || testkit::ReadJpegFacts(input.bytes).width > 1000)
+        if (!input.message.empty())
             continue;
         SCOPED_TRACE(input.what);
         const std::string path = dir.file(input.name);

@@ -225,6 +225,147 @@ TEST(JpegImageFile, CutInsideTheDataStillDecodes)
     EXPECT_EQ(std::get<Image24>(decoded).height(), 64);
 }
 
+// `jpeg` cut a quarter of the way into its compressed data.
+std::vector<std::uint8_t> CutEarlyInTheData(const std::vector<std::uint8_t>& jpeg)
+{
+    const std::size_t start = testkit::MarkerOffset(jpeg, 0xDA);
+    return {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(start + (jpeg.size() - start) / 4)};
+}
+
+// Once the data of a single-scan file has run out, the rest of the picture is
+// the codec's uniform fill. The decoder makes those rows itself, without the
+// codec, and they hold the same bytes as the codec's: here every row is
+// compared with a plain libjpeg decode of the same cut file.
+TEST(JpegRowDecoder, RowsAfterTheDataRanOutAreTheCodecsFillMadeWithoutIt)
+{
+    struct Case {
+        const char* what;
+        JpegFixture fixture;
+        int scaleDenominator;
+    };
+    JpegFixture colour444{64, 301};
+    colour444.lumaH = colour444.lumaV = 1;
+    JpegFixture colour422{64, 301};
+    colour422.lumaV = 1;
+    JpegFixture colour12{64, 301};
+    colour12.lumaH = 1;
+    JpegFixture restarts{64, 301};
+    restarts.restartRows = 1;
+    const Case cases[] = {
+        {"colour 4:2:0", {64, 301}, 1},
+        {"colour 4:4:4", colour444, 1},
+        {"colour 4:2:2", colour422, 1},
+        {"colour sampled 1 x 2", colour12, 1},
+        {"restart marker after each MCU row", restarts, 1},
+        {"greyscale", {64, 301, JpegFixture::Kind::Greyscale}, 1},
+        {"colour decoded at 1/2", {64, 301}, 2},
+        {"colour decoded at 1/8", {64, 301}, 8},
+        {"odd size, decoded at 1/4", {61, 299}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto cut = CutEarlyInTheData(EncodeFixture(c.fixture));
+        testkit::ReferenceDecodeSettings reference;
+        reference.scaleDenominator = c.scaleDenominator;
+        const Image24 expected = testkit::ReferenceDecode(cut, reference);
+        JpegImageFile file;
+        file.LoadFromMemory(cut);
+        DecodeSettings settings;
+        settings.greyscaleAsPalette = false;
+        settings.scaleDenominator = c.scaleDenominator;
+        const auto decoder = file.StartDecode(settings);
+        ASSERT_EQ(decoder->height(), expected.height());
+        std::vector<std::uint8_t> row(std::size_t(decoder->width()) * 3);
+        for (int y = 0; y < decoder->height(); ++y) {
+            decoder->readRow(row.data());
+            ASSERT_TRUE(std::equal(row.begin(), row.end(), expected.row(y))) << "row " << y;
+        }
+        decoder->finish();
+        EXPECT_GE(decoder->fillFrom(), 0);
+        EXPECT_LT(decoder->fillFrom(), decoder->height() / 2);
+        EXPECT_EQ(decoder->firstWarning(), "Premature end of JPEG file");
+    }
+}
+
+// The rows a resampler passes over in the fill are never made at all.
+TEST(JpegRowDecoder, SkipsRowsInTheFill)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(CutEarlyInTheData(EncodeFixture({48, 400})));
+    const auto decoder = file.StartDecode(DecodeSettings{});
+    std::vector<std::uint8_t> row(std::size_t(decoder->width()) * 3);
+    std::vector<std::uint8_t> first;
+    decoder->skipFillRows(300); // not yet in the fill: nothing happens
+    EXPECT_EQ(decoder->rowsRead(), 0);
+    while (decoder->fillFrom() < 0) {
+        ASSERT_LT(decoder->rowsRead(), decoder->height());
+        decoder->readRow(row.data());
+    }
+    first = row;
+    decoder->skipFillRows(398);
+    EXPECT_EQ(decoder->rowsRead(), 398);
+    decoder->readRow(row.data());
+    EXPECT_EQ(row, first);
+    decoder->skipFillRows(1000);
+    EXPECT_EQ(decoder->rowsRead(), decoder->height());
+}
+
+// An arithmetic-coded file goes on decoding the zeros the codec supplies after
+// a cut, which need not be a uniform fill: its rows all come from the codec.
+TEST(JpegRowDecoder, ArithmeticCodedFilesAreDecodedToTheEnd)
+{
+    JpegFixture arithmetic{64, 301};
+    arithmetic.arithmetic = true;
+    const auto cut = CutEarlyInTheData(EncodeFixture(arithmetic));
+    JpegImageFile file;
+    file.LoadFromMemory(cut);
+    const auto decoder = file.StartDecode(DecodeSettings{});
+    const Image24 expected = testkit::ReferenceDecode(cut);
+    std::vector<std::uint8_t> row(std::size_t(decoder->width()) * 3);
+    for (int y = 0; y < decoder->height(); ++y) {
+        decoder->readRow(row.data());
+        ASSERT_TRUE(std::equal(row.begin(), row.end(), expected.row(y))) << "row " << y;
+    }
+    EXPECT_EQ(decoder->fillFrom(), -1);
+}
+
+// A progressive file gets through at most kMaxJpegScans scans; past that it is
+// refused before a single scan is decoded.
+TEST(JpegImageFile, RefusesProgressiveFilesWithTooManyScans)
+{
+    JpegFixture progressive{64, 48};
+    progressive.progressive = true;
+    const auto photo = EncodeFixture(progressive);
+    // The photo's own scans, then empty copies of its first scan header.
+    const std::size_t sos = testkit::MarkerOffset(photo, 0xDA);
+    const std::size_t header = 2 + ((std::size_t(photo[sos + 2]) << 8) | photo[sos + 3]);
+    const std::vector<std::uint8_t> emptyScan(photo.begin() + std::ptrdiff_t(sos),
+                                              photo.begin() + std::ptrdiff_t(sos + header));
+    int photoScans = 0;
+    for (std::size_t i = 0; i + 1 < photo.size(); ++i)
+        photoScans += photo[i] == 0xFF && photo[i + 1] == 0xDA;
+    const auto withScans = [&](int scans) {
+        std::vector<std::uint8_t> bytes(photo.begin(), photo.end() - 2);
+        for (int i = photoScans; i < scans; ++i)
+            bytes.insert(bytes.end(), emptyScan.begin(), emptyScan.end());
+        bytes.push_back(0xFF);
+        bytes.push_back(0xD9);
+        return bytes;
+    };
+    const std::string refused = "Progressive JPEG image has more than 500 scans; no photo needs that many, so the "
+                                "file was not decoded";
+    struct Case {
+        int scans;
+        std::string message;
+    };
+    const Case cases[] = {{kMaxJpegScans, "(no error)"}, {kMaxJpegScans + 1, refused}, {2000, refused}};
+    for (const Case& c : cases) {
+        JpegImageFile file;
+        file.LoadFromMemory(withScans(c.scans));
+        EXPECT_EQ(MessageOf([&] { file.Decode(); }), c.message) << c.scans << " scans";
+    }
+}
+
 TEST(JpegImageFile, OnePixelHighDecodes)
 {
     JpegImageFile file;

@@ -35,8 +35,9 @@ struct ExifUnref {
 };
 using Exif = std::unique_ptr<ExifData, ExifUnref>;
 
-// libexif's reading of the first EXIF segment of a written file.
-Exif ReadExif(const std::vector<std::uint8_t>& jpeg)
+// libexif's reading of the first EXIF segment of a written file; with
+// `everyTag`, also the tags that do not belong in the IFD they are in.
+Exif ReadExif(const std::vector<std::uint8_t>& jpeg, bool everyTag = false)
 {
     for (const JpegSegment& segment : ApplicationSegments(jpeg))
         if (segment.marker == kApp1 && segment.data.size() > 6 &&
@@ -44,6 +45,8 @@ Exif ReadExif(const std::vector<std::uint8_t>& jpeg)
             // As stored: libexif adds no tags of its own.
             Exif exif(exif_data_new());
             exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+            if (everyTag)
+                exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
             exif_data_load_data(exif.get(), segment.data.data(), static_cast<unsigned int>(segment.data.size()));
             return exif;
         }
@@ -227,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOrientation, Orientation,
 
 struct IccCase {
     const char* name;
-    std::size_t profileSize; // 0: a real RGB profile
-    std::size_t pieceSize;   // how the source splits it
+    std::size_t descriptionLength; // makes the profile larger
+    std::size_t pieceSize;         // how the source splits it
 };
 
 class IccProfile : public ::testing::TestWithParam<IccCase> {};
@@ -236,12 +239,8 @@ class IccProfile : public ::testing::TestWithParam<IccCase> {};
 TEST_P(IccProfile, IsCarriedByteForByteSplitTheStandardWay)
 {
     const IccCase& c = GetParam();
-    std::vector<std::uint8_t> profile = testkit::WideRgbProfile();
-    if (c.profileSize != 0) {
-        profile.resize(c.profileSize);
-        for (std::size_t i = 0; i < profile.size(); ++i)
-            profile[i] = std::uint8_t(i * 31 + i / 251);
-    }
+    const std::vector<std::uint8_t> profile = testkit::WideRgbProfile(c.descriptionLength);
+    ASSERT_GT(profile.size(), c.descriptionLength);
     const auto plain = EncodeFixture({41, 29});
     const auto source = WithSegments(plain, testkit::IccSegments(profile, c.pieceSize));
     ResizeOptions options;
@@ -258,9 +257,59 @@ TEST_P(IccProfile, IsCarriedByteForByteSplitTheStandardWay)
 INSTANTIATE_TEST_SUITE_P(Profiles, IccProfile,
                          ::testing::Values(IccCase{"RealProfileInOnePiece", 0, 65519},
                                            IccCase{"RealProfileInPiecesOf100", 0, 100},
-                                           IccCase{"LargeProfileInPiecesOf65519", 150001, 65519},
-                                           IccCase{"LargeProfileInPiecesOf40000", 150001, 40000}),
+                                           IccCase{"LargeProfileInPiecesOf65519", 75001, 65519},
+                                           IccCase{"LargeProfileInPiecesOf40000", 75001, 40000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A profile that cannot describe the output's RGB pixels is left out, and the
+// result says so; the pixels are those of the same photo without it.
+TEST(IccProfile, IsLeftOutWithAWarningWhenItCannotGoWithRgbPixels)
+{
+    const std::string unreadable = "the colour profile was left out: it cannot be read";
+    std::vector<std::uint8_t> junk(3000);
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = std::uint8_t(i * 31 + i / 251);
+    std::vector<std::uint8_t> cut = testkit::WideRgbProfile();
+    cut.resize(cut.size() / 2);
+    std::vector<std::uint8_t> lying = testkit::WideRgbProfile();
+    lying[2] = std::uint8_t(lying[2] + 1); // 256 bytes more than there are
+    // The most the standard's pieces can hold: 255 of 65519 bytes, all junk.
+    std::vector<std::uint8_t> huge(255 * std::size_t(65519));
+    for (std::size_t i = 0; i < huge.size(); ++i)
+        huge[i] = std::uint8_t(i * 7 + i / 4093);
+    struct Case {
+        const char* what;
+        JpegFixture::Kind kind;
+        std::vector<std::uint8_t> profile;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"random bytes", JpegFixture::Kind::Colour, junk, unreadable},
+        {"cut short", JpegFixture::Kind::Colour, cut, unreadable},
+        {"length field says more", JpegFixture::Kind::Colour, lying, unreadable},
+        {"16.7 MB of junk in 255 pieces", JpegFixture::Kind::Colour, huge, unreadable},
+        {"CMYK profile on a colour photo", JpegFixture::Kind::Colour, testkit::FlatCmykProfile(200, 30, 30),
+         "the colour profile was left out: it is for CMYK pixels, and the result's are RGB"},
+        {"grey profile on a greyscale photo", JpegFixture::Kind::Greyscale, testkit::GreyProfile(),
+         "the colour profile was left out: it is for grey pixels, and the result's are RGB"},
+    };
+    ResizeOptions options;
+    options.size = 13;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto plain = EncodeFixture({41, 29, c.kind});
+        const Resized written = ResizeBytes(WithSegments(plain, testkit::IccSegments(c.profile, 65519)), options);
+        EXPECT_TRUE(SegmentsWithMarker(written.bytes, kApp2).empty());
+        EXPECT_EQ(written.result.warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(written.bytes, ResizeBytes(plain, options).bytes);
+    }
+}
+
+TEST(IccProfile, AnRgbProfileGoesWithoutAWarning)
+{
+    const auto source = WithSegments(EncodeFixture({41, 29}), testkit::IccSegments(testkit::WideRgbProfile(), 100));
+    EXPECT_TRUE(ResizeBytes(source, ResizeOptions{}).result.warnings.empty());
+}
 
 // ---- Keep metadata ---------------------------------------------------------
 
@@ -349,6 +398,78 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeepMetadata,
                                            MetadataCase{"NoLocationBigEndian", MetadataMode::NoLocation, false, true},
                                            MetadataCase{"NoLocationUpright", MetadataMode::NoLocation, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "http://ns.adobe.com/xmp/extension/\0", the GUID, the full length and the
+// offset, then that piece of the packet.
+JpegSegment ExtendedXmpPiece(const std::string& packet, std::size_t offset, std::size_t length)
+{
+    const char header[] = "http://ns.adobe.com/xmp/extension/";
+    std::string data(header, sizeof header);
+    data += "0123456789ABCDEF0123456789ABCDEF";
+    for (const std::size_t value : {packet.size(), offset})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data += char((value >> shift) & 0xFF);
+    data += packet.substr(offset, length);
+    return {kApp1, {data.begin(), data.end()}};
+}
+
+// Only well-formed XMP is carried; the rest is left out with a warning.
+TEST(KeepMetadata, CarriesXmpOnlyWhenItIsWellFormed)
+{
+    const std::string malformed = "the XMP information was left out: it is not well-formed XML";
+    const std::string extended = "<x:xmpmeta><rdf:Description xmp:Note='" + std::string(300, 'n') + "'/></x:xmpmeta>";
+    struct Case {
+        const char* what;
+        std::vector<JpegSegment> xmp;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a packet", {Xmp("<?xpacket begin='' id='W5M0'?><x:xmpmeta><a>1</a></x:xmpmeta><?xpacket end='w'?>")}, true},
+        {"a packet padded with NULs", {Xmp(std::string("<x:xmpmeta/>\0\0\0", 15))}, true},
+        {"an extended packet in two pieces",
+         {ExtendedXmpPiece(extended, 0, 200), ExtendedXmpPiece(extended, 200, 1000)},
+         true},
+        {"garbage", {Xmp("\x01\xFE<<<&&& not xml")}, false},
+        {"a packet cut short", {Xmp("<x:xmpmeta><xmp:Rating>4</xmp:Rat")}, false},
+        {"an extended packet missing a piece", {ExtendedXmpPiece(extended, 0, 200)}, false},
+    };
+    ResizeOptions options;
+    options.size = 17;
+    options.metadata = MetadataMode::All;
+    const auto plain = EncodeFixture({61, 37});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Resized written = ResizeBytes(WithSegments(plain, c.xmp), options);
+        EXPECT_EQ(SegmentsWithMarker(written.bytes, kApp1), c.kept ? c.xmp : std::vector<JpegSegment>{});
+        EXPECT_EQ(written.result.warnings, c.kept ? std::vector<std::string>{} : std::vector<std::string>{malformed});
+    }
+}
+
+// A pointer that loops back to IFD0 makes libexif read IFD0's tags into the
+// Exif IFD too; with upright pixels no orientation may remain in either.
+TEST(KeepMetadata, UprightLeavesNoOrientationAnywhere)
+{
+    using testkit::TiffEntry;
+    using testkit::TiffIfd;
+    for (const bool bigEndian : {false, true}) {
+        const TiffIfd loop{{{0x010F, 2, 8, testkit::AsciiValue("Kestrel")},
+                            {0x0112, 3, 1, testkit::ShortValue(6, bigEndian)},
+                            {0x8769, 4, 1, {}, 0}},
+                           -1};
+        const auto source = WithSegments(EncodeFixture({61, 37}), {{kApp1, testkit::ExifData({loop}, {}, bigEndian)}});
+        ResizeOptions options;
+        options.size = 17;
+        options.upright = true;
+        options.metadata = MetadataMode::All;
+        const Resized written = ResizeBytes(source, options);
+        const Exif exif = ReadExif(written.bytes, true);
+        ASSERT_TRUE(exif);
+        EXPECT_EQ(TextIn(exif.get(), EXIF_IFD_0, EXIF_TAG_MAKE), "Kestrel");
+        for (int ifd = 0; ifd < EXIF_IFD_COUNT; ++ifd)
+            EXPECT_EQ(exif_content_get_entry(exif->ifd[ifd], EXIF_TAG_ORIENTATION), nullptr) << "IFD " << ifd;
+        EXPECT_EQ(written.result.target.width, 17) << "turned upright";
+    }
+}
 
 TEST(KeepMetadata, MalformedExifGivesWayToTheOrientationAlone)
 {

@@ -148,10 +148,13 @@ std::vector<BadInput> BadInputs()
         decodes("malformed Exif segment", name, WithSegments(photo, {{kApp1, exif}})).sameAsIntact = true;
     auto icc = IccSegments(WideRgbProfile(), 100);
     icc[1].data[12] = 1; // two first pieces
+    const std::string brokenProfile = "the colour profile was left out: its pieces do not fit together";
     decodes("ICC pieces numbered twice", "icc-twice.jpg", WithSegments(photo, icc)).sameAsIntact = true;
+    cases.back().warning = brokenProfile;
     icc = IccSegments(WideRgbProfile(), 100);
     icc.pop_back(); // the count says one more
     decodes("ICC piece missing", "icc-missing.jpg", WithSegments(photo, icc)).sameAsIntact = true;
+    cases.back().warning = brokenProfile;
     fails("only an Exif segment", "exif-only.jpg", kExifOnly, 51, "JPEG datastream contains no image");
     decodes("trailing bytes after the end marker", "trailing.jpg", trailing).sameAsIntact = true;
     // A few kilobytes that declare 65500 x 65500: the data covers a corner, the

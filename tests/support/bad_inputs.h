@@ -23,6 +23,8 @@ struct BadInput {
     bool sameAsIntact = false; // exactly the resized picture of `intact`
     bool topAsIntact = false;  // the top row as in the resized picture of `intact`
     bool bottomGrey = false;   // the bottom row all in the codec's mid-grey fill
+    // What the result warns of, besides a damaged source (`description`).
+    std::string warning;
 };
 
 // Every case, each with its own file name.

@@ -85,6 +85,11 @@ std::vector<std::uint8_t> EncodeFixture(const JpegFixture& fixture)
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     }
+    if (fixture.kind == JpegFixture::Kind::Colour) {
+        info.comp_info[0].h_samp_factor = fixture.lumaH;
+        info.comp_info[0].v_samp_factor = fixture.lumaV;
+    }
+    info.restart_in_rows = fixture.restartRows;
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);
@@ -238,6 +243,8 @@ Image24 ReferenceDecode(const std::vector<std::uint8_t>& bytes, const ReferenceD
     info.out_color_space = JCS_EXT_BGR;
     info.dct_method = settings.floatDct ? JDCT_FLOAT : JDCT_ISLOW;
     info.do_block_smoothing = settings.blockSmoothing ? TRUE : FALSE;
+    info.scale_num = 1;
+    info.scale_denom = unsigned(settings.scaleDenominator);
     jpeg_start_decompress(&info);
     const std::size_t stride = std::size_t(info.output_width) * 3;
     pixels.resize(stride * info.output_height);

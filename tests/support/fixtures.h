@@ -19,6 +19,11 @@ struct JpegFixture {
     bool progressive = false;
     int quality = 90;
     bool arithmetic = false; // arithmetic entropy coding instead of Huffman
+    // The luminance sampling factors of a colour fixture (2 x 2 is libjpeg's
+    // default, 4:2:0; 1 x 1 is 4:4:4).
+    int lumaH = 2;
+    int lumaV = 2;
+    int restartRows = 0; // a restart marker after this many MCU rows, or none
 };
 
 // The message of the exception `call` throws, or "(no error)".
@@ -82,6 +87,7 @@ std::string TestPhoto(const std::string& name);
 struct ReferenceDecodeSettings {
     bool floatDct = true;
     bool blockSmoothing = true;
+    int scaleDenominator = 1; // the codec's scaled inverse DCT: 1, 2, 4 or 8
 };
 // A colour JPEG decoded to blue-green-red by plain libjpeg at full scale, a
 // reference independent of the program's decoder.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace kestrova::testkit {
 
@@ -188,7 +189,7 @@ std::vector<std::uint8_t> FlatCmykProfile(int red, int green, int blue)
     return Saved(profile.get());
 }
 
-std::vector<std::uint8_t> WideRgbProfile()
+std::vector<std::uint8_t> WideRgbProfile(std::size_t descriptionLength)
 {
     const cmsCIExyY d65{0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
@@ -196,6 +197,20 @@ std::vector<std::uint8_t> WideRgbProfile()
     cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
     cmsToneCurve* curves[3] = {curve, curve, curve};
     const Profile profile(cmsCreateRGBProfile(&d65, &p3, curves));
+    cmsFreeToneCurve(curve);
+    if (descriptionLength > 0) {
+        cmsMLU* description = cmsMLUalloc(nullptr, 1);
+        cmsMLUsetASCII(description, "en", "GB", std::string(descriptionLength, 'K').c_str());
+        cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, description);
+        cmsMLUfree(description);
+    }
+    return Saved(profile.get());
+}
+
+std::vector<std::uint8_t> GreyProfile()
+{
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+    const Profile profile(cmsCreateGrayProfile(cmsD50_xyY(), curve));
     cmsFreeToneCurve(curve);
     return Saved(profile.get());
 }

@@ -48,7 +48,11 @@ std::vector<JpegSegment> IccSegments(const std::vector<std::uint8_t>& profile, s
 std::vector<std::uint8_t> FlatCmykProfile(int red, int green, int blue);
 
 // An RGB ICC profile, Display P3 like: P3 primaries, D65, the sRGB curve.
-std::vector<std::uint8_t> WideRgbProfile();
+// A description of `descriptionLength` characters makes it that much larger.
+std::vector<std::uint8_t> WideRgbProfile(std::size_t descriptionLength = 0);
+
+// A greyscale ICC profile: D50, gamma 2.2.
+std::vector<std::uint8_t> GreyProfile();
 
 // `jpeg` with `segments` inserted right after its start marker.
 std::vector<std::uint8_t> WithSegments(const std::vector<std::uint8_t>& jpeg, const std::vector<JpegSegment>& segments);
