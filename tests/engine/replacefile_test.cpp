@@ -566,31 +566,40 @@ TEST(TemporaryFile, ANamedFileIsRemovedUnlessCommitted)
 // and ends up as the named one would.
 TEST(TemporaryFile, HasNoNameUntilItIsCommitted)
 {
-    testkit::TempDir dir;
-    if (const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); probe < 0)
-        GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
-    else
+    {
+        testkit::TempDir probeDir;
+        const int probe = ::open(probeDir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
         ::close(probe);
-    const std::string target = dir.file("target.jpg");
-    {
-        TemporaryFile file(target);
-        file.write({'x'});
-        EXPECT_EQ(file.name(), "");
+    }
+    for (const bool throughProc : {false, true}) {
+        SCOPED_TRACE(throughProc ? "named through /proc, as older kernels need" : "named from its descriptor");
+        InjectedCalls calls;
+        if (throughProc)
+            (*calls).linkUnnamed = Failing<int, int, int, const char*>(ENOENT);
+        testkit::TempDir dir;
+        const std::string target = dir.file("target.jpg");
+        {
+            TemporaryFile file(target);
+            file.write({'x'});
+            EXPECT_EQ(file.name(), "");
+            EXPECT_TRUE(fs::is_empty(dir.path()));
+        }
         EXPECT_TRUE(fs::is_empty(dir.path()));
-    }
-    EXPECT_TRUE(fs::is_empty(dir.path()));
 
-    std::string name;
-    {
-        TemporaryFile file(target);
-        file.write({'y', 'z'});
-        file.commit();
-        name = file.name();
+        std::string name;
+        {
+            TemporaryFile file(target);
+            file.write({'y', 'z'});
+            file.commit();
+            name = file.name();
+        }
+        EXPECT_EQ(name.rfind(".kestrova-", 0), 0u);
+        EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"target.jpg"});
+        EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
+        EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
     }
-    EXPECT_EQ(name.rfind(".kestrova-", 0), 0u);
-    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"target.jpg"});
-    EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
-    EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
 }
 
 TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
