@@ -106,9 +106,9 @@ void CopyExtendedAttributes(int from, int to)
 // Gives the unnamed file `fd` the name `name` in `folder`.
 int LinkUnnamedFile(int fd, int folder, const std::string& name)
 {
-    // Straight from the descriptor needs CAP_DAC_READ_SEARCH; anyone may go
+    // Straight from the descriptor where the kernel allows it; anyone may go
     // through /proc.
-    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+    if (Calls().linkUnnamed(fd, folder, name.c_str()) == 0)
         return 0;
     if (errno == EEXIST)
         return -1;
@@ -135,6 +135,9 @@ TemporaryFileCalls SystemTemporaryFileCalls()
     TemporaryFileCalls calls;
     // Made with the same mode as a named file: 0666 less the umask.
     calls.openUnnamed = [](int folder) { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); };
+    calls.linkUnnamed = [](int fd, int folder, const char* name) {
+        return ::linkat(fd, "", folder, name, AT_EMPTY_PATH);
+    };
     calls.openOld = [](int folder, const char* name) {
         return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     };

@@ -40,6 +40,10 @@ struct TemporaryFileCalls {
     // Opens a new file with no name in `folder` (O_TMPFILE), or gives -1 where
     // the filesystem makes none.
     std::function<int(int folder)> openUnnamed;
+    // Gives the unnamed file `fd` the name `name` in `folder` straight from its
+    // descriptor (linkat with AT_EMPTY_PATH), which older kernels allow only
+    // with CAP_DAC_READ_SEARCH; where it fails, the name is given through /proc.
+    std::function<int(int fd, int folder, const char* name)> linkUnnamed;
     // Opens the file at `name` in `folder` for reading its extended attributes.
     std::function<int(int folder, const char* name)> openOld;
     std::function<int(int fd, uid_t owner, gid_t group)> fchown;

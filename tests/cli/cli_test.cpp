@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -1023,6 +1024,14 @@ TEST(Cli, AKilledBatchLeavesNoTemporaryFile)
 {
     if (!fs::exists("/proc/self/fd"))
         GTEST_SKIP() << "needs /proc to see the files a process is writing";
+    {
+        // Elsewhere the new file has its hidden name while it is written.
+        testkit::TempDir probe;
+        const int unnamed = ::open(probe.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed < 0)
+            GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
+        ::close(unnamed);
+    }
     const auto photo = EncodeFixture({801, 601});
     constexpr int kFiles = 16;
     for (int round = 0; round < 5; ++round) {

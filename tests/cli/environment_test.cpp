@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +116,58 @@ TEST(CliEnvironment, WriteSyncsTheFileThenRenamesThenSyncsTheFolder)
     EXPECT_EQ(steps,
               (std::vector<std::string>{"sync of the new file", "rename over the old file", "sync of the folder"}));
     EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 24);
+}
+
+// The real program with a failure injected into one system call by strace: a
+// photo whose owner or extended attributes cannot be carried over is left as it
+// was, with a message, and the run ends with status 1.
+TEST(CliEnvironment, AttributesThatCannotBeKeptLeaveThePhotoAlone)
+{
+    struct Case {
+        const char* call;
+        const char* error;
+        bool anotherOwner; // the photo belongs to nobody (set up as root)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"flistxattr", "EIO", false, "Its extended attributes cannot be read: Input/output error"},
+        {"fgetxattr", "EIO", false, "Its extended attributes cannot be read: Input/output error"},
+        {"fsetxattr", "ENOSPC", false,
+         "Its extended attribute \"user.comment\" cannot be kept: No space left on device"},
+        {"fchown", "EPERM", true, "Its owner and group cannot be kept: Operation not permitted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        if (c.anotherOwner && ::geteuid() != 0) {
+            std::cout << "skipped " << c.call << ": only root can give a file to another user\n";
+            continue;
+        }
+        testkit::TempDir dir;
+        const std::string photo = dir.file("p.jpg");
+        const auto original = EncodeFixture({41, 29});
+        WriteBytes(photo, original);
+        if (::setxattr(photo.c_str(), "user.comment", "kept", 4, 0) != 0)
+            GTEST_SKIP() << "the filesystem takes no user attributes";
+        if (c.anotherOwner) {
+            ASSERT_EQ(::chown(photo.c_str(), 65534, 65534), 0);
+        }
+        const std::string errors = dir.file("errors");
+        const int status = Shell("cd '" + dir.path().string() + "' && strace -f -qq -o /dev/null -e inject=" + c.call +
+                                 ":error=" + c.error +
+                                 " '" KESTROVA_CLI "' --overwrite --size 17 p.jpg >/dev/null 2>'" + errors + "'");
+        ASSERT_NE(status, 127) << "strace is missing (scripts/install-deps installs it)";
+        const auto errorBytes = testkit::ReadBytes(errors);
+        const std::string errorText(errorBytes.begin(), errorBytes.end());
+        if (errorText.find("ptrace") != std::string::npos)
+            GTEST_SKIP() << "strace cannot trace here: " << errorText;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errorText, std::string("./p.jpg: Cannot write file \"./p.jpg\". ") + c.message + "\n");
+        EXPECT_EQ(testkit::ReadBytes(photo), original);
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(photo.c_str(), "user.comment", value, sizeof value), 4);
+        fs::remove(errors);
+        EXPECT_EQ(FilesIn(dir.path()).size(), 1u) << "no temporary file is left";
+    }
 }
 
 // The preview folder without $TMPDIR or $XDG_RUNTIME_DIR, in a /tmp of the

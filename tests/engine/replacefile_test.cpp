@@ -199,6 +199,37 @@ TEST(ReplaceFileContents, AnOrdinaryUserCannotReplaceAnotherUsersFile)
     EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"photo.jpg"}) << "no temporary file is left";
 }
 
+// The common case for an ordinary user: their own file, in a folder they may
+// write, keeps everything it had. The new file, made without a name, gets one
+// through /proc, as the user may not link a descriptor directly.
+TEST(ReplaceFileContents, AnOrdinaryUserReplacesTheirOwnFileWithItsAttributes)
+{
+    if (!testkit::RunningAsRoot())
+        GTEST_SKIP() << "needs root to become another, ordinary user";
+    testkit::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string photo = dir.file("photo.jpg");
+
+    const std::string message = testkit::AsUnprivilegedUser([&] {
+        WriteBytes(photo, {'o', 'l', 'd'});
+        ::chmod(photo.c_str(), 0640);
+        if (const std::string refused = Attribute("user.comment", "kept")(photo); !refused.empty())
+            return refused;
+        return MessageOf([&] { ReplaceFileContents(photo, {'n', 'e', 'w'}); });
+    });
+    if (message.rfind("the filesystem takes no", 0) == 0)
+        GTEST_SKIP() << message;
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(ReadBytes(photo), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    FileAttributes expected;
+    expected.owner = testkit::kNobodyUser;
+    expected.group = testkit::kNobodyGroup;
+    expected.mode = 0640;
+    expected.extended["user.comment"] = "kept";
+    EXPECT_EQ(AttributesOf(photo), expected);
+    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"photo.jpg"});
+}
+
 // A call that fails with `errnum`, for the injected faults below.
 template <typename Result, typename... Arguments> std::function<Result(Arguments...)> Failing(int errnum)
 {
@@ -535,31 +566,40 @@ TEST(TemporaryFile, ANamedFileIsRemovedUnlessCommitted)
 // and ends up as the named one would.
 TEST(TemporaryFile, HasNoNameUntilItIsCommitted)
 {
-    testkit::TempDir dir;
-    if (const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); probe < 0)
-        GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
-    else
+    {
+        testkit::TempDir probeDir;
+        const int probe = ::open(probeDir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
         ::close(probe);
-    const std::string target = dir.file("target.jpg");
-    {
-        TemporaryFile file(target);
-        file.write({'x'});
-        EXPECT_EQ(file.name(), "");
+    }
+    for (const bool throughProc : {false, true}) {
+        SCOPED_TRACE(throughProc ? "named through /proc, as older kernels need" : "named from its descriptor");
+        InjectedCalls calls;
+        if (throughProc)
+            (*calls).linkUnnamed = Failing<int, int, int, const char*>(ENOENT);
+        testkit::TempDir dir;
+        const std::string target = dir.file("target.jpg");
+        {
+            TemporaryFile file(target);
+            file.write({'x'});
+            EXPECT_EQ(file.name(), "");
+            EXPECT_TRUE(fs::is_empty(dir.path()));
+        }
         EXPECT_TRUE(fs::is_empty(dir.path()));
-    }
-    EXPECT_TRUE(fs::is_empty(dir.path()));
 
-    std::string name;
-    {
-        TemporaryFile file(target);
-        file.write({'y', 'z'});
-        file.commit();
-        name = file.name();
+        std::string name;
+        {
+            TemporaryFile file(target);
+            file.write({'y', 'z'});
+            file.commit();
+            name = file.name();
+        }
+        EXPECT_EQ(name.rfind(".kestrova-", 0), 0u);
+        EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"target.jpg"});
+        EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
+        EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
     }
-    EXPECT_EQ(name.rfind(".kestrova-", 0), 0u);
-    EXPECT_EQ(NamesIn(dir.path().string()), std::set<std::string>{"target.jpg"});
-    EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{'y', 'z'}));
-    EXPECT_EQ(AttributesOf(target).mode, NewFileMode());
 }
 
 TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
