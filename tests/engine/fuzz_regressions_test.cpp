@@ -13,7 +13,10 @@ namespace fs = std::filesystem;
 using testkit::MessageOf;
 
 // Every input that ever made a fuzzing harness fail, kept in tests/regressions/
-// by fuzz/run, must now pass both harnesses' checks.
+// by fuzz/run, must now pass both harnesses' checks; so must the hostile files
+// kept there from the start (seed-*.jpg: a header declaring 65500 x 65500 on a
+// few kilobytes, progressive too, looping and overlong EXIF, broken ICC
+// profiles, damaged data), which also seed the fuzzers.
 TEST(FuzzRegressions, EveryInputThatEverFailedNowPasses)
 {
     std::vector<fs::path> inputs;
