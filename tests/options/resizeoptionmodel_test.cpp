@@ -65,40 +65,42 @@ TEST(ResizeOptionModel, QualityChoicesGiveTheirQualities)
     }
 }
 
-TEST(ResizeOptionModel, OutputModeAndSuffixPassAsSet)
+// Each choice that is passed on as set reaches the options, one model going
+// through every case in turn, with the size and quality left as they were.
+TEST(ResizeOptionModel, ChoicesPassAsSet)
 {
+    struct Case {
+        OutputMode mode;
+        const char* suffix;
+        ResampleFilter filter;
+        bool upright;
+        MetadataMode metadata;
+    };
+    const Case cases[] = {
+        {OutputMode::Overwrite, "", ResampleFilter::Lanczos, true, MetadataMode::All},
+        {OutputMode::WithSuffix, " klein é", ResampleFilter::Bilinear, true, MetadataMode::NoLocation},
+        {OutputMode::Overwrite, "_x", ResampleFilter::Lanczos, false, MetadataMode::None},
+        {OutputMode::WithSuffix, "_small", ResampleFilter::Bilinear, false, MetadataMode::All},
+        {OutputMode::WithSuffix, "-", ResampleFilter::Lanczos, true, MetadataMode::None},
+        {OutputMode::Overwrite, "_small", ResampleFilter::Bilinear, false, MetadataMode::NoLocation},
+    };
     ResizeOptionModel model;
-    model.setOutputMode(OutputMode::Overwrite);
-    model.setSuffix("");
-    EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::Overwrite);
-    EXPECT_EQ(model.CurrentResizeOptions().suffix, "");
-    model.setOutputMode(OutputMode::WithSuffix);
-    model.setSuffix(QString::fromUtf8(" klein é"));
-    EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::WithSuffix);
-    EXPECT_EQ(model.CurrentResizeOptions().suffix, " klein é");
-}
-
-TEST(ResizeOptionModel, ResampleFilterPassesAsSet)
-{
-    ResizeOptionModel model;
-    model.setResampleFilter(ResampleFilter::Lanczos);
-    EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Lanczos);
-    model.setResampleFilter(ResampleFilter::Bilinear);
-    EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Bilinear);
-}
-
-TEST(ResizeOptionModel, PhotoInformationPassesAsSet)
-{
-    ResizeOptionModel model;
-    for (const bool upright : {true, false})
-        for (const MetadataMode mode : {MetadataMode::All, MetadataMode::NoLocation, MetadataMode::None}) {
-            model.setUpright(upright);
-            model.setMetadataMode(mode);
-            const ResizeOptions options = model.CurrentResizeOptions();
-            EXPECT_EQ(options.upright, upright);
-            EXPECT_EQ(options.metadata, mode);
-            EXPECT_EQ(options.size, 400); // the rest as it was
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        model.setOutputMode(c.mode);
+        model.setSuffix(QString::fromUtf8(c.suffix));
+        model.setResampleFilter(c.filter);
+        model.setUpright(c.upright);
+        model.setMetadataMode(c.metadata);
+        const ResizeOptions options = model.CurrentResizeOptions();
+        EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.suffix, c.suffix);
+        EXPECT_EQ(options.filter, c.filter);
+        EXPECT_EQ(options.upright, c.upright);
+        EXPECT_EQ(options.metadata, c.metadata);
+        EXPECT_EQ(options.size, 400);
+        EXPECT_EQ(options.quality, 80);
+    }
 }
 
 TEST(CustomSizeFromText, ReadsTheFieldTextAsAnInteger)

@@ -27,6 +27,37 @@ struct TestErrorManager {
     std::longjmp(reinterpret_cast<TestErrorManager*>(info->err)->jump, 1);
 }
 
+// A decompressor over bytes in memory for the helpers below, destroyed however
+// they end. Warnings are not printed: a cut file warns, and is meant to.
+struct TestDecompressor {
+    TestDecompressor()
+    {
+        info.err = jpeg_std_error(&errors.pub);
+        errors.pub.error_exit = TestErrorExit;
+        errors.pub.output_message = [](j_common_ptr) {};
+        jpeg_create_decompress(&info);
+    }
+    ~TestDecompressor() { jpeg_destroy_decompress(&info); }
+    TestDecompressor(const TestDecompressor&) = delete;
+    TestDecompressor& operator=(const TestDecompressor&) = delete;
+
+    // Runs `work` on the decompressor, its source `bytes` and its header read;
+    // a codec error throws std::runtime_error(`failure`). Whatever `work`
+    // keeps across the codec's calls lives outside it, so a jump skips no
+    // destructor.
+    template <class Work> void Run(const std::vector<std::uint8_t>& bytes, const char* failure, Work&& work)
+    {
+        if (setjmp(errors.jump))
+            throw std::runtime_error(failure);
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&info, TRUE);
+        work(info);
+    }
+
+    jpeg_decompress_struct info{};
+    TestErrorManager errors{};
+};
+
 } // namespace
 
 std::string MessageOf(const std::function<void()>& call)
@@ -178,17 +209,9 @@ TempDir::~TempDir()
 
 JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
 {
-    jpeg_decompress_struct info{};
-    TestErrorManager errors{};
-    info.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = TestErrorExit;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        throw std::runtime_error("not a readable JPEG");
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
+    TestDecompressor decompressor;
+    decompressor.Run(bytes, "not a readable JPEG", [](jpeg_decompress_struct&) {});
+    const jpeg_decompress_struct& info = decompressor.info;
     JpegFacts facts;
     facts.width = int(info.image_width);
     facts.height = int(info.image_height);
@@ -213,7 +236,6 @@ JpegFacts ReadJpegFacts(const std::vector<std::uint8_t>& bytes)
             continue;
         facts.quantTables.emplace_back(std::begin(table->quantval), std::end(table->quantval));
     }
-    jpeg_destroy_decompress(&info);
     return facts;
 }
 
@@ -227,35 +249,26 @@ std::string TestPhoto(const std::string& name)
 
 Image24 ReferenceDecode(const std::vector<std::uint8_t>& bytes, const ReferenceDecodeSettings& settings)
 {
-    jpeg_decompress_struct info{};
-    TestErrorManager errors{};
-    info.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = TestErrorExit;
-    errors.pub.output_message = [](j_common_ptr) {}; // a cut file warns; it is meant to
+    TestDecompressor decompressor;
     std::vector<std::uint8_t> pixels;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        throw std::runtime_error("not a decodable JPEG");
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGR;
-    info.dct_method = settings.floatDct ? JDCT_FLOAT : JDCT_ISLOW;
-    info.do_block_smoothing = settings.blockSmoothing ? TRUE : FALSE;
-    info.scale_num = 1;
-    info.scale_denom = unsigned(settings.scaleDenominator);
-    jpeg_start_decompress(&info);
-    const std::size_t stride = std::size_t(info.output_width) * 3;
-    pixels.resize(stride * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    const int width = int(info.output_width);
-    const int height = int(info.output_height);
-    jpeg_destroy_decompress(&info);
+    decompressor.Run(bytes, "not a decodable JPEG", [&](jpeg_decompress_struct& info) {
+        info.out_color_space = JCS_EXT_BGR;
+        info.dct_method = settings.floatDct ? JDCT_FLOAT : JDCT_ISLOW;
+        info.do_block_smoothing = settings.blockSmoothing ? TRUE : FALSE;
+        info.scale_num = 1;
+        info.scale_denom = unsigned(settings.scaleDenominator);
+        jpeg_start_decompress(&info);
+        const std::size_t stride = std::size_t(info.output_width) * 3;
+        pixels.resize(stride * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data() + stride * info.output_scanline;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    });
+    const int width = int(decompressor.info.output_width);
+    const int height = int(decompressor.info.output_height);
+    const std::size_t stride = std::size_t(width) * 3;
     Image24 image(width, height);
     for (int y = 0; y < height; ++y)
         std::copy_n(pixels.data() + stride * std::size_t(y), stride, image.row(y));
