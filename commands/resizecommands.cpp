@@ -43,6 +43,16 @@ std::string OutputProblem(const ResizeOptions& options)
     return options.mode == OutputMode::WithSuffix ? SuffixProblem(options.suffix) : std::string();
 }
 
+// The notice after a stopped batch.
+QString StoppedText(int resized)
+{
+    if (resized == 0)
+        return QStringLiteral("Resize stopped: no image was resized; every image is still in the list");
+    if (resized == 1)
+        return QStringLiteral("Resize stopped: 1 image was resized; the others are still in the list");
+    return QStringLiteral("Resize stopped: %1 images were resized; the others are still in the list").arg(resized);
+}
+
 } // namespace
 
 // What a batch's threads share with the window's thread. The rows cannot
@@ -51,6 +61,8 @@ struct ResizeCommands::Batch {
     explicit Batch(std::size_t count) : ticked(count), outcomes(count), started(count, 0) {}
 
     std::vector<std::string> paths;
+    // Where each row is written, settled when the batch starts.
+    std::vector<Destination> destinations;
     // Set on the window's thread as the ticks change, read by the workers.
     std::vector<std::atomic<bool>> ticked;
     // Written by the worker of a row, read by the runner once it is done.
@@ -60,6 +72,8 @@ struct ResizeCommands::Batch {
     // A row before it still runs, and may turn out to be the first failure.
     std::atomic<std::size_t> firstFailed{SIZE_MAX};
     std::atomic<bool> stop{false};
+    // A ticked row was passed over because of a stop or a failure.
+    std::atomic<bool> passedOver{false};
     bool stopAsked = false;    // window's thread: "Stop" or a close
     bool failureShown = false; // window's thread
 };
@@ -103,8 +117,8 @@ void ResizeCommands::SpeedButton1Click()
         return;
     }
     const ResizeOptions chosen = options_.CurrentResizeOptions();
-    // Checked before any file, and again as each file starts (the suffix box
-    // stays live).
+    // The output mode and suffix count as the batch starts: every row's
+    // destination is settled here, for the chains and the writes alike.
     if (const std::string problem = OutputProblem(chosen); !problem.empty()) {
         boxes_.error(QString::fromStdString(problem));
         return;
@@ -113,23 +127,32 @@ void ResizeCommands::SpeedButton1Click()
     const int count = list_.count();
     auto run = std::make_shared<Batch>(std::size_t(count));
     std::vector<ResizeJob> jobs;
+    std::vector<double> work;
     for (int row = 0; row < count; ++row) {
-        run->paths.push_back(list_.row(row).path);
-        run->ticked[std::size_t(row)] = list_.row(row).ticked;
-        jobs.push_back(JobFor(run->paths.back(), chosen, lowColourScreen_));
+        const ImageRow& listed = list_.row(row);
+        run->paths.push_back(listed.path);
+        run->ticked[std::size_t(row)] = listed.ticked;
+        jobs.push_back(JobFor(listed.path, chosen, lowColourScreen_));
+        run->destinations.push_back(jobs.back().destination);
+        work.push_back(batch::ExpectedWork(std::uint64_t(listed.width) * std::uint64_t(listed.height), listed.bytes,
+                                           listed.progressive));
     }
 
-    const auto work = [this, run, resizeFile = resizeFile_](std::size_t row) {
-        if (!run->ticked[row] || run->stop || row > run->firstFailed)
+    const auto resizeRow = [this, run, resizeFile = resizeFile_](std::size_t row) {
+        if (!run->ticked[row])
             return;
+        if (run->stop || row > run->firstFailed) {
+            run->passedOver = true;
+            return;
+        }
         run->started[row] = 1;
         Post([this, row] { list_.setRowMark(int(row), RowMark::Running); });
         batch::FileResult& outcome = run->outcomes[row];
         outcome = ResizeWithJob(resizeFile, [&] {
-            const ResizeOptions options = options_.CurrentResizeOptions();
-            if (const std::string problem = OutputProblem(options); !problem.empty())
-                throw Error(problem);
-            return JobFor(run->paths[row], options, lowColourScreen_);
+            // Size, quality and filter stay live: those of the moment the row starts.
+            ResizeJob job = JobFor(run->paths[row], options_.CurrentResizeOptions(), lowColourScreen_);
+            job.destination = run->destinations[row];
+            return job;
         });
         if (!outcome.written) {
             std::size_t seen = run->firstFailed;
@@ -147,15 +170,18 @@ void ResizeCommands::SpeedButton1Click()
         Post([this, row, failed, outcome = run->outcomes[row]] { RowFinished(int(row), failed, outcome); });
     };
     const int jobCount = jobs_;
-    worker_ = std::thread([this, run, jobs = std::move(jobs), work, finished, jobCount] {
+    worker_ = std::thread([this, run, jobs = std::move(jobs), work = std::move(work), resizeRow, finished, jobCount] {
         bool complete = false;
         try {
             // Rows that touch a common file run in list order, one after the
             // other. Found here, off the window's thread: it asks the file
-            // system about every row.
-            const auto chains = batch::ChainFilesSharingAFile(jobs);
+            // system about every row. Side by side, the most work starts first,
+            // so the threads run out of work at about the same time.
+            auto chains = batch::ChainFilesSharingAFile(jobs);
+            if (jobCount > 1)
+                batch::StartLargestFirst(chains, work);
             const std::size_t ran = batch::RunChains(
-                chains, jobCount, work, finished, [](std::size_t) {}, &run->stop);
+                chains, jobCount, resizeRow, finished, [](std::size_t) {}, &run->stop);
             complete = ran == run->paths.size();
         } catch (...) {
             // No thread or no memory for the runner: the batch is not complete.
@@ -219,20 +245,36 @@ void ResizeCommands::BatchEnded(bool complete)
 {
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
-    // A stop (asked for, or after a failure) leaves the batch incomplete.
-    const bool completed = complete && !run->stop;
-    if (completed)
+    const bool failed = run->failureShown;
+    // Every row ran: a stop asked for after the last one started changes nothing.
+    const bool completed = complete && !failed && !run->passedOver;
+    const bool stopped = !completed && !failed;
+    int resized = 0;
+    if (completed) {
         list_.ClearList();
-    else
+    } else {
         list_.ClearRowMarks();
-    if (completed || !run->failureShown)
+        if (stopped) {
+            // The rows written leave the list, as they do when a batch
+            // completes: a second "Resize" must not shrink them again.
+            for (int row = int(run->paths.size()) - 1; row >= 0; --row) {
+                if (run->outcomes[std::size_t(row)].written) {
+                    list_.RemoveRow(row);
+                    ++resized;
+                }
+            }
+        }
+    }
+    if (!failed)
         progress_.setValue(0);
     // The window shows the batch as ended ("Resize" again) before the modal
-    // completion box waits for the user.
+    // box waits for the user.
     if (ended_)
         ended_();
     if (completed)
         boxes_.information(QStringLiteral("Resize operation completed"));
+    else if (stopped)
+        boxes_.information(StoppedText(resized));
 }
 
 void ResizeCommands::SpeedButton5Click()
