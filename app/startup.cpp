@@ -83,8 +83,11 @@ CommandLine ReadCommandLine(const QStringList& arguments)
 void OpenPaths(TForm1& window, const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const bool added = QFileInfo(path).isDir() ? window.ScanFolder(path) : window.AddImages({path});
-        if (!added)
+        // A folder reports the files it could not add together and the
+        // adding goes on; a file that fails ends it.
+        if (QFileInfo(path).isDir())
+            window.ScanFolder(path);
+        else if (!window.AddImages({path}))
             return;
     }
 }

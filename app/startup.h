@@ -45,7 +45,8 @@ CommandLine ReadCommandLine(const QStringList& arguments);
 
 // Opens what a file manager hands over: files are added as the file dialog
 // adds them and folders are scanned as "Add from folder" scans them, in the
-// order given; the first file that fails is reported and ends the adding.
+// order given; the first file given alone that fails is reported and ends the
+// adding (a folder reports its unreadable files and the adding goes on).
 void OpenPaths(TForm1& window, const QStringList& paths);
 
 } // namespace kestrova

@@ -73,18 +73,34 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<R
 
 void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<ResizeJob>& jobs)
 {
-    std::vector<std::uintmax_t> bytes(chains.size(), 0);
+    std::vector<double> bytes(jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        bytes[i] = double(FileSizeOf(jobs[i].source));
+    StartLargestFirst(chains, bytes);
+}
+
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<double>& work)
+{
+    std::vector<double> total(chains.size(), 0);
     for (std::size_t c = 0; c < chains.size(); ++c)
         for (const std::size_t index : chains[c])
-            bytes[c] += FileSizeOf(jobs[index].source);
+            total[c] += work.at(index);
     std::vector<std::size_t> order(chains.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return total[a] > total[b]; });
     std::vector<std::vector<std::size_t>> sorted;
     sorted.reserve(chains.size());
     for (const std::size_t c : order)
         sorted.push_back(std::move(chains[c]));
     chains = std::move(sorted);
+}
+
+double ExpectedWork(std::uint64_t pixels, std::uint64_t bytes, bool progressive)
+{
+    // Fitted to kestrova-cli's processor time per file, at one job, over photos
+    // from 2 to 24 megapixels: about 1.7 ms per megapixel and 13 ms per megabyte
+    // for a baseline file, 20 ms and 36 ms for a progressive one.
+    return progressive ? 12.0 * double(pixels) + 20.0 * double(bytes) : double(pixels) + 8.0 * double(bytes);
 }
 
 } // namespace kestrova::batch

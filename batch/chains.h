@@ -3,6 +3,7 @@
 #include "engine/resize.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,16 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<R
 // tell the decoding time better than the pixel count does; ties keep their
 // order), so that side by side the threads run out of work at about the same time.
 void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<ResizeJob>& jobs);
+
+// The same with the work of each file given (`work[i]` for the file at index i),
+// as from ExpectedWork.
+void StartLargestFirst(std::vector<std::vector<std::size_t>>& chains, const std::vector<double>& work);
+
+// How long a file takes to resize, in a unit of its own, from what its header
+// and size tell: the decoder's time grows with the pixels and with the bytes,
+// and a progressive file keeps and revisits every coefficient of the picture,
+// which costs it about ten times as much per pixel. Neither the bytes nor the
+// pixels alone order a mix of baseline, progressive and detailed photos well.
+double ExpectedWork(std::uint64_t pixels, std::uint64_t bytes, bool progressive);
 
 } // namespace kestrova::batch

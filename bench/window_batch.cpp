@@ -1,8 +1,11 @@
 // kestrova-window-bench: times the main window's batch ("Resize") over the
 // photos given, in turns at one job and at one job per processor, and records
 // the longest stall of the window's thread meanwhile (the largest gap between
-// the ticks of a 5 ms timer). Run it on the offscreen platform through
-// bench/window_batch.sh, which makes the photos.
+// the ticks of a 5 ms timer). With KESTROVA_CLI set to kestrova-cli's path,
+// each turn also times `kestrova-cli --jobs N` over the same photos with the
+// same options, N being the window's jobs, for the ratio of the two front ends.
+// Run it on the offscreen platform through bench/window_batch.sh, which makes
+// the photos.
 //
 //   kestrova-window-bench PAIRS PHOTO...
 #include "app/startup.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +73,25 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
     return {seconds, double(longestGap) / 1e6};
 }
 
+// kestrova-cli over the same photos with the window's default options (400
+// pixels, quality 80, suffix "_small"), which are also its own.
+double RunCli(const QString& cli, const QStringList& photos, int jobs)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(cli, QStringList{QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--quiet"),
+                                   QStringLiteral("--")} +
+                           photos);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "kestrova-cli failed\n");
+        std::exit(1);
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -96,19 +119,34 @@ int main(int argc, char** argv)
     windows.Form1.show();
 
     const int all = batch::AvailableProcessors();
-    std::vector<double> ratios, stalls;
-    std::printf("%-5s %10s %10s %12s %12s\n", "pair", "1 job s", "all s", "stall 1 ms", "stall all ms");
+    const QString cli = qEnvironmentVariable("KESTROVA_CLI");
+    std::vector<double> ratios, stalls, cliRatios;
+    std::printf("%-5s %10s %10s %12s %12s", "pair", "1 job s", "all s", "stall 1 ms", "stall all ms");
+    if (!cli.isEmpty())
+        std::printf(" %10s %10s", "cli all s", "all / cli");
+    std::printf("\n");
     for (int pair = 0; pair < pairs; ++pair) {
-        // In turns, so that a drift of the machine's speed touches both alike.
+        // In turns, so that a drift of the machine's speed touches all alike.
         const Run one = RunBatch(windows.Form1, photos, 1);
         const Run every = RunBatch(windows.Form1, photos, all);
         ratios.push_back(every.seconds / one.seconds);
         stalls.push_back(std::max(one.longestStallMs, every.longestStallMs));
-        std::printf("%-5d %10.2f %10.2f %12.1f %12.1f\n", pair + 1, one.seconds, every.seconds, one.longestStallMs,
+        std::printf("%-5d %10.2f %10.2f %12.1f %12.1f", pair + 1, one.seconds, every.seconds, one.longestStallMs,
                     every.longestStallMs);
+        if (!cli.isEmpty()) {
+            const double cliSeconds = RunCli(cli, photos, all);
+            cliRatios.push_back(every.seconds / cliSeconds);
+            std::printf(" %10.2f %10.3f", cliSeconds, cliRatios.back());
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
     std::printf("jobs=all (%d) / jobs=1, median of %d pairs: %.2f\n", all, pairs, Median(ratios));
     std::printf("longest stall of the window's thread: median %.1f ms, worst %.1f ms\n", Median(stalls),
                 *std::max_element(stalls.begin(), stalls.end()));
+    if (!cli.isEmpty())
+        std::printf("window at jobs=all / kestrova-cli --jobs %d, median of %d pairs: %.3f (%.3f ... %.3f)\n", all,
+                    pairs, Median(cliRatios), *std::min_element(cliRatios.begin(), cliRatios.end()),
+                    *std::max_element(cliRatios.begin(), cliRatios.end()));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "resizecommands.h"
 
 #include "batch/chains.h"
+#include "batch/refusals.h"
 #include "batch/runner.h"
 #include "commands/fileerror.h"
 #include "engine/paths.h"
@@ -31,14 +32,30 @@ std::string OutputProblem(const ResizeOptions& options)
     return options.mode == OutputMode::WithSuffix ? SuffixProblem(options.suffix) : std::string();
 }
 
+// The notice after a stopped batch.
+QString StoppedText(int resized)
+{
+    if (resized == 0)
+        return QStringLiteral("Resize stopped: no image was resized; every image is still in the list");
+    if (resized == 1)
+        return QStringLiteral("Resize stopped: 1 image was resized; the others are still in the list");
+    return QStringLiteral("Resize stopped: %1 images were resized; the others are still in the list").arg(resized);
+}
+
 } // namespace
 
 // What a batch's threads share with the window's thread. The rows cannot
 // change while it runs (the list is locked); their ticks can.
 struct ResizeCommands::Batch {
-    explicit Batch(std::size_t count) : ticked(count), outcomes(count), started(count, 0) {}
+    explicit Batch(std::size_t count) : refused(count), ticked(count), outcomes(count), started(count, 0) {}
 
     std::vector<std::string> paths;
+    // Where each row is written, settled when the batch starts.
+    std::vector<Destination> destinations;
+    // Why a row must not be resized ("" when it may): its result would replace
+    // another ticked row's file, or it is the same file as an earlier one.
+    // Settled by the batch's thread before any row starts.
+    std::vector<std::string> refused;
     // Set on the window's thread as the ticks change, read by the workers.
     std::vector<std::atomic<bool>> ticked;
     // Written by the worker of a row, read by the runner once it is done.
@@ -48,6 +65,8 @@ struct ResizeCommands::Batch {
     // A row before it still runs, and may turn out to be the first failure.
     std::atomic<std::size_t> firstFailed{SIZE_MAX};
     std::atomic<bool> stop{false};
+    // A ticked row was passed over because of a stop or a failure.
+    std::atomic<bool> passedOver{false};
     bool stopAsked = false;    // window's thread: "Stop" or a close
     bool failureShown = false; // window's thread
 };
@@ -91,8 +110,8 @@ void ResizeCommands::SpeedButton1Click()
         return;
     }
     const ResizeOptions chosen = options_.CurrentResizeOptions();
-    // Checked before any file, and again as each file starts (the suffix box
-    // stays live).
+    // The output mode and suffix count as the batch starts: every row's
+    // destination is settled here, for the chains and the writes alike.
     if (const std::string problem = OutputProblem(chosen); !problem.empty()) {
         boxes_.error(QString::fromStdString(problem));
         return;
@@ -101,23 +120,34 @@ void ResizeCommands::SpeedButton1Click()
     const int count = list_.count();
     auto run = std::make_shared<Batch>(std::size_t(count));
     std::vector<ResizeJob> jobs;
+    std::vector<double> work;
     for (int row = 0; row < count; ++row) {
-        run->paths.push_back(list_.row(row).path);
-        run->ticked[std::size_t(row)] = list_.row(row).ticked;
-        jobs.push_back(JobFor(run->paths.back(), chosen, lowColourScreen_));
+        const ImageRow& listed = list_.row(row);
+        run->paths.push_back(listed.path);
+        run->ticked[std::size_t(row)] = listed.ticked;
+        jobs.push_back(JobFor(listed.path, chosen, lowColourScreen_));
+        run->destinations.push_back(jobs.back().destination);
+        work.push_back(batch::ExpectedWork(std::uint64_t(listed.width) * std::uint64_t(listed.height), listed.bytes,
+                                           listed.progressive));
     }
 
-    const auto work = [this, run, resizeFile = resizeFile_](std::size_t row) {
-        if (!run->ticked[row] || run->stop || row > run->firstFailed)
+    const auto resizeRow = [this, run, resizeFile = resizeFile_](std::size_t row) {
+        if (!run->ticked[row])
             return;
+        if (run->stop || row > run->firstFailed) {
+            run->passedOver = true;
+            return;
+        }
         run->started[row] = 1;
         Post([this, row] { list_.setRowMark(int(row), RowMark::Running); });
         batch::FileResult& outcome = run->outcomes[row];
         outcome = ResizeWithJob(resizeFile, [&] {
-            const ResizeOptions options = options_.CurrentResizeOptions();
-            if (const std::string problem = OutputProblem(options); !problem.empty())
-                throw Error(problem);
-            return JobFor(run->paths[row], options, lowColourScreen_);
+            if (!run->refused[row].empty())
+                throw Error(run->refused[row]);
+            // Size, quality and filter stay live: those of the moment the row starts.
+            ResizeJob job = JobFor(run->paths[row], options_.CurrentResizeOptions(), lowColourScreen_);
+            job.destination = run->destinations[row];
+            return job;
         });
         if (!outcome.written) {
             std::size_t seen = run->firstFailed;
@@ -137,15 +167,32 @@ void ResizeCommands::SpeedButton1Click()
         Post([this, row, failed, outcome = run->outcomes[row]] { RowFinished(int(row), failed, outcome); });
     };
     const int jobCount = jobs_;
-    worker_ = std::thread([this, run, jobs = std::move(jobs), work, finished, jobCount] {
+    worker_ = std::thread([this, run, jobs = std::move(jobs), work = std::move(work), resizeRow, finished, jobCount] {
         bool complete = false;
         try {
             // Rows that touch a common file run in list order, one after the
             // other. Found here, off the window's thread: it asks the file
-            // system about every row.
-            const auto chains = batch::ChainFilesSharingAFile(jobs);
+            // system about every row. Side by side, the most work starts first,
+            // so the threads run out of work at about the same time.
+            // The batch is the rows ticked as it starts: no result may
+            // replace another of their files, and a file ticked twice is
+            // resized once.
+            std::vector<ResizeJob> tickedJobs;
+            std::vector<std::size_t> tickedRows;
+            for (std::size_t row = 0; row < jobs.size(); ++row) {
+                if (run->ticked[row]) {
+                    tickedJobs.push_back(jobs[row]);
+                    tickedRows.push_back(row);
+                }
+            }
+            const std::vector<std::string> refused = batch::RefusedJobs(tickedJobs);
+            for (std::size_t i = 0; i < tickedRows.size(); ++i)
+                run->refused[tickedRows[i]] = refused[i];
+            auto chains = batch::ChainFilesSharingAFile(jobs);
+            if (jobCount > 1)
+                batch::StartLargestFirst(chains, work);
             const std::size_t ran = batch::RunChains(
-                chains, jobCount, work, finished, [](std::size_t) {}, &run->stop);
+                chains, jobCount, resizeRow, finished, [](std::size_t) {}, &run->stop);
             complete = ran == run->paths.size();
         } catch (...) {
             // No thread or no memory for the runner: the batch is not complete.
@@ -209,22 +256,39 @@ void ResizeCommands::BatchEnded(bool complete)
 {
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
-    // A stop (asked for, or after a failure) leaves the batch incomplete.
-    const bool completed = complete && !run->stop;
-    if (completed)
+    const bool failed = run->failureShown;
+    // Every row ran: a stop asked for after the last one started changes nothing.
+    const bool completed = complete && !failed && !run->passedOver;
+    const bool stopped = !completed && !failed;
+    int resized = 0;
+    if (completed) {
         list_.ClearList();
-    else
+    } else {
         list_.ClearRowMarks();
-    if (completed || !run->failureShown)
+        if (stopped) {
+            // The rows written leave the list, as they do when a batch
+            // completes: a second "Resize" must not shrink them again.
+            for (int row = int(run->paths.size()) - 1; row >= 0; --row) {
+                if (run->outcomes[std::size_t(row)].written) {
+                    list_.RemoveRow(row);
+                    ++resized;
+                }
+            }
+        }
+    }
+    if (!failed)
         progress_.setValue(0);
     // The window shows the batch as ended ("Resize" again) before the modal
-    // completion box waits for the user.
+    // box waits for the user.
     if (ended_)
         ended_();
+    // The files written with a warning are named under the batch's own message.
     const QString warnings = WarningsNote(*run);
+    const QString afterMessage = warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings;
     if (completed)
-        boxes_.information(QStringLiteral("Resize operation completed") +
-                           (warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings));
+        boxes_.information(QStringLiteral("Resize operation completed") + afterMessage);
+    else if (stopped)
+        boxes_.information(StoppedText(resized) + afterMessage);
     else if (!warnings.isEmpty())
         boxes_.information(warnings);
 }

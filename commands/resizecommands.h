@@ -28,8 +28,10 @@ class ResizeOptionModel;
 // happens on the window's thread, through its event loop. Until they end,
 // isBusy() is true, the list's rows are locked (adding, removing and clearing
 // rows do nothing) and the commands below that would start another batch or
-// preview, or remove rows, return without doing anything. Option changes and
-// ticks stay live and apply to the rows that start after them.
+// preview, or remove rows, return without doing anything. Ticks, size,
+// quality and filter stay live and apply to the rows that start after them;
+// where the files go (the output mode and suffix) is settled when the batch
+// starts.
 class ResizeCommands {
 public:
     // Resizes one file; called on worker threads, several at once.
@@ -59,14 +61,17 @@ public:
     // Replaces the resize of one file (for tests); only while nothing runs.
     void setResizeFile(ResizeFile resizeFile) { resizeFile_ = std::move(resizeFile); }
 
-    // "Resize": starts resizing every ticked row, each with the options current
-    // when it starts; when every ticked row is done, empties the list and
-    // reports completion. The first failure in list order stops the batch:
+    // "Resize": starts resizing every ticked row, each with the size, quality
+    // and filter current when it starts, to the destination the output options
+    // gave at the start; side by side, the rows with the most work (by their
+    // pixels and bytes in the list) start first. When every ticked row is
+    // done, empties the list and reports completion. The first failure in list order stops the batch:
     // no file starts after it, the running ones finish, the failing row is
     // selected, the progress bar goes back to 0 and the failure is reported.
     void SpeedButton1Click();
-    // "Stop": no further file starts; the running ones finish, the list stays
-    // and the progress bar goes back to 0.
+    // "Stop": no further file starts; the running ones finish, the rows written
+    // leave the list, the others stay, the progress bar goes back to 0 and a
+    // notice says how many were resized.
     void StopBatch();
     // "Calculate": resizes the selected row (ticked or not) into the temporary
     // preview file and shows that file's size in the preview label.

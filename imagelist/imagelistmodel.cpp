@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kestrova {
 
@@ -124,14 +125,33 @@ bool ImageListModel::AddImage(const std::string& path)
     const JpegHeader header = ReadJpegHeader(path);
     added.width = header.width;
     added.height = header.height;
+    added.progressive = header.progressive;
     added.bytes = header.bytes;
     added.path = path;
+    struct stat identity {};
+    if (::stat(path.c_str(), &identity) == 0) {
+        added.device = identity.st_dev;
+        added.inode = identity.st_ino;
+    }
 
     // The row appears only once everything about it is known.
     beginInsertRows(QModelIndex(), count(), count());
     rows_.push_back(std::move(added));
     endInsertRows();
     return true;
+}
+
+int ImageListModel::RowOfFile(const std::string& path) const
+{
+    struct stat identity {};
+    const bool known = ::stat(path.c_str(), &identity) == 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const ImageRow& row = rows_[r];
+        if (row.path == path || (known && row.inode != 0 && row.device == std::uint64_t(identity.st_dev) &&
+                                 row.inode == std::uint64_t(identity.st_ino)))
+            return int(r);
+    }
+    return -1;
 }
 
 bool ImageListModel::ClearList()

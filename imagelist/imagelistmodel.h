@@ -21,8 +21,11 @@ struct ImageRow {
     std::string name; // the file name part of the path
     int width = 0;    // from the JPEG header
     int height = 0;
+    bool progressive = false;     // from the JPEG header: decoding it costs more
     std::uint64_t bytes = 0;      // the file's size
     std::string path;             // the full path exactly as given to AddImage
+    std::uint64_t device = 0;     // the file's device and inode when added, which
+    std::uint64_t inode = 0;      // other spellings of its path share
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
     RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text
@@ -68,6 +71,9 @@ public:
     // `path` is the file system's byte form (QFile::encodeName of a QString).
     // Returns false, reading nothing, while the rows are locked.
     bool AddImage(const std::string& path);
+    // The row of the file `path` names (the same path, or another way to the
+    // same file), or -1 when no row has it.
+    int RowOfFile(const std::string& path) const;
     // Removes every row without asking. Returns false while the rows are locked.
     bool ClearList();
     // Removes the row at `row`; an index out of range does nothing.

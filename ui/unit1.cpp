@@ -1,7 +1,9 @@
 #include "unit1.h"
 
+#include "engine/errors.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
+#include "engine/resize.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
@@ -17,6 +19,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
+
+#include <set>
 
 // The pictures are compiled into this library; a static library's resources
 // must be registered by hand, and from outside any namespace.
@@ -36,6 +40,41 @@ std::unique_ptr<Ui::TForm1> SetUpControls(QWidget* form)
 
 // Where the file system's byte form of a path is needed.
 std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// At most this many files are named in one message; the rest are counted.
+constexpr int kNamesShown = 20;
+
+// The files a folder scan could not add, one line each: the name and why.
+QString NotAddedText(const QString& folder, const std::vector<FileError>& failures)
+{
+    QString text =
+        failures.size() == 1
+            ? QStringLiteral("1 file of \"%1\" could not be added").arg(folder)
+            : QStringLiteral("%1 files of \"%2\" could not be added").arg(qsizetype(failures.size())).arg(folder);
+    for (std::size_t i = 0; i < failures.size() && i < std::size_t(kNamesShown); ++i) {
+        const FileError& failure = failures[i];
+        text += QLatin1Char('\n') + FromFileSystemPath(ExtractFileName(failure.path())) + QStringLiteral(": ") +
+                QString::fromLocal8Bit(failure.what());
+        if (!failure.detail().empty())
+            text += QStringLiteral(" (") + QString::fromLocal8Bit(failure.detail().c_str()) + QLatin1Char(')');
+    }
+    if (failures.size() > std::size_t(kNamesShown))
+        text += QStringLiteral("\nand %1 more").arg(qsizetype(failures.size()) - kNamesShown);
+    return text;
+}
+
+// The files that could not be added because the list is busy.
+QString BusyText(const QStringList& paths)
+{
+    QString text = QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended");
+    for (qsizetype i = 0; i < paths.size() && i < kNamesShown; ++i)
+        text += QLatin1Char('\n') + paths[i];
+    if (paths.size() > kNamesShown)
+        text += QStringLiteral("\nand %1 more").arg(paths.size() - kNamesShown);
+    return text;
+}
 
 } // namespace
 
@@ -229,11 +268,32 @@ void TForm1::SpeedButton1Click()
 {
     if (commands_->isBatchRunning()) {
         commands_->StopBatch();
+        ShowStopping();
         return;
     }
     Guard([this] { commands_->SpeedButton1Click(); });
-    if (commands_->isBatchRunning())
+    if (commands_->isBatchRunning()) {
         ui_->SpeedButton1->setText(QStringLiteral("Stop"));
+        ShowBatchRunning(true);
+    }
+}
+
+void TForm1::ShowStopping()
+{
+    if (!commands_->isBatchRunning())
+        return;
+    ui_->SpeedButton1->setText(QStringLiteral("Stopping..."));
+    ui_->SpeedButton1->setEnabled(false);
+}
+
+void TForm1::ShowBatchRunning(bool running)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
+                                                            ui_->RadioButton2, ui_->Edit1})
+        control->setEnabled(!running);
+    for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
+        action->setEnabled(!running);
+    setAcceptDrops(!running);
 }
 
 void TForm1::SpeedButton5Click()
@@ -244,6 +304,8 @@ void TForm1::SpeedButton5Click()
 void TForm1::CommandEnded()
 {
     ui_->SpeedButton1->setText(QStringLiteral("Resize"));
+    ui_->SpeedButton1->setEnabled(true);
+    ShowBatchRunning(false);
     if (closeRequested_ && !commands_->isBusy())
         close();
 }
@@ -268,13 +330,24 @@ void TForm1::Addimagefiles1Click()
     });
 }
 
+bool TForm1::AddOrSelect(const std::string& file)
+{
+    if (const int listed = list_.RowOfFile(file); listed >= 0) {
+        // The same file twice would be resized twice (shrunk twice, in place).
+        list_.selectRow(listed);
+        return false;
+    }
+    return list_.AddImage(file);
+}
+
 bool TForm1::AddImages(const QStringList& paths)
 {
     return Guard([&] {
+        if (list_.rowsLocked() && !paths.isEmpty())
+            throw Error(BusyText(paths).toLocal8Bit().toStdString());
         for (const QString& path : paths) {
             const std::string file = ToFileSystemPath(path);
-            if (!NamingFile(file, [&] { return list_.AddImage(file); }))
-                return; // a batch is running: the list takes no rows now
+            NamingFile(file, [&] { return AddOrSelect(file); });
         }
     });
 }
@@ -284,9 +357,44 @@ bool TForm1::ScanFolder(const QString& folder)
     QStringList paths;
     const bool listed = Guard([&] {
         for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
-            paths << QFile::decodeName(QByteArray::fromStdString(path));
+            paths << FromFileSystemPath(path);
     });
-    return listed && AddImages(paths);
+    if (!listed)
+        return false;
+    if (list_.rowsLocked())
+        return AddImages(paths); // says that nothing can be added now
+
+    // A file that cannot be read does not keep the others out.
+    std::vector<FileError> failures;
+    std::vector<int> added;
+    const bool finished = Guard([&] {
+        for (const QString& path : paths) {
+            const std::string file = ToFileSystemPath(path);
+            try {
+                if (NamingFile(file, [&] { return AddOrSelect(file); }))
+                    added.push_back(list_.count() - 1);
+            } catch (const FileError& failure) {
+                failures.push_back(failure);
+            }
+        }
+        UntickEarlierResults(added);
+        if (!failures.empty())
+            errorReport_->Show(NotAddedText(folder, failures));
+    });
+    return finished && failures.empty();
+}
+
+void TForm1::UntickEarlierResults(const std::vector<int>& added)
+{
+    const std::string suffix = ToFileSystemPath(options_.suffix());
+    if (!SuffixProblem(suffix).empty())
+        return; // no file can be a result with this suffix
+    std::set<std::string> results;
+    for (int row = 0; row < list_.count(); ++row)
+        results.insert(removeext(list_.row(row).name) + suffix + ".jpg");
+    for (const int row : added)
+        if (results.count(list_.row(row).name) != 0)
+            list_.setTicked(row, false);
 }
 
 void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)
@@ -308,6 +416,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (commands_->isBusy()) {
         // A batch stops: the running files finish, then the window closes.
         commands_->StopBatch();
+        ShowStopping();
         if (!closeRequested_)
             setWindowTitle(windowTitle() + QStringLiteral(" - closing after this file"));
         closeRequested_ = true;
@@ -321,7 +430,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() && !commands_->isBatchRunning())
         event->acceptProposedAction();
 }
 

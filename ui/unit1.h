@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QMenu;
 
@@ -53,11 +55,16 @@ public:
     // The five pictures of the list and its menu.
     const QList<QIcon>& ImageList1() const { return imageList1_; }
 
-    // Adds every "*.jpg" file of `folder`; a failing file stops there.
-    // Returns false when a file failed (and was reported).
+    // Adds every "*.jpg" file of `folder` that can be read; the others are
+    // reported together, in one message that names each and says why. A file
+    // named as another listed or added file's result with the current suffix
+    // (a last run's "photo_small.jpg" beside "photo.jpg") comes in unticked.
+    // Returns false when the folder or a file could not be read (and was reported).
     bool ScanFolder(const QString& folder);
     // Adds the files one by one; a failing file stops there and is reported.
-    // Returns false when a file failed.
+    // A file already in the list is not added again: its row is selected.
+    // While a batch or preview runs nothing is added, and the report says so.
+    // Returns false when a file failed or nothing could be added.
     bool AddImages(const QStringList& paths);
     // What a drop of these URLs on the window does.
     void HandleDroppedFiles(const QList<QUrl>& urls);
@@ -93,6 +100,16 @@ private:
     template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
     // After a batch or a preview: "Resize" back, and a close asked for meanwhile.
     void CommandEnded();
+    // While a batch runs, nothing can be added and the output options that
+    // settle where the files go cannot change.
+    void ShowBatchRunning(bool running);
+    // "Stop" was heard: the button says so until the running files are done.
+    void ShowStopping();
+    // Adds `file`, or selects its row when it is in the list already.
+    // Returns whether a row was added.
+    bool AddOrSelect(const std::string& file);
+    // Unticks the rows of `added` named as another row's result with the current suffix.
+    void UntickEarlierResults(const std::vector<int>& added);
 
     std::unique_ptr<Ui::TForm1> ui_;
     QMenu* PopupMenu1 = nullptr;

@@ -127,6 +127,40 @@ TEST(StartLargestFirst, OrdersChainsByTheBytesOfTheirFiles)
     EXPECT_EQ(chains, (Chains{{0, 1}, {3}, {4}, {5}, {2}, {6}}));
 }
 
+TEST(StartLargestFirst, OrdersChainsByTheWorkGivenForEachFile)
+{
+    const std::vector<double> work = {5, 1, 7, 2, 4, 4};
+    // Work per chain: 5 + 1, 7, 2, 4, 4.
+    Chains chains{{0, 1}, {2}, {3}, {4}, {5}};
+    StartLargestFirst(chains, work);
+    EXPECT_EQ(chains, (Chains{{2}, {0, 1}, {4}, {5}, {3}}));
+}
+
+// The work grows with the pixels and with the bytes, and a progressive file
+// weighs more than a baseline one of the same pixels and bytes: a smooth 24 MP
+// photo outweighs a detailed 2 MP one of more bytes.
+TEST(ExpectedWork, GrowsWithPixelsBytesAndProgressiveCoding)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t pixels, bytes;
+        bool progressive;
+        std::uint64_t lighterPixels, lighterBytes;
+        bool lighterProgressive;
+    };
+    const Case cases[] = {
+        {"more pixels", 4000000, 900000, false, 2000000, 900000, false},
+        {"more bytes", 2000000, 1800000, false, 2000000, 900000, false},
+        {"progressive", 2000000, 900000, true, 2000000, 900000, false},
+        {"smooth 24 MP over detailed 2 MP", 24000000, 500000, false, 2073600, 1500000, false},
+        {"16 MB progressive 24 MP over 1.5 MB baseline 16 MP", 24000000, 16000000, true, 15872256, 1500000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_GT(ExpectedWork(c.pixels, c.bytes, c.progressive),
+                  ExpectedWork(c.lighterPixels, c.lighterBytes, c.lighterProgressive))
+            << c.what;
+}
+
 TEST(RunChains, RunsChainsSideBySideEachInOrderAndReportsInOrder)
 {
     // Index 0 waits until the other chains have run, so later indices finish

@@ -168,6 +168,41 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_EQ(list.count(), 4);
 }
 
+// A result never replaces a file that is itself a ticked row of the batch,
+// whichever row comes first; an unticked row is no part of the batch.
+TEST_F(ResizeCommandsTest, ARowWhoseResultWouldReplaceAnotherTickedRowFails)
+{
+    for (const bool ownPhotoFirst : {false, true}) {
+        for (const bool ownPhotoTicked : {true, false}) {
+            SCOPED_TRACE(std::string(ownPhotoFirst ? "own photo first" : "own photo last") +
+                         (ownPhotoTicked ? ", ticked" : ", unticked"));
+            list.ClearList();
+            failure.reset();
+            fs::remove(output("a_small"));
+            const std::string own = ownPhotoFirst ? addImage("a_small") : std::string();
+            const std::string source = addImage("a");
+            const std::string ownPhoto = ownPhotoFirst ? own : addImage("a_small");
+            list.setTicked(ownPhotoFirst ? 0 : 1, ownPhotoTicked);
+            const auto before = ReadBytes(ownPhoto);
+
+            commands.SpeedButton1Click();
+            ASSERT_TRUE(Ended(commands));
+
+            if (!ownPhotoTicked) { // the usual result, replacing an unlisted file
+                EXPECT_FALSE(failure);
+                EXPECT_NE(ReadBytes(ownPhoto), before);
+                continue;
+            }
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->path(), source);
+            EXPECT_EQ(std::string(failure->what()), "The result would replace \"" + ownPhoto +
+                                                        "\", which is also in this batch; \"" + source +
+                                                        "\" was not resized");
+            EXPECT_EQ(ReadBytes(ownPhoto), before);
+        }
+    }
+}
+
 // A file written from a damaged source is marked as such while the batch runs
 // and named, with its warning, when the batch ends.
 TEST_F(ResizeCommandsTest, ARowWrittenWithAWarningIsMarkedAndNamedWhenTheBatchEnds)
@@ -259,14 +294,16 @@ TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
     EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
 }
 
-// The suffix box stays live during a batch: emptied while a file runs, it must
-// not let a later "b.jpeg" replace the unrelated "b.jpg" beside it.
-TEST_F(ResizeCommandsTest, ASuffixEmptiedDuringTheBatchFailsTheNextRowAndReplacesNothing)
+// Where the files go is settled when the batch starts: an output mode and a
+// suffix changed while a file runs (an empty suffix would make "b.jpeg" replace
+// the unrelated "b.jpg") change nothing for the rows after it.
+TEST_F(ResizeCommandsTest, TheDestinationsChosenAtTheStartHoldForTheWholeBatch)
 {
     addImage("a_held");
     const std::string jpeg = dir.file("b.jpeg");
     WriteBytes(jpeg, EncodeFixture({60, 40}));
     ASSERT_TRUE(list.AddImage(jpeg));
+    const auto source = ReadBytes(jpeg);
     const std::string unrelated = dir.file("b.jpg");
     WriteBytes(unrelated, {'k', 'e', 'e', 'p'});
     commands.setJobs(1);
@@ -274,14 +311,19 @@ TEST_F(ResizeCommandsTest, ASuffixEmptiedDuringTheBatchFailsTheNextRowAndReplace
     commands.SpeedButton1Click();
     ASSERT_TRUE(Holding(held, 1));
     options.setSuffix(QString());
+    options.setOutputMode(OutputMode::Overwrite);
+    options.setQualityChoice(QualityChoice::Low); // still live
     held.release();
     ASSERT_TRUE(Ended(commands));
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->what(), SuffixProblem(""));
-    EXPECT_EQ(failure->path(), jpeg);
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(ReadBytes(jpeg), source);
     EXPECT_EQ(ReadBytes(unrelated), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_TRUE(fs::exists(output("a_held")));
+    const auto first = ReadJpegFacts(ReadBytes(output("a_held")));
+    const auto second = ReadJpegFacts(ReadBytes(output("b")));
+    EXPECT_EQ(second.height, 400);
+    EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
+    EXPECT_EQ(screen.log.back(), "information: Resize operation completed");
 }
 
 // A preview folder that is refused (another user's, a link) fails the click

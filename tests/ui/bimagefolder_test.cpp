@@ -195,9 +195,10 @@ private slots:
         QCOMPARE(program_->rowNames(), (QStringList{"A.JPG", "b.jpg"}));
         QVERIFY(!form3().isVisible());
 
+        // The same folder again adds nothing twice.
         form1().ui().Addimagesfromfolder1->trigger();
         ui().Button1->click();
-        QCOMPARE(program_->rowNames(), (QStringList{"A.JPG", "b.jpg", "A.JPG", "b.jpg"}));
+        QCOMPARE(program_->rowNames(), (QStringList{"A.JPG", "b.jpg"}));
         QVERIFY(program_->errors.isEmpty());
     }
 
@@ -231,18 +232,25 @@ private slots:
         QCOMPARE(ui().Edit1->text(), desktopName()); // kept between showings
     }
 
-    void failingFileIsReportedAndTheWindowStays()
+    // Every file that can be read is added; the others are named, with why,
+    // in one report, and the window stays.
+    void failingFilesAreReportedTogetherAndTheWindowStays()
     {
         makeFolder("mixed");
         program_->writeJpeg("mixed/a.jpg");
-        testkit::WriteBytes(program_->desktop.file("mixed/b.jpg"), {'n', 'o', 't'});
+        testkit::WriteBytes(program_->desktop.file("mixed/b.jpg"), {0x89, 'P', 'N', 'G'});
         program_->writeJpeg("mixed/c.jpg");
+        testkit::WriteBytes(program_->desktop.file("mixed/d.jpg"), {'n', 'o', 't'});
+        program_->writeJpeg("mixed/e.jpg");
         form3().FillTree();
         form3().show();
         QVERIFY(select("mixed"));
         ui().Button1->click();
-        QCOMPARE(program_->rowNames(), QStringList{"a.jpg"});
-        QCOMPARE(program_->errors.size(), 1);
+        QCOMPARE(program_->rowNames(), (QStringList{"a.jpg", "c.jpg", "e.jpg"}));
+        QCOMPARE(program_->errors,
+                 QStringList{"2 files of \"" + Q(program_->desktop.file("mixed")) + "\" could not be added\n" +
+                             "b.jpg: JPEG error #53 (Not a JPEG file: starts with 0x89 0x50)\n" +
+                             "d.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)"});
         QVERIFY(form3().isVisible());
     }
 

@@ -112,6 +112,25 @@ private slots:
         QCOMPARE(program.errors.size(), 1);
         QVERIFY2(program.errors[0].contains("missing.jpg"), qPrintable(program.errors[0]));
     }
+
+    // "kestrova DIR": a file of the folder that cannot be read keeps none of
+    // the others out; the ones that failed are reported together, and the
+    // paths after the folder are still opened.
+    void aFolderAddsEveryFileThatCanBeRead()
+    {
+        testkit::ProgramFixture program;
+        const fs::path album = program.desktop.path() / "album";
+        fs::create_directories(album);
+        testkit::WriteBytes((album / "a.jpg").string(), testkit::EncodeFixture({31, 17}));
+        testkit::WriteBytes((album / "b.jpg").string(), {0x89, 'P', 'N', 'G', '\r', '\n'});
+        testkit::WriteBytes((album / "c.jpg").string(), testkit::EncodeFixture({17, 31}));
+        const QString after = program.writeJpeg("after.jpg");
+
+        OpenPaths(program.windows->Form1, {Q(album.string()), after});
+        QCOMPARE(program.rowNames(), (QStringList{"a.jpg", "c.jpg", "after.jpg"}));
+        QCOMPARE(program.errors, QStringList{"1 file of \"" + Q(album.string()) + "\" could not be added\n" +
+                                             "b.jpg: JPEG error #53 (Not a JPEG file: starts with 0x89 0x50)"});
+    }
 };
 
 QTEST_MAIN(StartupTest)

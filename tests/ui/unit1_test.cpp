@@ -743,11 +743,11 @@ private slots:
     }
 
     // Files that touch a common file run one after the other in list order:
-    // the second row reads what the first writes. Other files go on beside them.
+    // the second row writes where the first wrote. Other files go on beside them.
     void rowsSharingAFileRunInListOrder()
     {
         form().AddImages(
-            {writeJpeg("held.jpg", 90, 60), writeJpeg("held_small.jpg", 60, 40), writeJpeg("other.jpg", 60, 40)});
+            {writeJpeg("held.jpg", 90, 60), writeJpeg("held.jpeg", 60, 40), writeJpeg("other.jpg", 60, 40)});
         form().commands().setJobs(2);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         // "other.jpg" is done, marked grey, while the first row is held and the
@@ -761,7 +761,7 @@ private slots:
         QCOMPARE(ui().ProgressBar1->value(), 0); // files finished in list order: none yet
         held_->release();
         QVERIFY(commandEnded());
-        QCOMPARE(startedNames().back(), std::string("held_small.jpg"));
+        QCOMPARE(startedNames().back(), std::string("held.jpeg"));
         QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
     }
 
@@ -819,7 +819,8 @@ private slots:
     }
 
     // "Resize" reads "Stop" while the batch runs; a click stops it: the running
-    // file finishes, no other starts, the list stays, the bar goes back to 0.
+    // file finishes, no other starts, its row leaves the list and the others
+    // stay, the bar goes back to 0.
     void stopEndsTheBatchAfterTheRunningFile()
     {
         form().AddImages(
@@ -837,9 +838,11 @@ private slots:
         QCOMPARE(startedNames(), std::vector<std::string>{"one_held.jpg"});
         QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("one_held_small.jpg"))).height, 400);
         QVERIFY(!fs::exists(program_->desktop.file("two_small.jpg")));
-        QCOMPARE(form().imageList().count(), 3);
+        QCOMPARE(rowNames(), (QStringList{"two.jpg", "three.jpg"}));
         QCOMPARE(ui().ProgressBar1->value(), 0);
-        QVERIFY(screen_.log.empty());
+        QCOMPARE(screen_.log,
+                 std::vector<std::string>{
+                     "information: Resize stopped: 1 image was resized; the others are still in the list"});
         QVERIFY(program_->errors.isEmpty());
         QVERIFY(!rowIsBold(0));
         QVERIFY(!rowColour(0).isValid());
@@ -866,9 +869,231 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !form().isVisible(); }));
         QVERIFY(fs::exists(program_->desktop.file("one_held_small.jpg")));
         QVERIFY(!fs::exists(program_->desktop.file("two_small.jpg")));
-        QCOMPARE(form().imageList().count(), 2);
-        QVERIFY(screen_.log.empty());
+        QCOMPARE(rowNames(), QStringList{"two.jpg"});
+        QVERIFY(screen_.log.empty()); // the notice of the stop is not waited on
         QVERIFY(program_->errors.isEmpty());
+    }
+
+    // A stop in overwrite mode: the rows written leave the list, so a second
+    // "Resize" cannot shrink them again; the rest stay as they were, and a
+    // notice says how many were resized.
+    void aStoppedBatchTakesItsWrittenRowsOffTheList()
+    {
+        form().AddImages({writeJpeg("one.jpg", 600, 400), writeJpeg("two_held.jpg", 600, 400),
+                          writeJpeg("three.jpg", 600, 400), writeJpeg("four.jpg", 600, 400)});
+        form().imageList().setTicked(3, false);
+        form().commands().setJobs(1);
+        clickOption("RadioButton1"); // overwrite
+        clickOption("RadioButton8"); // 200
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton); // "Stop"
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QCOMPARE(rowNames(), (QStringList{"three.jpg", "four.jpg"}));
+        QCOMPARE(screen_.log,
+                 std::vector<std::string>{
+                     "information: Resize stopped: 2 images were resized; the others are still in the list"});
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(form().imageList().index(row, ImageListModel::DimensionsColumn).data().toString(),
+                     QStringLiteral("600 x 400"));
+        QVERIFY(form().imageList().row(0).ticked);
+        QVERIFY(!form().imageList().row(1).ticked);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("one.jpg"))).height, 200);
+
+        // Resize again: only what was left.
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        QCOMPARE(startedNames(), (std::vector<std::string>{"one.jpg", "two_held.jpg", "three.jpg"}));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("four.jpg"))).height, 400);
+        QCOMPARE(form().imageList().count(), 0);
+    }
+
+    // "Stop" shows at once that it was heard, while the running file finishes.
+    void stopShowsAtOnceThatTheBatchIsStopping()
+    {
+        form().AddImages({writeJpeg("one_held.jpg", 60, 40), writeJpeg("two.jpg", 60, 40)});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QVERIFY(ui().SpeedButton1->isEnabled());
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Stopping..."));
+        QVERIFY(!ui().SpeedButton1->isEnabled());
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton); // disabled: nothing happens
+        QCOMPARE(held_->waiting(), 1);
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
+        QVERIFY(ui().SpeedButton1->isEnabled());
+        QCOMPARE(startedNames(), std::vector<std::string>{"one_held.jpg"});
+    }
+
+    // A file already in the list, by its own path or another way to it, is
+    // not added again: its row is selected, and a batch resizes it once.
+    void aFileAlreadyListedIsSelectedNotAddedAgain()
+    {
+        const QString a = writeJpeg("a.jpg", 60, 40);
+        const QString b = writeJpeg("b.jpg", 60, 40);
+        fs::create_symlink("a.jpg", program_->desktop.file("link.jpg"));
+        QStringList chosen = {a, b};
+        form().setPictureChooser([&] { return std::optional<QStringList>(chosen); });
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.jpg"}));
+
+        chosen = {Q(program_->desktop.path().string() + "/./b.jpg"), writeJpeg("c.jpg", 60, 40)};
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+        QCOMPARE(form().imageList().selectedRow(), 1);
+        chosen = {Q(program_->desktop.file("link.jpg")), a};
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+        QCOMPARE(form().imageList().selectedRow(), 0);
+        QVERIFY(program_->errors.isEmpty());
+
+        clickOption("RadioButton1"); // overwrite
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        QCOMPARE(startedNames().size(), std::size_t(3));
+    }
+
+    // While a batch runs, the ways of adding are closed, and a drop or a
+    // folder that comes in anyway is reported, never dropped without a word.
+    void addingIsClosedWhileABatchRuns()
+    {
+        form().AddImages({writeJpeg("one_held.jpg", 60, 40)});
+        const QString later = writeJpeg("later.jpg", 60, 40);
+        int chooserRuns = 0;
+        form().setPictureChooser([&] {
+            ++chooserRuns;
+            return std::optional<QStringList>(QStringList{later});
+        });
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(ui().SpeedButton4, Qt::LeftButton);
+        QCOMPARE(chooserRuns, 0);
+        QVERIFY(!program_->windows->Form3.isVisible());
+        QVERIFY(!ui().Addimagefiles1->isEnabled());
+        QVERIFY(!ui().Addimagesfromfolder1->isEnabled());
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(later)});
+        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!form().acceptDrops());
+        // The folder browser, if left open from before, says why it adds nothing.
+        QVERIFY(program_->errors.isEmpty());
+        program_->windows->Form3.show();
+        QTest::mouseClick(program_->windows->Form3.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY2(program_->errors[0].contains(later), qPrintable(program_->errors[0]));
+        QCOMPARE(form().imageList().count(), 1);
+
+        held_->release();
+        QVERIFY(commandEnded());
+        QVERIFY(ui().SpeedButton3->isEnabled() && ui().SpeedButton4->isEnabled());
+        QVERIFY(ui().Addimagefiles1->isEnabled() && form().acceptDrops());
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+        QCOMPARE(rowNames(), QStringList{"later.jpg"});
+    }
+
+    // The output mode and the suffix are settled when the batch starts: their
+    // controls are closed until it ends.
+    void theOutputOptionsHoldStillWhileABatchRuns()
+    {
+        form().AddImages({writeJpeg("a_held.jpg", 60, 40), writeJpeg("b.jpg", 60, 40)});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        clickOption("RadioButton1");
+        ui().Edit1->setFocus();
+        QTest::keyClicks(ui().Edit1, "-web");
+        QVERIFY(ui().RadioButton2->isChecked());
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("_small"));
+        QVERIFY(form().options().outputMode() == OutputMode::WithSuffix);
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("b_small.jpg"))).height, 400);
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("b.jpg"))).height, 40);
+        for (QWidget* control : std::initializer_list<QWidget*>{ui().RadioButton1, ui().RadioButton2, ui().Edit1})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        clickOption("RadioButton1");
+        QVERIFY(form().options().outputMode() == OutputMode::Overwrite);
+    }
+
+    // Re-adding a folder after a run: the files named as another file's
+    // result with the current suffix come in unticked, and can be ticked.
+    void reAddingAFolderLeavesTheLastResultsUnticked()
+    {
+        fs::create_directory(program_->desktop.file("album"));
+        for (const char* name : {"album/photo.jpg", "album/photo_small.jpg", "album/photo_small_small.jpg",
+                                 "album/other.jpg", "album/elsewhere_small.jpg", "album/other-web.jpg"})
+            writeJpeg(name, 60, 40);
+        form().AddImages({writeJpeg("elsewhere.jpg", 60, 40)});
+        form().ScanFolder(Q(program_->desktop.file("album")));
+        QCOMPARE(rowNames(), (QStringList{"elsewhere.jpg", "elsewhere_small.jpg", "other-web.jpg", "other.jpg",
+                                          "photo.jpg", "photo_small.jpg", "photo_small_small.jpg"}));
+        QStringList unticked;
+        for (int row = 0; row < form().imageList().count(); ++row)
+            if (!form().imageList().row(row).ticked)
+                unticked << Q(form().imageList().row(row).name);
+        QCOMPARE(unticked, (QStringList{"elsewhere_small.jpg", "photo_small.jpg", "photo_small_small.jpg"}));
+
+        // The rule follows the suffix as typed.
+        screen_.answers = {true};
+        ui().Removeallimages1->trigger();
+        ui().Edit1->clear();
+        QTest::keyClicks(ui().Edit1, "-web");
+        form().ScanFolder(Q(program_->desktop.file("album")));
+        unticked.clear();
+        for (int row = 0; row < form().imageList().count(); ++row)
+            if (!form().imageList().row(row).ticked)
+                unticked << Q(form().imageList().row(row).name);
+        QCOMPARE(unticked, QStringList{"other-web.jpg"});
+
+        // An unticked row ticks as any other: Space on its row.
+        QTreeView* view = ui().ListView1;
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        const int row = rowNames().indexOf("other-web.jpg");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(form().imageList().index(row, 0)).center());
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(form().imageList().row(row).ticked);
+    }
+
+    // Side by side, the rows with the most work start first, weighed by the
+    // pixels the list shows as well as by bytes: two large smooth photos come
+    // before two small detailed ones that take more bytes each.
+    void theLargestWorkStartsFirst()
+    {
+        const auto write = [&](const std::string& name, int width, int height, int quality) {
+            testkit::JpegFixture fixture;
+            fixture.width = width;
+            fixture.height = height;
+            fixture.quality = quality;
+            testkit::WriteBytes(program_->desktop.file(name), testkit::EncodeFixture(fixture));
+            return Q(program_->desktop.file(name));
+        };
+        form().AddImages({write("detailed_a_held.jpg", 96, 96, 100), write("detailed_b_held.jpg", 96, 96, 100),
+                          write("smooth_c_held.jpg", 400, 300, 10), write("smooth_d_held.jpg", 360, 300, 10)});
+        const auto detailed = fs::file_size(program_->desktop.file("detailed_b_held.jpg"));
+        const auto smooth = fs::file_size(program_->desktop.file("smooth_c_held.jpg"));
+        QVERIFY2(detailed > smooth, qPrintable(QString("%1 %2").arg(detailed).arg(smooth)));
+        form().commands().setJobs(2);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(2));
+        std::vector<std::string> started = startedNames();
+        std::sort(started.begin(), started.end());
+        QCOMPARE(started, (std::vector<std::string>{"smooth_c_held.jpg", "smooth_d_held.jpg"}));
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
     }
 };
 
