@@ -62,6 +62,7 @@ struct ResizeCommands::Batch {
     std::atomic<bool> stop{false};
     bool stopAsked = false;    // window's thread: "Stop" or a close
     bool failureShown = false; // window's thread
+    int failedRow = -1;        // window's thread: the row reported
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
@@ -190,6 +191,7 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
         return;
     }
     batch_->failureShown = true;
+    batch_->failedRow = row;
     ShowFailedRow(row);
     ReportFailure(batch_->paths[std::size_t(row)], outcome);
 }
@@ -223,8 +225,12 @@ void ResizeCommands::BatchEnded(bool complete)
     const bool completed = complete && !run->stop;
     if (completed)
         list_.ClearList();
-    else
+    else {
         list_.ClearRowMarks();
+        // The reported row stays marked as failed until the next batch.
+        if (run->failedRow >= 0)
+            list_.setRowMark(run->failedRow, RowMark::Failed);
+    }
     if (completed || !run->failureShown)
         progress_.setValue(0);
     // The window shows the batch as ended ("Resize" again) before the modal

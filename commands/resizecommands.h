@@ -63,7 +63,8 @@ public:
     // when it starts; when every ticked row is done, empties the list and
     // reports completion. The first failure in list order stops the batch:
     // no file starts after it, the running ones finish, the failing row is
-    // selected, the progress bar goes back to 0 and the failure is reported.
+    // selected (and keeps its failed mark until the next batch), the progress
+    // bar goes back to 0 and the failure is reported.
     void SpeedButton1Click();
     // "Stop": no further file starts; the running ones finish, the list stays
     // and the progress bar goes back to 0.

@@ -5,10 +5,12 @@
 namespace kestrova {
 
 // The image list's view: a row's background (the stripe of every other row)
-// reaches the right edge of the list, not only the end of the last column.
+// reaches the right edge of the list, not only the end of the last column, and
+// a failed row shows an error sign beside its name, which the selection colour
+// does not hide as it hides the row's red text.
 class ImageListView : public QTreeView {
 public:
-    using QTreeView::QTreeView;
+    explicit ImageListView(QWidget* parent = nullptr);
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
