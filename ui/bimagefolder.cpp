@@ -30,7 +30,9 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("Form3"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // A dialog-type window: X11 window managers keep only dialogs and tool
+    // windows above the window they belong to.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyWindowColour(this);
     FitTextWidths(this);

@@ -245,6 +245,9 @@ private slots:
         QVERIFY(tool->isVisible());
         QVERIFY(tool->windowHandle());
         QCOMPARE(tool->windowHandle()->transientParent(), form1().windowHandle());
+        // Of the windows with a parent, X11 window managers keep only dialogs
+        // and tool windows above it.
+        QVERIFY(tool->windowType() == Qt::Dialog || tool->windowType() == Qt::Tool);
         QTRY_COMPARE(QApplication::activeWindow(), tool);
 
         form1().activateWindow(); // the user clicks the main window
