@@ -3,6 +3,7 @@
 #include "imagelist/imagelistmodel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -34,6 +35,17 @@ private:
 ImageListView::ImageListView(QWidget* parent) : QTreeView(parent)
 {
     setItemDelegate(new RowMarkDelegate(style()->standardIcon(QStyle::SP_MessageBoxCritical), this));
+}
+
+void ImageListView::keyPressEvent(QKeyEvent* event)
+{
+    // The tick box is in the name column, and only the current cell's box
+    // takes Space.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && current.isValid() && current.column() != ImageListModel::NameColumn)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(ImageListModel::NameColumn),
+                                          QItemSelectionModel::NoUpdate);
+    QTreeView::keyPressEvent(event);
 }
 
 void ImageListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,6 +1,6 @@
-// How the three windows look and stack for a user whose desktop runs a dark
-// colour scheme, on Qt's offscreen platform: the whole program runs under a
-// dark Fusion palette here.
+// How the three windows look, stack and answer the keyboard for a user whose
+// desktop runs a dark colour scheme, on Qt's offscreen platform: the whole
+// program runs under a dark Fusion palette here.
 #include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/program_fixture.h"
@@ -195,6 +195,32 @@ private slots:
         QVERIFY2(redIn(1) >= 6, "the selected failed row shows no red mark");
         QCOMPARE(redIn(0), 0); // written before the failure: no mark
         QCOMPARE(redIn(2), 0);
+    }
+
+    // Space ticks or unticks the selected row, whichever of its cells was clicked.
+    void spaceTicksTheSelectedRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("name") << 0;
+        QTest::newRow("dimensions") << 1;
+        QTest::newRow("file size") << 2;
+    }
+
+    void spaceTicksTheSelectedRow()
+    {
+        QFETCH(int, column);
+        form1().AddImages({program_->writeJpeg("a.jpg"), program_->writeJpeg("b.jpg")});
+        form1().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form1()));
+        QTreeView* view = form1().ui().ListView1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(form1().imageList().index(1, column)).center() + QPoint(8, 0));
+        QCOMPARE(form1().imageList().selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(!form1().imageList().row(1).ticked);
+        QVERIFY(form1().imageList().row(0).ticked);
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(form1().imageList().row(1).ticked);
     }
 
     // Each flat button that has the focus shows it.
