@@ -69,6 +69,7 @@ struct ResizeCommands::Batch {
     std::atomic<bool> passedOver{false};
     bool stopAsked = false;    // window's thread: "Stop" or a close
     bool failureShown = false; // window's thread
+    int failedRow = -1;        // window's thread: the row reported
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
@@ -227,6 +228,7 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
         return;
     }
     batch_->failureShown = true;
+    batch_->failedRow = row;
     ShowFailedRow(row);
     ReportFailure(batch_->paths[std::size_t(row)], outcome);
 }
@@ -265,6 +267,9 @@ void ResizeCommands::BatchEnded(bool complete)
         list_.ClearList();
     } else {
         list_.ClearRowMarks();
+        // The reported row stays marked as failed until the next batch.
+        if (run->failedRow >= 0)
+            list_.setRowMark(run->failedRow, RowMark::Failed);
         if (stopped) {
             // The rows written leave the list, as they do when a batch
             // completes: a second "Resize" must not shrink them again.

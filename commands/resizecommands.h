@@ -67,7 +67,8 @@ public:
     // pixels and bytes in the list) start first. When every ticked row is
     // done, empties the list and reports completion. The first failure in list order stops the batch:
     // no file starts after it, the running ones finish, the failing row is
-    // selected, the progress bar goes back to 0 and the failure is reported.
+    // selected (and keeps its failed mark until the next batch), the progress
+    // bar goes back to 0 and the failure is reported.
     void SpeedButton1Click();
     // "Stop": no further file starts; the running ones finish, the rows written
     // leave the list, the others stay, the progress bar goes back to 0 and a

@@ -28,8 +28,9 @@ void SetStayOnTop(QWidget& window, bool on)
 
 } // namespace
 
-TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent)
-    : ToolWindow(parent), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow), folderBrowser_(folderBrowser)
+TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
+    : ToolWindow(&mainWindow), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow),
+      folderBrowser_(folderBrowser)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("Form2"));

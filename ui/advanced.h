@@ -24,7 +24,7 @@ class TForm2 : public ToolWindow {
 
 public:
     // The stay-on-top switch reaches `mainWindow`, this window and `folderBrowser`.
-    TForm2(TForm1& mainWindow, TForm3& folderBrowser, QWidget* parent = nullptr);
+    TForm2(TForm1& mainWindow, TForm3& folderBrowser);
     ~TForm2() override;
 
     Ui::TForm2& ui() { return *ui_; }

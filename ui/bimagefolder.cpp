@@ -8,8 +8,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace kestrova {
 
@@ -19,14 +23,16 @@ QString DesktopFolder()
     return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
-TForm3::TForm3(TForm1& mainWindow, const QString& desktop, QWidget* parent)
-    : ToolWindow(parent), ui_(std::make_unique<Ui::TForm3>()), mainWindow_(mainWindow),
+TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
+    : ToolWindow(&mainWindow), ui_(std::make_unique<Ui::TForm3>()), mainWindow_(mainWindow),
       desktop_(desktop.isEmpty() ? DesktopFolder() : desktop), model_(new FolderTreeModel(this)),
       openFolder_([](const QUrl& folder) { QDesktopServices::openUrl(folder); })
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("Form3"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // A dialog-type window: X11 window managers keep only dialogs and tool
+    // windows above the window they belong to.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyWindowColour(this);
     FitTextWidths(this);
@@ -140,20 +146,64 @@ void TForm3::Openinfilemanager1Click()
     });
 }
 
+namespace {
+
+// The paths of the entries from the top down to `entry`.
+QStringList RouteTo(const FolderTreeModel& model, QModelIndex entry)
+{
+    QStringList route;
+    for (; entry.isValid(); entry = entry.parent())
+        route.prepend(model.PathOf(entry));
+    return route;
+}
+
+} // namespace
+
+QModelIndex TForm3::EntryOfRoute(const QStringList& route)
+{
+    QModelIndex at;
+    for (const QString& path : route) {
+        if (model_->canFetchMore(at))
+            model_->fetchMore(at);
+        QModelIndex found;
+        for (int row = 0; row < model_->rowCount(at) && !found.isValid(); ++row)
+            if (model_->PathOf(model_->index(row, 0, at)) == path)
+                found = model_->index(row, 0, at);
+        if (!found.isValid())
+            return {};
+        at = found;
+    }
+    return at;
+}
+
 void TForm3::Refresh1Click()
 {
     Guard([this] {
+        // The whole tree is read again: a folder made or removed anywhere shows.
         QTreeView* tree = ui_->ShellTreeView1;
-        QModelIndex folder = tree->currentIndex();
-        // A folder that has gone since is refreshed from the folder it was in.
-        while (folder.parent().isValid() && !QFileInfo(model_->PathOf(folder)).isDir())
-            folder = folder.parent();
-        if (!folder.isValid())
-            return;
-        const bool expanded = tree->isExpanded(folder);
-        model_->Refresh(folder);
-        tree->setCurrentIndex(folder);
-        tree->setExpanded(folder, expanded);
+        std::vector<QStringList> expanded;
+        const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model_->rowCount(parent); ++row) {
+                const QModelIndex entry = model_->index(row, 0, parent);
+                if (tree->isExpanded(entry))
+                    expanded.push_back(RouteTo(*model_, entry));
+                collect(entry);
+            }
+        };
+        collect(QModelIndex());
+        QStringList selected = RouteTo(*model_, tree->currentIndex());
+        const int scrolled = tree->verticalScrollBar()->value();
+
+        model_->Fill(desktop_);
+        for (const QStringList& route : expanded)
+            if (const QModelIndex entry = EntryOfRoute(route); entry.isValid())
+                tree->expand(entry);
+        // A selected folder that has gone: the nearest one above it still there.
+        QModelIndex current;
+        while (!selected.isEmpty() && !(current = EntryOfRoute(selected)).isValid())
+            selected.removeLast();
+        tree->setCurrentIndex(current.isValid() ? current : model_->index(0, 0));
+        tree->verticalScrollBar()->setValue(scrolled);
     });
 }
 
@@ -163,6 +213,19 @@ void TForm3::RenameFolder(const QPersistentModelIndex& index, const QString& nam
         model_->Rename(index, name);
         ShellTreeView1Change(); // the selected folder may be the one renamed
     });
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    // The tree, the edit box and "Ok" leave Enter to the window (an open
+    // in-place editor takes it first).
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        (ui_->Button2->hasFocus() ? ui_->Button2 : ui_->Button1)->click();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
 }
 
 void TForm3::resizeEvent(QResizeEvent* event)

@@ -31,7 +31,7 @@ class TForm3 : public ToolWindow {
 
 public:
     // `desktop` is the tree's top entry; empty means DesktopFolder().
-    explicit TForm3(TForm1& mainWindow, const QString& desktop = QString(), QWidget* parent = nullptr);
+    explicit TForm3(TForm1& mainWindow, const QString& desktop = QString());
     ~TForm3() override;
 
     Ui::TForm3& ui() { return *ui_; }
@@ -56,6 +56,8 @@ public:
     void Refresh1Click();
 
 protected:
+    // Enter is "Ok", unless "Cancel" has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -67,6 +69,9 @@ private:
     };
 
     template <class Body> void Guard(Body&& body);
+    // The entry reached from the top through the entries of `route` (their
+    // paths, top first), reading folders on the way; invalid when one is gone.
+    QModelIndex EntryOfRoute(const QStringList& route);
     void RenameFolder(const QPersistentModelIndex& index, const QString& name);
 
     std::unique_ptr<Ui::TForm3> ui_;

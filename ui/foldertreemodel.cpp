@@ -56,16 +56,6 @@ void FolderTreeModel::Fill(const QString& desktop)
     fetchMore(index(0, 0));
 }
 
-void FolderTreeModel::Refresh(const QModelIndex& index)
-{
-    QStandardItem* item = itemFromIndex(index);
-    if (!item)
-        return;
-    item->removeRows(0, item->rowCount());
-    item->setData(false, ReadRole);
-    fetchMore(index);
-}
-
 QString FolderTreeModel::PathOf(const QModelIndex& index) const
 {
     return index.isValid() ? index.data(PathRole).toString() : QString();

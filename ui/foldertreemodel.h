@@ -10,8 +10,8 @@ namespace kestrova {
 // The folder browser's tree: folders only. Its single top entry is the desktop
 // folder, which holds the home folder and the file-system root besides its own
 // sub-folders. A folder's sub-folders are read the first time it is expanded and
-// are not watched afterwards;
-// Refresh reads them again. Hidden folders are left out.
+// are not watched afterwards; Fill reads the tree again. Hidden folders are left
+// out.
 class FolderTreeModel : public QStandardItemModel {
     Q_OBJECT
 
@@ -26,10 +26,6 @@ public:
 
     // Empties the tree and puts `desktop` at its top, with its entries read.
     void Fill(const QString& desktop);
-
-    // Reads the sub-folders of the folder at `index` again (they come back
-    // collapsed), for folders made or removed since they were read.
-    void Refresh(const QModelIndex& index);
 
     // The full path of the folder at `index`; empty for no folder.
     QString PathOf(const QModelIndex& index) const;

@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QToolButton>
 
 namespace kestrova {
 
@@ -23,34 +25,124 @@ void ApplyProgramFont(QApplication& application)
 
 QString FlatStyleSheet()
 {
+    // The menu follows the desktop's colours; the buttons stand on the windows'
+    // fixed colours, which a style sheet's palette() would not give them.
+    const QPalette fixed = FixedPalette();
+    const auto colour = [&](QPalette::ColorRole role) { return fixed.color(role).name(); };
     return QStringLiteral(
-        "QMenu { background-color: palette(button); border: 1px solid palette(mid); }"
-        "QMenu::item { padding: 3px 18px 3px 4px; color: palette(window-text); background: transparent; }"
-        "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(highlight);"
-        "  color: palette(window-text); }"
-        "QMenu::item:disabled { color: palette(mid); }"
-        "QMenu::icon { padding-left: 4px; width: 16px; }"
-        "QMenu::separator { height: 1px; background: palette(mid); margin: 2px 2px 2px 28px; }"
-        "QToolButton { border: 1px solid palette(mid); background-color: palette(button); padding: 1px 2px; }"
-        "QToolButton:hover { border-color: palette(highlight); }"
-        "QToolButton:pressed { background-color: palette(midlight); }"
-        "QToolButton[autoRaise=\"true\"] { border-color: transparent; background: transparent; }"
-        "QToolButton[autoRaise=\"true\"]:hover { border-color: palette(highlight); background-color: palette(button); }"
-        "#Bevel5 { border: none; border-left: 1px solid palette(mid); }"
-        // "Add from folder" needs all but the side padding to fit its frame.
-        "#SpeedButton3, #SpeedButton4 { padding: 1px 1px; }"
-        "#Form3 QPushButton { border: 1px solid palette(mid); background-color: palette(button); padding: 2px 4px; }"
-        "#Form3 QPushButton:hover { border-color: palette(highlight); }"
-        "#Form3 QPushButton:focus { border-color: palette(shadow); }"
-        "#Form3 QPushButton:pressed { background-color: palette(midlight); }");
+               "QMenu { background-color: palette(button); border: 1px solid palette(mid); }"
+               "QMenu::item { padding: 3px 18px 3px 4px; color: palette(window-text); background: transparent; }"
+               "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(highlight);"
+               "  color: palette(window-text); }"
+               "QMenu::item:disabled { color: palette(mid); }"
+               "QMenu::icon { padding-left: 4px; width: 16px; }"
+               "QMenu::separator { height: 1px; background: palette(mid); margin: 2px 2px 2px 28px; }"
+               "QToolButton { border: 1px solid %1; background-color: %2; padding: 1px 2px; }"
+               "QToolButton:hover { border-color: %3; }"
+               "QToolButton:pressed { background-color: %4; }"
+               "QToolButton[autoRaise=\"true\"] { border-color: transparent; background: transparent; }"
+               "QToolButton[autoRaise=\"true\"]:hover { border-color: %3; background-color: %2; }"
+               "#Bevel5 { border: none; border-left: 1px solid %1; }"
+               // "Add from folder" needs all but the side padding to fit its frame.
+               "#SpeedButton3, #SpeedButton4 { padding: 1px 1px; }"
+               "#Form3 QPushButton { border: 1px solid %1; background-color: %2; padding: 2px 4px; }"
+               "#Form3 QPushButton:hover { border-color: %3; }"
+               "#Form3 QPushButton:focus { border-color: %5; }"
+               "#Form3 QPushButton:pressed { background-color: %4; }")
+        .arg(colour(QPalette::Mid), colour(QPalette::Button), colour(QPalette::Highlight), colour(QPalette::Midlight),
+             colour(QPalette::Shadow));
+}
+
+QPalette FixedPalette()
+{
+    struct RoleColours {
+        QPalette::ColorRole role;
+        QColor enabled; // active and inactive windows alike
+        QColor disabled;
+    };
+    const QColor disabledText(190, 190, 190);
+    const RoleColours colours[] = {
+        {QPalette::Window, QColor(239, 239, 239), QColor(239, 239, 239)},
+        {QPalette::WindowText, Qt::black, disabledText},
+        {QPalette::Base, Qt::white, QColor(239, 239, 239)},
+        {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
+        {QPalette::Text, Qt::black, disabledText},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
+        {QPalette::Button, QColor(239, 239, 239), QColor(239, 239, 239)},
+        {QPalette::ButtonText, Qt::black, disabledText},
+        {QPalette::BrightText, Qt::white, Qt::white},
+        {QPalette::Light, Qt::white, Qt::white},
+        {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
+        {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
+        {QPalette::Dark, QColor(159, 159, 159), disabledText},
+        {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},
+        {QPalette::Highlight, QColor(48, 140, 198), QColor(145, 145, 145)},
+        {QPalette::HighlightedText, Qt::white, Qt::white},
+        {QPalette::Link, Qt::blue, Qt::blue},
+        {QPalette::LinkVisited, Qt::magenta, Qt::magenta},
+        {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
+        {QPalette::ToolTipText, Qt::black, Qt::black},
+    };
+    QPalette palette;
+    for (const RoleColours& colour : colours) {
+        palette.setColor(QPalette::Active, colour.role, colour.enabled);
+        palette.setColor(QPalette::Inactive, colour.role, colour.enabled);
+        palette.setColor(QPalette::Disabled, colour.role, colour.disabled);
+    }
+    return palette;
 }
 
 void ApplyWindowColour(QWidget* window)
 {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
-    window->setPalette(palette);
+    // The window colour and the list's stripes are fixed: text that followed
+    // a dark scheme would turn light on them. Each control is given the fixed
+    // colours itself, as under a style sheet a control takes the
+    // application's colours, not its window's.
+    const QPalette fixed = FixedPalette();
+    for (QWidget* control : window->findChildren<QWidget*>())
+        control->setPalette(fixed);
+    QPalette own = fixed;
+    own.setColor(QPalette::Window, kWindowColour);
+    window->setPalette(own);
     window->setAutoFillBackground(true);
+}
+
+namespace {
+
+// Paints the focus mark over what the button's style drew.
+class FocusMark final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !button->hasFocus())
+            return false;
+        static_cast<QObject*>(button)->event(event); // the button paints itself first
+        QPainter painter(button);
+        painter.setPen(QPen(button->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(button->rect().adjusted(2, 2, -3, -3));
+        return true;
+    }
+};
+
+} // namespace
+
+void MarkFocusedButtons(QWidget* window)
+{
+    auto* mark = new FocusMark(window);
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->installEventFilter(mark);
+}
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void CentreOnScreen(QWidget* window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 class QApplication;
@@ -18,8 +19,21 @@ void ApplyProgramFont(QApplication& application);
 // The flat look of menus and buttons.
 QString FlatStyleSheet();
 
-// Paints `window` in the window colour.
+// The controls' own colours, whatever the desktop's colour scheme: the light
+// faces and dark text that go with the window colour (Qt's light default
+// colours, so that a default desktop sees no change).
+QPalette FixedPalette();
+
+// Paints `window` in the window colour and its controls in the fixed colours.
 void ApplyWindowColour(QWidget* window);
+
+// Draws a dotted focus mark inside each flat button of `window` that takes the
+// keyboard focus, while it has it.
+void MarkFocusedButtons(QWidget* window);
+
+// Shows a window, or brings it to the front and gives it the keyboard when it
+// is already shown.
+void ShowInFront(QWidget* window);
 
 // Places a window that is not yet shown in the middle of its screen.
 void CentreOnScreen(QWidget* window);

@@ -1,9 +1,52 @@
 #include "imagelistview.h"
 
+#include "imagelist/imagelistmodel.h"
+
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace kestrova {
+
+namespace {
+
+// Draws a failed row's name with the error sign in place of its picture.
+class RowMarkDelegate final : public QStyledItemDelegate {
+public:
+    RowMarkDelegate(QIcon failed, QObject* parent) : QStyledItemDelegate(parent), failed_(std::move(failed)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* list = qobject_cast<const ImageListModel*>(index.model());
+        if (list && index.column() == ImageListModel::NameColumn && index.row() < list->count() &&
+            list->row(index.row()).mark == RowMark::Failed)
+            option->icon = failed_;
+    }
+
+private:
+    QIcon failed_;
+};
+
+} // namespace
+
+ImageListView::ImageListView(QWidget* parent) : QTreeView(parent)
+{
+    setItemDelegate(new RowMarkDelegate(style()->standardIcon(QStyle::SP_MessageBoxCritical), this));
+}
+
+void ImageListView::keyPressEvent(QKeyEvent* event)
+{
+    // The tick box is in the name column, and only the current cell's box
+    // takes Space.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && current.isValid() && current.column() != ImageListModel::NameColumn)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(ImageListModel::NameColumn),
+                                          QItemSelectionModel::NoUpdate);
+    QTreeView::keyPressEvent(event);
+}
 
 void ImageListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

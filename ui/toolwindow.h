@@ -5,10 +5,11 @@
 namespace kestrova {
 
 // What the advanced options window and the folder browser share: closing only
-// hides them, and Escape does what their close button does.
+// hides them, and Escape does what their close button does. They belong to the
+// main window: the window manager keeps them above it.
 class ToolWindow : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit ToolWindow(QWidget* mainWindow) : QWidget(mainWindow) {}
 
 protected:
     // An accepted close destroys the window's native window, and the next show

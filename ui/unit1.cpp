@@ -172,6 +172,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
 
     ConnectOptions();
     ConnectCommands();
+    MarkFocusedButtons(this);
     setAcceptDrops(true);
     FitTextWidths(this);
     CentreOnScreen(this);
@@ -313,13 +314,13 @@ void TForm1::CommandEnded()
 void TForm1::SpeedButton6Click()
 {
     if (advancedOptions_)
-        advancedOptions_->show();
+        ShowInFront(advancedOptions_);
 }
 
 void TForm1::Addimagesfromfolder1Click()
 {
     if (folderBrowser_)
-        folderBrowser_->show();
+        ShowInFront(folderBrowser_);
 }
 
 void TForm1::Addimagefiles1Click()

@@ -78,6 +78,16 @@ private:
             QCoreApplication::processEvents();
         return true;
     }
+    // "Add from folder" clicked in the active main window.
+    [[nodiscard]] bool showFromTheMainWindow()
+    {
+        form1().activateWindow();
+        KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form1()), "the main window did not become active");
+        QTest::mouseClick(form1().ui().SpeedButton4, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form3(); }),
+                        "the folder browser did not become active");
+        return true;
+    }
     void openContextMenuAt(const QModelIndex& entry)
     {
         QTreeView* view = ui().ShellTreeView1;
@@ -357,6 +367,92 @@ private slots:
         QVERIFY(!entryOf("album/newer").isValid());
         QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
         QVERIFY(program_->errors.isEmpty());
+    }
+
+    // F5 reads the whole tree again: a new folder beside the expanded ones
+    // shows at once, and what was expanded and selected stays so.
+    void refreshReadsTheWholeTreeAgain()
+    {
+        makeFolder("album/inner");
+        makeFolder("other/deep");
+        form3().FillTree();
+        form3().show();
+        form3().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form3()));
+        QTreeView* view = ui().ShellTreeView1;
+        QVERIFY(select("other/deep"));
+        QVERIFY(select("album/inner"));
+        QVERIFY(view->isExpanded(entryOf("other")));
+        makeFolder("beside");
+        makeFolder("other/later");
+        makeFolder("album/inner/below");
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F5);
+        const auto shown = [&](const QModelIndex& parent) {
+            QStringList names;
+            for (int row = 0; row < tree().rowCount(parent); ++row)
+                names << tree().index(row, 0, parent).data().toString();
+            return names;
+        };
+        const QModelIndex top = tree().index(0, 0);
+        QVERIFY(shown(top).contains("beside"));
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album/inner");
+        QCOMPARE(ui().Edit1->text(), QStringLiteral("inner"));
+        for (const QModelIndex& entry : tree().match(tree().index(0, 0, top), Qt::DisplayRole, "other", 1,
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive)) {
+            QVERIFY(view->isExpanded(entry));
+            QCOMPARE(shown(entry), (QStringList{"deep", "later"}));
+        }
+        QVERIFY(view->isExpanded(view->currentIndex().parent()));
+        QVERIFY(tree().hasChildren(view->currentIndex())); // "below" is known, not yet read
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    // Enter is "Ok" wherever the focus is, but on "Cancel" it cancels.
+    void enterPressesOk()
+    {
+        makeFolder("album");
+        program_->writeJpeg("album/one.jpg");
+        form3().FillTree();
+        QVERIFY(showFromTheMainWindow());
+        QTreeView* view = ui().ShellTreeView1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(entryOf("album")).center());
+        QCOMPARE(form3().SelectedFolder(), desktopPath() + "/album");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(program_->rowNames(), QStringList{"one.jpg"});
+        QVERIFY(!form3().isVisible());
+
+        QVERIFY(showFromTheMainWindow());
+        ui().Edit1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(ui().Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "one.jpg"}));
+        QVERIFY(!form3().isVisible());
+
+        QVERIFY(showFromTheMainWindow());
+        view->setFocus(Qt::MouseFocusReason);
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().Button2);
+        QTest::keyClick(ui().Button2, Qt::Key_Return);
+        QVERIFY(!form3().isVisible());
+        QCOMPARE(program_->rowNames().size(), 2);
+    }
+
+    // "Selected folder" shows the tree's choice and takes no typing, which
+    // would have no effect.
+    void theSelectedFolderTakesNoTyping()
+    {
+        makeFolder("album");
+        form3().FillTree();
+        QVERIFY(showFromTheMainWindow());
+        QTest::mouseClick(ui().Edit1, Qt::LeftButton);
+        QTest::keyClick(ui().Edit1, Qt::Key_End);
+        QTest::keyClicks(ui().Edit1, "/album");
+        QTest::keyClick(ui().Edit1, Qt::Key_Backspace);
+        QCOMPARE(ui().Edit1->text(), desktopName());
+        QVERIFY(ui().Edit1->isReadOnly());
     }
 
     void escapeClosesTheWindowButCancelsAnEditFirst()

@@ -325,8 +325,9 @@ private slots:
         QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton4", "RadioButton2"}));
     }
 
-    // Tab visits the list, the suffix box, each option group (at its selected
-    // button) and the five flat buttons, then the list again; Shift+Tab goes back.
+    // Tab follows the screen: down the options (each group at its selected
+    // button, then the suffix box), the five flat buttons, then the list, and
+    // round to the first group again; Shift+Tab goes back.
     void tabVisitsTheControlsInOrder()
     {
         clickOption("RadioButton1");
@@ -335,7 +336,7 @@ private slots:
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
         ui().ListView1->setFocus(Qt::TabFocusReason);
-        const QStringList order = {"Edit1",        "RadioButton1", "RadioButton7", "RadioButton9", "SpeedButton6",
+        const QStringList order = {"RadioButton9", "RadioButton7", "RadioButton1", "Edit1",        "SpeedButton6",
                                    "SpeedButton5", "SpeedButton1", "SpeedButton3", "SpeedButton4", "ListView1"};
         QStringList visited;
         for (int step = 0; step < order.size(); ++step) {
@@ -791,7 +792,8 @@ private slots:
         QCOMPARE(form().imageList().count(), 3);
         QCOMPARE(ui().ProgressBar1->value(), 0);
         QVERIFY(screen_.log.empty());
-        QVERIFY(!rowColour(1).isValid()); // the marks go with the batch
+        QVERIFY(!rowColour(1).isValid());        // the marks go with the batch
+        QCOMPARE(rowColour(0), QColor(Qt::red)); // but the one reported
         QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
     }
 
