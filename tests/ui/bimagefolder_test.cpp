@@ -424,12 +424,16 @@ private slots:
         QCOMPARE(program_->rowNames(), QStringList{"one.jpg"});
         QVERIFY(!form3().isVisible());
 
+        // A new photo in the folder shows that Ok ran again (the one listed
+        // already is not added twice).
+        program_->writeJpeg("album/two.jpg");
         QVERIFY(showFromTheMainWindow());
         ui().Edit1->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(ui().Edit1, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "one.jpg"}));
+        QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg"}));
         QVERIFY(!form3().isVisible());
 
+        program_->writeJpeg("album/three.jpg");
         QVERIFY(showFromTheMainWindow());
         view->setFocus(Qt::MouseFocusReason);
         for (int step = 0; step < 3; ++step)
