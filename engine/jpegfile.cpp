@@ -291,21 +291,37 @@ void JpegRowDecoder::noteFill(const std::uint8_t* row)
 {
     const jpeg_decompress_struct& info = state_->info;
     // The first row whose iMCU row and the one above it hold no data: the
-    // upsampling reaches one row group up, and the error diffusion of a
-    // greyscale palette carries over one row (the mid-grey is one of its
-    // levels, so it settles at once).
+    // upsampling reaches one row group up.
     const long rowsPerIMCURow = long(info.max_v_samp_factor) * info.min_DCT_scaled_size;
     if (rowsRead_ - 1 < (state_->errors.dataEndedInRow + 2) * rowsPerIMCURow)
         return;
     const std::size_t pixelBytes = indexed() ? 1 : 3;
     const std::size_t rowBytes = std::size_t(width()) * pixelBytes;
-    // The fill is one colour; anything else would mean the codec did more than
-    // fill, and the rows go on being decoded.
-    for (std::size_t i = pixelBytes; i < rowBytes; i += pixelBytes)
-        if (std::memcmp(row, row + i, pixelBytes) != 0)
-            return;
-    fillRow_.assign(row, row + rowBytes);
-    fillFrom_ = rowsRead_ - 1;
+    bool uniform = true;
+    for (std::size_t i = pixelBytes; i < rowBytes && uniform; i += pixelBytes)
+        uniform = std::memcmp(row, row + i, pixelBytes) == 0;
+    if (uniform) {
+        fillRow_.assign(row, row + rowBytes);
+        fillFrom_ = rowsRead_ - 1;
+        return;
+    }
+    // The fill is one colour, but a greyscale palette dithers it: the error
+    // the codec diffuses never settles, so its fill rows go on differing a
+    // little at their ends and cannot be copied exactly. The codec goes on
+    // making them, unless what is left is larger than any photo (a header that
+    // declares a huge picture over a few bytes): then the rest is the
+    // palette's mid-grey, undithered.
+    constexpr std::uint64_t kLargestDitheredFill = std::uint64_t(1) << 26; // pixels
+    const std::uint64_t left = std::uint64_t(height() - rowsRead_) * std::uint64_t(width());
+    if (!indexed() || palette_.empty() || left < kLargestDitheredFill)
+        return;
+    const auto distance = [](const PaletteImage::Entry& entry) { return std::abs(int(entry[0]) - 128); };
+    std::size_t grey = 0;
+    for (std::size_t i = 1; i < palette_.size(); ++i)
+        if (distance(palette_[i]) < distance(palette_[grey]))
+            grey = i;
+    fillRow_.assign(rowBytes, static_cast<std::uint8_t>(grey));
+    fillFrom_ = rowsRead_;
 }
 
 int JpegRowDecoder::fillFrom() const { return fillFrom_; }
@@ -520,7 +536,7 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
             throw Error(kTooManyScansText);
         state->progress.progress_monitor = OnProgress;
         info->progress = &state->progress;
-    } else if (!info->quantize_colors || info->out_color_components == 1) {
+    } else if (!info->quantize_colors || info->out_color_space == JCS_GRAYSCALE) {
         // The two-pass colour quantiser dithers the fill, so only rows
         // without colour quantisation repeat exactly.
         state->errors.watchForDataEnd = true;

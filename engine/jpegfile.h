@@ -67,7 +67,9 @@ public:
     // Once the data of a single-scan file has run out, the codec fills the rest
     // of the picture with one colour. From the first row found to be wholly in
     // that fill, the rows are copies of it, made without the codec: its index,
-    // or -1 while the rows are decoded.
+    // or -1 while the rows are decoded. (A greyscale palette dithers the fill;
+    // its rows are copied only past 64 million pixels of fill, as undithered
+    // mid-grey.)
     int fillFrom() const;
     // In the fill, moves on to `row` without handing out the rows before it.
     void skipFillRows(int row);

@@ -27,11 +27,16 @@ namespace {
 constexpr std::uintptr_t kStreamingBoundary = 32;
 constexpr std::uintptr_t kCachedRowOffset = 8;
 
+// Thrown out of the resampler when a decode that only has to tell whether the
+// file is whole meets the codec's first warning.
+struct StoppedAtWarning {};
+
 // Feeds decoded rows to the resampler as it asks for them, so the whole source
 // image is never held in memory. Keeps the two newest rows.
 class DecoderRows final : public SourceRows {
 public:
-    explicit DecoderRows(JpegRowDecoder& decoder) : decoder_(decoder)
+    DecoderRows(JpegRowDecoder& decoder, bool stopAtFirstWarning)
+        : decoder_(decoder), stopAtFirstWarning_(stopAtFirstWarning)
     {
         const std::size_t rowBytes = std::size_t(decoder.width()) * 3;
         for (int i = 0; i < 2; ++i) {
@@ -61,6 +66,8 @@ public:
             } else {
                 decoder_.readRow(bgr);
             }
+            if (stopAtFirstWarning_ && decoder_.warnings() > 0)
+                throw StoppedAtWarning{};
         }
         return rows_[y & 1];
     }
@@ -69,6 +76,7 @@ public:
 
 private:
     JpegRowDecoder& decoder_;
+    const bool stopAtFirstWarning_;
     std::vector<std::uint8_t> buffers_[2];
     std::uint8_t* rows_[2] = {};
     std::vector<std::uint8_t> indices_;
@@ -146,7 +154,7 @@ DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize targe
 }
 
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter,
-                      DecodeWarnings* warnings)
+                      DecodeWarnings* warnings, bool stopAtFirstWarning)
 {
     const bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
@@ -157,12 +165,16 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
     const auto decoder = file.StartDecode(settings);
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
     Image24 image(target.width, target.height);
-    DecoderRows rows(*decoder);
-    if (fine)
-        ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
-    else
-        ResampleRows(rows, image);
-    decoder->finish();
+    DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
+    try {
+        if (fine)
+            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
+        else
+            ResampleRows(rows, image);
+        decoder->finish();
+    } catch (const StoppedAtWarning&) {
+        // The picture is unfinished; the warning is what the caller asked for.
+    }
     if (warnings)
         *warnings = {decoder->warnings(), decoder->firstWarning()};
     return image;
@@ -184,7 +196,10 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         JpegImageFile file;
         file.Load(job.source);
         DecodeWarnings warnings;
-        Image24 target = DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter, &warnings);
+        // A source that is to be replaced need not be decoded past its first
+        // warning: it is not replaced then.
+        Image24 target =
+            DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter, &warnings, replacesSource);
         // The damaged part decodes as a grey or smeared area; replacing the
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)

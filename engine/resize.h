@@ -124,9 +124,11 @@ struct DecodeWarnings {
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
 // the whole source is never held in memory. Throws Error or JpegError. The
-// codec's warnings go to `warnings` when given.
+// codec's warnings go to `warnings` when given; with `stopAtFirstWarning` the
+// decode ends at the first of them, and the picture is then unfinished.
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
-                      ResampleFilter filter = ResampleFilter::Bilinear, DecodeWarnings* warnings = nullptr);
+                      ResampleFilter filter = ResampleFilter::Bilinear, DecodeWarnings* warnings = nullptr,
+                      bool stopAtFirstWarning = false);
 
 // How the fine filter decodes `file` for a target of `target`: shrunk on load,
 // integer inverse DCT, greyscale as 256 greys.

@@ -287,6 +287,34 @@ TEST(JpegRowDecoder, RowsAfterTheDataRanOutAreTheCodecsFillMadeWithoutIt)
     }
 }
 
+// A greyscale palette dithers the fill and never settles, so its rows come from
+// the codec, except past a fill larger than any photo, which is then the
+// palette's mid-grey, undithered.
+TEST(JpegRowDecoder, AHugeGreyscaleFillIsThePalettesMidGrey)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(WithFrameSize(EncodeFixture({16, 16, JpegFixture::Kind::Greyscale}), 65500, 65500));
+    const auto decoder = file.StartDecode(DecodeSettings{});
+    ASSERT_TRUE(decoder->indexed());
+    std::vector<std::uint8_t> row(std::size_t(decoder->width()));
+    while (decoder->fillFrom() < 0 && decoder->rowsRead() < 100)
+        decoder->readRow(row.data());
+    ASSERT_GE(decoder->fillFrom(), 0);
+    decoder->skipFillRows(40000);
+    decoder->readRow(row.data());
+    const PaletteImage::Entry midGrey{128, 128, 128};
+    EXPECT_TRUE(
+        std::all_of(row.begin(), row.end(), [&](std::uint8_t index) { return decoder->palette()[index] == midGrey; }));
+
+    // A photo-sized one stays the codec's.
+    JpegImageFile cut;
+    cut.LoadFromMemory(CutEarlyInTheData(EncodeFixture({64, 301, JpegFixture::Kind::Greyscale})));
+    const auto photo = cut.StartDecode(DecodeSettings{});
+    for (int y = 0; y < photo->height(); ++y)
+        photo->readRow(row.data());
+    EXPECT_EQ(photo->fillFrom(), -1);
+}
+
 // The rows a resampler passes over in the fill are never made at all.
 TEST(JpegRowDecoder, SkipsRowsInTheFill)
 {

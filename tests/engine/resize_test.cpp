@@ -278,6 +278,30 @@ TEST(ResizeImageFile, ReportsErrorsAndWritesNothing)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
+// A source that is to be replaced is only decoded until it shows itself
+// damaged: here a file with a restart marker after every MCU row and two runs
+// of garbage, one near the top and one near the bottom, each warned of.
+TEST(DecodeResized, CanStopAtTheFirstWarning)
+{
+    JpegFixture fixture{64, 512};
+    fixture.restartRows = 1;
+    auto jpeg = EncodeFixture(fixture);
+    const std::size_t start = testkit::MarkerOffset(jpeg, 0xDA) + 20;
+    for (const std::size_t at : {start + (jpeg.size() - start) / 10, start + (jpeg.size() - start) * 9 / 10})
+        for (std::size_t i = at; i < at + 16; ++i)
+            if (jpeg[i] != 0xFF && jpeg[i - 1] != 0xFF)
+                jpeg[i] = std::uint8_t(0x5A + i);
+    JpegImageFile file;
+    file.LoadFromMemory(jpeg);
+    DecodeWarnings whole;
+    DecodeResized(file, 40, false, ResampleFilter::Bilinear, &whole);
+    DecodeWarnings stopped;
+    DecodeResized(file, 40, false, ResampleFilter::Bilinear, &stopped, true);
+    EXPECT_GE(stopped.count, 1);
+    EXPECT_LT(stopped.count, whole.count);
+    EXPECT_EQ(stopped.first, whole.first);
+}
+
 TEST(WriteJpegFile, CreatesMissingFolders)
 {
     testkit::TempDir dir;
