@@ -255,7 +255,7 @@ private slots:
         form3().FillTree();
         form3().show();
         QVERIFY(select("mixed"));
-        ui().Button1->click();
+        QTest::mouseClick(ui().Button1, Qt::LeftButton);
         QCOMPARE(program_->rowNames(), (QStringList{"a.jpg", "c.jpg", "e.jpg"}));
         QCOMPARE(program_->errors,
                  QStringList{"2 files of \"" + Q(program_->desktop.file("mixed")) + "\" could not be added\n" +

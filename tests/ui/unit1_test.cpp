@@ -6,6 +6,7 @@
 #include "support/held_resize.h"
 #include "support/recorded_screen.h"
 #include "ui/errorreport.h"
+#include "ui/foldertreemodel.h"
 #include "ui/picturedialog.h"
 #include "ui/program_fixture.h"
 #include "ui_Unit1.h"
@@ -98,6 +99,29 @@ private:
     bool holding(int count)
     {
         return QTest::qWaitFor([&] { return held_->waiting() == count; });
+    }
+    // "Add from folder" as a person does it: the button, a click on the folder
+    // (one on the desktop) in the browser's tree, then "Ok".
+    [[nodiscard]] bool addFromFolder(const QString& name)
+    {
+        TForm3& browser = program_->windows->Form3;
+        browser.FillTree(); // the tree as made at start-up, with the folders the test has made since
+        QTest::mouseClick(ui().SpeedButton4, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&browser), "the folder browser did not show");
+        auto* view = browser.findChild<QTreeView*>(QStringLiteral("ShellTreeView1"));
+        FolderTreeModel& tree = browser.treeModel();
+        const QModelIndex desktop = tree.index(0, 0);
+        view->expand(desktop);
+        if (tree.canFetchMore(desktop))
+            tree.fetchMore(desktop);
+        const QModelIndexList found =
+            tree.match(tree.index(0, 0, desktop), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        KESTROVA_VERIFY(!found.isEmpty(), qPrintable(name));
+        view->scrollTo(found.front());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+        KESTROVA_COMPARE(view->currentIndex(), found.front());
+        QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        return true;
     }
     QVariant rowLook(int row, int role) { return form().imageList().index(row, 0).data(role); }
     bool rowIsBold(int row) { return rowLook(row, Qt::FontRole).value<QFont>().bold(); }
@@ -1037,7 +1061,7 @@ private slots:
                                  "album/other.jpg", "album/elsewhere_small.jpg", "album/other-web.jpg"})
             writeJpeg(name, 60, 40);
         form().AddImages({writeJpeg("elsewhere.jpg", 60, 40)});
-        form().ScanFolder(Q(program_->desktop.file("album")));
+        QVERIFY(addFromFolder("album"));
         QCOMPARE(rowNames(), (QStringList{"elsewhere.jpg", "elsewhere_small.jpg", "other-web.jpg", "other.jpg",
                                           "photo.jpg", "photo_small.jpg", "photo_small_small.jpg"}));
         QStringList unticked;
@@ -1051,7 +1075,7 @@ private slots:
         ui().Removeallimages1->trigger();
         ui().Edit1->clear();
         QTest::keyClicks(ui().Edit1, "-web");
-        form().ScanFolder(Q(program_->desktop.file("album")));
+        QVERIFY(addFromFolder("album"));
         unticked.clear();
         for (int row = 0; row < form().imageList().count(); ++row)
             if (!form().imageList().row(row).ticked)
