@@ -267,18 +267,22 @@ void ResizeCommands::BatchEnded(bool complete)
         list_.ClearList();
     } else {
         list_.ClearRowMarks();
-        // The reported row stays marked as failed until the next batch.
-        if (run->failedRow >= 0)
-            list_.setRowMark(run->failedRow, RowMark::Failed);
-        if (stopped) {
-            // The rows written leave the list, as they do when a batch
-            // completes: a second "Resize" must not shrink them again.
-            for (int row = int(run->paths.size()) - 1; row >= 0; --row) {
-                if (run->outcomes[std::size_t(row)].written) {
-                    list_.RemoveRow(row);
-                    ++resized;
-                }
+        // After a stop or a failure, the rows written leave the list, as they
+        // do when a batch completes: a second "Resize" must not shrink them
+        // again.
+        int failedRow = run->failedRow;
+        for (int row = int(run->paths.size()) - 1; row >= 0; --row) {
+            if (run->outcomes[std::size_t(row)].written) {
+                list_.RemoveRow(row);
+                ++resized;
+                if (row < failedRow)
+                    --failedRow;
             }
+        }
+        // The reported row stays selected and marked as failed until the next batch.
+        if (failedRow >= 0) {
+            list_.setRowMark(failedRow, RowMark::Failed);
+            list_.selectRow(failedRow);
         }
     }
     if (!failed)

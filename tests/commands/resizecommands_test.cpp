@@ -155,17 +155,20 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_EQ(failure->path(), dir.file("b.jpg"));
     // libjpeg's text for the bytes "no" where a JPEG file starts.
     EXPECT_EQ(failure->detail(), "Not a JPEG file: starts with 0x6e 0x6f");
-    EXPECT_EQ(list.selectedRow(), 1);
     EXPECT_EQ(screen.log, (Log{"maximum 3", "position 1", "position 0"}));
     EXPECT_TRUE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
     EXPECT_FALSE(fs::exists(output("c")));
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.row(2).name, "c.jpg");
+    // The row written leaves the list, so a second "Resize" cannot shrink it
+    // again; the failed row stays selected.
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.row(0).name, "b.jpg");
+    EXPECT_EQ(list.row(1).name, "c.jpg");
+    EXPECT_EQ(list.selectedRow(), 0);
     // The list is usable again.
     EXPECT_FALSE(commands.isBusy());
     addImage("d");
-    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.count(), 3);
 }
 
 // A result never replaces a file that is itself a ticked row of the batch,

@@ -687,9 +687,12 @@ private slots:
 
         QCOMPARE(program_->errors,
                  QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
-        QCOMPARE(form().imageList().selectedRow(), 31);
+        // The 31 rows written have left the list; the failed one is selected and shown.
+        QCOMPARE(form().imageList().count(), 9);
+        QCOMPARE(form().imageList().selectedRow(), 0);
+        QCOMPARE(form().imageList().row(0).name, std::string("photo31.jpg"));
         QTreeView* view = ui().ListView1;
-        const QRect rowRect = view->visualRect(form().imageList().index(31, 0));
+        const QRect rowRect = view->visualRect(form().imageList().index(0, 0));
         QVERIFY(view->viewport()->rect().contains(rowRect));
         QCOMPARE(ui().ProgressBar1->value(), 0);
         QVERIFY(fs::exists(program_->desktop.file("photo30_small.jpg")));
@@ -840,8 +843,10 @@ private slots:
                  400);
         QVERIFY(!fs::exists(program_->desktop.file("third_small.jpg")));
         QVERIFY(!fs::exists(program_->desktop.file("fourth_small.jpg")));
-        QCOMPARE(form().imageList().count(), 4);
-        QCOMPARE(form().imageList().selectedRow(), 1);
+        // The row written leaves the list: a second "Resize" does not shrink it again.
+        QCOMPARE(form().imageList().count(), 3);
+        QCOMPARE(form().imageList().selectedRow(), 0);
+        QCOMPARE(form().imageList().row(0).name, std::string("bad.jpg"));
     }
 
     // "Resize" reads "Stop" while the batch runs; a click stops it: the running

@@ -178,7 +178,8 @@ private slots:
         QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
         QCOMPARE(program_->errors.size(), 1);
-        QCOMPARE(form1().imageList().selectedRow(), 1);
+        // "a.jpg", written, has left the list: "b.jpg" is the first row.
+        QCOMPARE(form1().imageList().selectedRow(), 0);
 
         QTreeView* view = form1().ui().ListView1;
         const QImage shot = view->viewport()->grab().toImage();
@@ -192,9 +193,8 @@ private slots:
                 }
             return red;
         };
-        QVERIFY2(redIn(1) >= 6, "the selected failed row shows no red mark");
-        QCOMPARE(redIn(0), 0); // written before the failure: no mark
-        QCOMPARE(redIn(2), 0);
+        QVERIFY2(redIn(0) >= 6, "the selected failed row shows no red mark");
+        QCOMPARE(redIn(1), 0); // never started: no mark
     }
 
     // Space ticks or unticks the selected row, whichever of its cells was clicked.
