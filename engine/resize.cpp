@@ -4,16 +4,12 @@
 #include "filewrite.h"
 #include "jpegfile.h"
 #include "lanczos.h"
-#include "muldiv.h"
-#include "paths.h"
 #include "photoinfo.h"
 #include "resample.h"
 
 #include <cstdint>
 #include <new>
 #include <utility>
-
-#include <jerror.h> // the codec's message codes
 
 namespace kestrova {
 
@@ -84,55 +80,6 @@ private:
 
 } // namespace
 
-TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size)
-{
-    if (size < 1)
-        throw Error("Invalid image size " + std::to_string(size) + ": the size must be at least 1 pixel");
-    std::int64_t width = size;
-    std::int64_t height = size;
-    if (double(sourceWidth) / double(sourceHeight) > 1.0)
-        width = MulDiv64(size, sourceWidth, sourceHeight);
-    else
-        height = MulDiv64(size, sourceHeight, sourceWidth);
-    if (width > kMaxJpegSide || height > kMaxJpegSide) {
-        const JpegError limit = CodecError(JERR_IMAGE_TOO_BIG, kMaxJpegSide);
-        throw JpegError(limit.code(), limit.description() + ": the result (" + std::to_string(width) + " x " +
-                                          std::to_string(height) + ") would pass the limit");
-    }
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-std::string SuffixProblem(const std::string& suffix)
-{
-    if (suffix.empty())
-        return "The suffix is empty: each resized file would replace its original";
-    if (suffix.find('/') != std::string::npos)
-        return "The suffix \"" + suffix + "\" contains '/': the resized files would go to another folder";
-    return {};
-}
-
-Destination DestinationFor(const std::string& source, const ResizeOptions& options)
-{
-    const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
-    const std::string name = ExtractFileName(source);
-    if (options.mode == OutputMode::Overwrite)
-        return {folder, name};
-    return {folder, removeext(name) + options.suffix + ".jpg"};
-}
-
-Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName}; }
-
-ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
-{
-    return {source, DestinationFor(source, options), options, lowColourScreen};
-}
-
-ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
-                        bool lowColourScreen)
-{
-    return {source, PreviewDestination(tempFolder), options, lowColourScreen};
-}
-
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
                             const JpegExtras& extras, const ReplaceCondition& condition)
 {
@@ -159,11 +106,17 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
     const bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
     settings.quantizeForLowColourScreen = lowColourScreen;
-    // An empty file has no size to shrink by; the codec reports it below.
-    if (fine && file.Width() > 0 && file.Height() > 0)
-        settings = LanczosDecodeSettings(file, TargetSizeFor(file.Width(), file.Height(), size), lowColourScreen);
+    // Worked out once: before the decode for the fine filter, which shrinks by
+    // it (an empty file has no size to shrink by; the codec reports it below),
+    // after the decode's start for the exact one, as it always was.
+    TargetSize target{};
+    if (fine && file.Width() > 0 && file.Height() > 0) {
+        target = TargetSizeFor(file.Width(), file.Height(), size);
+        settings = LanczosDecodeSettings(file, target, lowColourScreen);
+    }
     const auto decoder = file.StartDecode(settings);
-    const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
+    if (!fine)
+        target = TargetSizeFor(file.Width(), file.Height(), size);
     Image24 image(target.width, target.height);
     DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
     try {

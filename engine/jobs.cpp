@@ -1,0 +1,38 @@
+#include "jobs.h"
+
+#include "paths.h"
+
+namespace kestrova {
+
+std::string SuffixProblem(const std::string& suffix)
+{
+    if (suffix.empty())
+        return "The suffix is empty: each resized file would replace its original";
+    if (suffix.find('/') != std::string::npos)
+        return "The suffix \"" + suffix + "\" contains '/': the resized files would go to another folder";
+    return {};
+}
+
+Destination DestinationFor(const std::string& source, const ResizeOptions& options)
+{
+    const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
+    const std::string name = ExtractFileName(source);
+    if (options.mode == OutputMode::Overwrite)
+        return {folder, name};
+    return {folder, removeext(name) + options.suffix + ".jpg"};
+}
+
+Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName}; }
+
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
+{
+    return {source, DestinationFor(source, options), options, lowColourScreen};
+}
+
+ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
+                        bool lowColourScreen)
+{
+    return {source, PreviewDestination(tempFolder), options, lowColourScreen};
+}
+
+} // namespace kestrova

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+namespace kestrova {
+
+// What a batch decides for each file before any pixel is read: the options,
+// where the result goes, and the one job that puts them together.
+
+enum class OutputMode {
+    Overwrite,  // replace the source file
+    WithSuffix, // write <name without extension><suffix>.jpg beside the source
+};
+
+enum class ResampleFilter {
+    Bilinear, // exact: 2 x 2 bilinear of the fully decoded image, defined to the byte
+    Lanczos,  // fine: shrink on load, then Lanczos-3 (engine/lanczos.h)
+};
+
+// What the output keeps of the source's own information (EXIF, XMP, comments)
+// beyond its orientation and colour profile, which it always keeps.
+enum class MetadataMode {
+    None,
+    NoLocation, // all but the GPS position
+    All,
+};
+
+// The values the engine uses for one file, formed afresh before each file.
+struct ResizeOptions {
+    int size = 400; // the target length of the shorter side, in pixels
+    int quality = 80;
+    OutputMode mode = OutputMode::WithSuffix;
+    std::string suffix = "_small";
+    // When not empty, the result goes into this folder (ending with '/') instead
+    // of beside the source; the mode still names it.
+    std::string outputFolder;
+    ResampleFilter filter = ResampleFilter::Bilinear;
+    // Turns the pixels as the EXIF orientation says and writes no orientation.
+    bool upright = false;
+    MetadataMode metadata = MetadataMode::None;
+};
+
+// Why `suffix` cannot name the files saved with a suffix, or "" when it can: an
+// empty suffix gives the source's own name (or, for "a.jpeg", the unrelated
+// "a.jpg"), and a '/' puts the file into another folder.
+std::string SuffixProblem(const std::string& suffix);
+
+struct Destination {
+    std::string folder; // ends with '/' unless empty
+    std::string name;
+    std::string path() const { return folder + name; }
+};
+
+// Where the result for `source` goes: the source itself, or the source's name
+// without extension + suffix + ".jpg"; in options.outputFolder when it is set,
+// else in the source's folder.
+Destination DestinationFor(const std::string& source, const ResizeOptions& options);
+
+// The fixed name of the preview file in the temporary folder.
+inline const char* const kPreviewFileName = "tmpImage.jpg";
+
+// The preview file in `tempFolder` (a folder text ending with '/', or empty).
+Destination PreviewDestination(const std::string& tempFolder);
+
+// One file's resize, complete: what to read, where to write and how. The
+// destination is the caller's choice (DestinationFor, PreviewDestination); the
+// resize itself reads of `options` only what shapes the pixels and the output
+// (size, quality, filter, orientation, photo information), and of the mode
+// only whether the source may be replaced.
+struct ResizeJob {
+    std::string source;
+    Destination destination;
+    ResizeOptions options;
+    // Quantise colour files to 236 colours first, as for a screen of 8 bits per
+    // pixel or fewer.
+    bool lowColourScreen = false;
+};
+
+// The job that resizes `source` where `options` say (overwrite or suffix).
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false);
+// The job that resizes `source` into the preview file in `tempFolder`.
+ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
+                        bool lowColourScreen = false);
+
+} // namespace kestrova
