@@ -81,8 +81,9 @@ ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list,
 {
     // Ticks stay live during a batch: the workers read them when a row starts.
     QObject::connect(&list_, &QAbstractItemModel::dataChanged, &windowThread_,
-                     [this](const QModelIndex& first, const QModelIndex& last) {
-                         if (!batch_)
+                     [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                         // Only ticks count; the rows' marks change all through a batch.
+                         if (!batch_ || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
                              return;
                          for (int row = first.row(); row <= last.row() && row < list_.count(); ++row)
                              batch_->ticked[std::size_t(row)] = list_.row(row).ticked;

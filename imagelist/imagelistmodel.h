@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/filewrite.h"
-
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>

@@ -687,8 +687,12 @@ private slots:
 
         QCOMPARE(program_->errors,
                  QStringList{"JPEG error #53\n" + paths[31] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
-        // The 31 rows written have left the list; the failed one is selected and shown.
-        QCOMPARE(form().imageList().count(), 9);
+        // The rows written (all before it, and any that ran beside it) have
+        // left the list; the failed one is selected and shown.
+        for (int row = 0; row < form().imageList().count(); ++row)
+            QVERIFY(!fs::exists(
+                program_->desktop.file(fs::path(form().imageList().row(row).name).stem().string() + "_small.jpg")));
+        QVERIFY(form().imageList().count() <= 9);
         QCOMPARE(form().imageList().selectedRow(), 0);
         QCOMPARE(form().imageList().row(0).name, std::string("photo31.jpg"));
         QTreeView* view = ui().ListView1;
