@@ -925,6 +925,74 @@ TEST(Cli, AClosedPipeStopsThePrintingNotTheBatch)
         EXPECT_TRUE(fs::exists(dir.file(std::string(name) + "_small.jpg"))) << name;
 }
 
+// What `fd` gives up to and including its first line, or to its end.
+std::string ReadUntilLineOrEnd(int fd)
+{
+    std::string text;
+    char byte = 0;
+    while (text.find('\n') == std::string::npos) {
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text += byte;
+    }
+    return text;
+}
+
+// What `fd` gives up to its end.
+std::string ReadToEnd(int fd)
+{
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return text;
+        text.append(buffer.data(), std::size_t(got));
+    }
+}
+
+// Stops the child `pid` and waits until it has stopped.
+bool Stop(pid_t pid)
+{
+    ::kill(pid, SIGSTOP);
+    int status = 0;
+    while (::waitpid(pid, &status, WUNTRACED) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFSTOPPED(status);
+}
+
+// Waits until `signal` is no longer pending for the process `pid` (it has
+// been taken) or the process has gone. /proc shows the pending signals as
+// hexadecimal masks; the process is asked again at once, never after a pause.
+bool WaitUntilNotPending(pid_t pid, int signal)
+{
+    const std::uint64_t bit = std::uint64_t(1) << (signal - 1);
+    for (;;) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        if (!status)
+            return true;
+        bool pending = false;
+        bool read = false;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+                pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+                read = true;
+            }
+            if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos)
+                return true; // ended
+        }
+        if (read && !pending)
+            return true;
+        std::this_thread::yield();
+    }
+}
+
 // A real batch, signalled once its first file is done (the terminal closed,
 // Ctrl+C, Ctrl+\ or kill): the files in progress finish, no new one starts,
 // the log holds a line for every file written, and no temporary file stays. A
@@ -951,22 +1019,27 @@ TEST(Cli, SignalsStopABatchCleanly)
         fs::create_directory(dir.file("album"));
         for (int i = 0; i < kFiles; ++i)
             WriteBytes(dir.file("album/p" + std::to_string(100 + i) + ".jpg"), photo);
-        const std::string outPath = dir.file("out.txt");
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(out, 0);
-        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", out);
-        ::close(out);
-        // Signalled once the log shows its first line: line-buffered into a file.
-        for (int wait = 0; wait < 2000 && fs::file_size(outPath) == 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GT(fs::file_size(outPath), 0u) << "no line came";
+        int log[2];
+        ASSERT_EQ(::pipe2(log, O_CLOEXEC), 0);
+        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", log[1]);
+        ::close(log[1]);
+        // Signalled once the log shows its first line, while held still, so
+        // that the signal surely comes in the middle of the batch.
+        std::string output = ReadUntilLineOrEnd(log[0]);
+        ASSERT_NE(output.find('\n'), std::string::npos) << "no line came";
+        ASSERT_TRUE(Stop(cli.pid()));
         ::kill(cli.pid(), c.signal);
-        if (c.twice)
+        ::kill(cli.pid(), SIGCONT);
+        if (c.twice) {
+            // Sent together, the kernel would merge the two into one.
+            ASSERT_TRUE(WaitUntilNotPending(cli.pid(), c.signal));
             ::kill(cli.pid(), c.signal);
+        }
+        output += ReadToEnd(log[0]);
+        ::close(log[0]);
         const int status = cli.wait();
+        const auto lines = Lines(output);
 
-        const auto outBytes = testkit::ReadBytes(outPath);
-        const auto lines = Lines({outBytes.begin(), outBytes.end()});
         int replaced = 0;
         for (const auto& name : NamesIn(dir.path() / "album")) {
             EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;

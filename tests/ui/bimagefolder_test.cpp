@@ -318,9 +318,14 @@ private slots:
         const QPoint at = view->visualRect(entryOf("holidays")).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(form3().SelectedFolder(), desktopPath() + "/holidays");
+        // The view starts an edit on a click only when its triggers say so
+        // (after its own delay): F2, the edit key, is the only one.
+        const QAbstractItemView::EditTriggers clickTriggers =
+            QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed;
+        QVERIFY(!(view->editTriggers() & clickTriggers));
+        QVERIFY(view->editTriggers() & QAbstractItemView::EditKeyPressed);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at,
                           QApplication::doubleClickInterval() + 100);
-        QTest::qWait(QApplication::doubleClickInterval() + 100); // the view's own edit delay
         QVERIFY(!view->viewport()->findChild<QLineEdit*>());
         QTest::keyClicks(view, "x");
         QTest::keyClick(view, Qt::Key_Return);
