@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include <system_error>
+
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
 #include <utility>
@@ -32,12 +34,6 @@ JpegError CodecError(int code, int parameter)
     return JpegErrorFrom(errors);
 }
 
-std::string SystemErrorText(int errnum)
-{
-    char buffer[256];
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    const char* text = strerror_r(errnum, buffer, sizeof buffer);
-    return text;
-}
+std::string SystemErrorText(int errnum) { return std::generic_category().message(errnum); }
 
 } // namespace kestrova
