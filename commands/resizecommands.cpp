@@ -352,23 +352,4 @@ void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch:
         ended_();
 }
 
-void ResizeCommands::Removeselectedimage1Click()
-{
-    if (isBusy())
-        return;
-    list_.RemoveRow(list_.selectedRow());
-}
-
-void ResizeCommands::Removeallimages1Click()
-{
-    if (isBusy())
-        return;
-    if (boxes_.warningYesNo(QStringLiteral("Are you sure you want to clear the list?")))
-        list_.ClearList();
-}
-
-void ResizeCommands::Checkallimages1Click() { list_.SetAllTicked(true); }
-
-void ResizeCommands::Uncheckallimages1Click() { list_.SetAllTicked(false); }
-
 } // namespace kestrova

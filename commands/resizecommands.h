@@ -18,9 +18,9 @@ class FileError;
 class ImageListModel;
 class ResizeOptionModel;
 
-// The commands of the main window that act on the image list: the batch
-// resize ("Resize"), the file size preview ("Calculate") and the list's popup
-// menu.
+// The commands of the main window that resize the image list's files: the
+// batch resize ("Resize") and the file size preview ("Calculate"). The list's
+// popup menu is ListCommands, which asks isBusy() before removing rows.
 //
 // A batch and a preview resize on worker threads; the commands return at once
 // and the window's thread goes on with its events. Everything they show (the
@@ -28,7 +28,7 @@ class ResizeOptionModel;
 // happens on the window's thread, through its event loop. Until they end,
 // isBusy() is true, the list's rows are locked (adding, removing and clearing
 // rows do nothing) and the commands below that would start another batch or
-// preview, or remove rows, return without doing anything. Ticks, size,
+// preview return without doing anything. Ticks, size,
 // quality and filter stay live and apply to the rows that start after them;
 // where the files go (the output mode and suffix) is settled when the batch
 // starts.
@@ -77,14 +77,6 @@ public:
     // "Calculate": resizes the selected row (ticked or not) into the temporary
     // preview file and shows that file's size in the preview label.
     void SpeedButton5Click();
-
-    // "Remove selected image": removes the selected row, if any.
-    void Removeselectedimage1Click();
-    // "Remove all images": asks first, then removes every row.
-    void Removeallimages1Click();
-    // "Check all images" / "Uncheck all images".
-    void Checkallimages1Click();
-    void Uncheckallimages1Click();
 
 private:
     enum class Running { Nothing, Batch, Preview };

@@ -108,6 +108,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     : QWidget(parent), ui_(SetUpControls(this)), qtBoxes_(this), boxes_(&qtBoxes_), progress_(ui_->ProgressBar1),
       previewLabel_(ui_->Label11), commands_(std::make_unique<ResizeCommands>(
                                        options_, list_, boxes_, progress_, previewLabel_, lowColourScreen, TempFolder)),
+      listCommands_(list_, boxes_, [this] { return commands_->isBusy(); }),
       errorReport_(std::make_unique<MessageBoxErrorReport>(this)),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {
@@ -256,13 +257,13 @@ void TForm1::ConnectCommands()
     connect(ui_->Addimagefiles1, &QAction::triggered, this, &TForm1::Addimagefiles1Click);
     connect(ui_->Addimagesfromfolder1, &QAction::triggered, this, &TForm1::Addimagesfromfolder1Click);
     connect(ui_->Removeselectedimage1, &QAction::triggered, this,
-            [this] { Guard([this] { commands_->Removeselectedimage1Click(); }); });
+            [this] { Guard([this] { listCommands_.Removeselectedimage1Click(); }); });
     connect(ui_->Removeallimages1, &QAction::triggered, this,
-            [this] { Guard([this] { commands_->Removeallimages1Click(); }); });
+            [this] { Guard([this] { listCommands_.Removeallimages1Click(); }); });
     connect(ui_->Checkallimages1, &QAction::triggered, this,
-            [this] { Guard([this] { commands_->Checkallimages1Click(); }); });
+            [this] { Guard([this] { listCommands_.Checkallimages1Click(); }); });
     connect(ui_->Uncheckallimages1, &QAction::triggered, this,
-            [this] { Guard([this] { commands_->Uncheckallimages1Click(); }); });
+            [this] { Guard([this] { listCommands_.Uncheckallimages1Click(); }); });
 }
 
 void TForm1::SpeedButton1Click()

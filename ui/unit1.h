@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/listcommands.h"
 #include "commands/resizecommands.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
@@ -121,6 +122,7 @@ private:
     ProgressBarDisplay progress_;
     LabelDisplay previewLabel_;
     std::unique_ptr<ResizeCommands> commands_;
+    ListCommands listCommands_;
     std::unique_ptr<ErrorReport> errorReport_;
     std::function<std::optional<QStringList>()> choosePictures_;
     std::function<void(const QUrl&)> openLink_;

@@ -1,6 +1,7 @@
 #include "commands/resizecommands.h"
 
 #include "commands/fileerror.h"
+#include "commands/listcommands.h"
 
 #include "engine/errors.h"
 #include "engine/paths.h"
@@ -21,6 +22,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -80,6 +84,8 @@ protected:
     testkit::HeldResize held{{"held.jpg"}};
     ResizeCommands::ResizeFile resizeFile = [this](const ResizeJob& job) { return held(job); };
     ResizeCommands commands{options, list, screen, screen, screen, false, previewFolder, resizeFile};
+    // The list's popup menu, as the window wires it: it waits while the commands are busy.
+    ListCommands listCommands{list, screen, [this] { return commands.isBusy(); }};
     std::optional<FileError> failure;
 };
 
@@ -128,7 +134,7 @@ TEST_F(ResizeCommandsTest, AnAllUntickedListWritesNothingAndCompletes)
 {
     addImage("a");
     addImage("b");
-    commands.Uncheckallimages1Click();
+    listCommands.Uncheckallimages1Click();
     commands.SpeedButton1Click();
     ASSERT_TRUE(Ended(commands));
 
@@ -358,14 +364,14 @@ TEST_F(ResizeCommandsTest, WhileTheBatchRunsTheListAndTheCommandsWait)
     const std::size_t before = screen.log.size();
     commands.SpeedButton1Click();
     commands.SpeedButton5Click();
-    commands.Removeselectedimage1Click();
-    commands.Removeallimages1Click();
+    listCommands.Removeselectedimage1Click();
+    listCommands.Removeallimages1Click();
     EXPECT_FALSE(list.AddImage(dir.file("a.jpg")));
     EXPECT_FALSE(list.ClearList());
     EXPECT_EQ(screen.log.size(), before) << "a command ran inside the batch";
     EXPECT_EQ(list.count(), 4);
     // Ticks stay live: the last row is skipped, the middle one done.
-    commands.Uncheckallimages1Click();
+    listCommands.Uncheckallimages1Click();
     list.setTicked(2, true);
     held.release();
     ASSERT_TRUE(Ended(commands));
@@ -416,76 +422,112 @@ TEST_F(ResizeCommandsTest, APreviewUsesTheOptionsOfTheMomentAndReplacesTheLastOn
     EXPECT_EQ(screen.log.back(), "label: " + std::to_string(low.size() / 1024) + " Kb");
 }
 
-TEST_F(ResizeCommandsTest, ThePreviewAndTheBatchUseTheChosenFilter)
-{
-    const std::string source = addImage("a");
-    list.selectRow(0);
-    ResizeOptions fine = options.CurrentResizeOptions();
-    fine.filter = ResampleFilter::Lanczos;
-    ResizeImageFile(PreviewJobFor(source, fine, previewFolder()));
-    const auto expected = ReadBytes(previewFile());
-    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder()));
-    ASSERT_NE(ReadBytes(previewFile()), expected);
+// A choice that changes the written bytes reaches the preview and the batch
+// alike: both write what the engine writes with that choice.
+struct ChoiceCase {
+    const char* name;
+    enum class Photo { Plain, CameraPortrait } photo;
+    // What the user set before, shared by the run without the choice.
+    std::function<void(ResizeOptionModel&)> given;
+    // The choice as the user makes it, and as the engine takes it.
+    std::function<void(ResizeOptionModel&)> choose;
+    std::function<void(ResizeOptions&)> chosen;
+    bool lowColourScreen;
+    // The result with the choice: its dimensions and application segments.
+    int width;
+    int height;
+    std::size_t segments;
+    // How many bytes the choice adds at least.
+    std::size_t adds = 0;
+};
 
-    options.setResampleFilter(ResampleFilter::Lanczos);
-    commands.SpeedButton5Click();
-    ASSERT_TRUE(Ended(commands));
+void PrintTo(const ChoiceCase& choice, std::ostream* out) { *out << choice.name; }
+
+class ResizeChoiceTest : public ResizeCommandsTest, public ::testing::WithParamInterface<ChoiceCase> {
+protected:
+    // Writes the case's photo and adds it to the list, selected.
+    std::string addPhoto()
+    {
+        if (GetParam().photo == ChoiceCase::Photo::Plain) {
+            const std::string path = addImage("photo");
+            list.selectRow(0);
+            return path;
+        }
+        // Stored 60 x 40 and shown on its side, with a camera's EXIF.
+        const std::string path = dir.file("photo.jpg");
+        WriteBytes(path, testkit::WithSegments(EncodeFixture({60, 40}), {{0xE1, testkit::CameraExif(6, 60, 40)}}));
+        EXPECT_TRUE(list.AddImage(path));
+        list.selectRow(0);
+        return path;
+    }
+    // What the engine writes for `source` with `chosen`, as the preview file.
+    std::vector<std::uint8_t> engineResult(const std::string& source, const ResizeOptions& chosen, bool lowColour)
+    {
+        ResizeImageFile(PreviewJobFor(source, chosen, previewFolder(), lowColour));
+        return ReadBytes(previewFile());
+    }
+};
+
+TEST_P(ResizeChoiceTest, ThePreviewAndTheBatchWriteWhatTheChoiceMakes)
+{
+    const ChoiceCase& choice = GetParam();
+    const std::string source = addPhoto();
+    if (choice.given)
+        choice.given(options);
+    ResizeOptions chosen = options.CurrentResizeOptions();
+    const auto without = engineResult(source, chosen, false);
+    if (choice.chosen)
+        choice.chosen(chosen);
+    const auto expected = engineResult(source, chosen, choice.lowColourScreen);
+    // Otherwise a command that ignored the choice would go unseen.
+    ASSERT_NE(expected, without);
+    const auto facts = ReadJpegFacts(expected);
+    EXPECT_EQ(facts.width, choice.width);
+    EXPECT_EQ(facts.height, choice.height);
+    EXPECT_EQ(testkit::ApplicationSegments(expected).size(), choice.segments);
+    if (choice.adds > 0) {
+        EXPECT_GE(expected.size(), without.size() + choice.adds);
+    }
+
+    if (choice.choose)
+        choice.choose(options);
+    ResizeCommands chosenCommands(options, list, screen, screen, screen, choice.lowColourScreen, previewFolder);
+    chosenCommands.setFailureReport([this](const FileError& error) { failure = error; });
+    chosenCommands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(chosenCommands));
     EXPECT_EQ(ReadBytes(previewFile()), expected);
-    commands.SpeedButton1Click();
-    ASSERT_TRUE(Ended(commands));
-    EXPECT_EQ(ReadBytes(output("a")), expected);
+    chosenCommands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(chosenCommands));
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(ReadBytes(output("photo")), expected);
 }
 
-TEST_F(ResizeCommandsTest, APreviewHonoursThePhotoInformationChoices)
-{
-    // Stored 60 x 40 and shown on its side, with a camera's EXIF.
-    const std::string path = dir.file("portrait.jpg");
-    WriteBytes(path, testkit::WithSegments(EncodeFixture({60, 40}), {{0xE1, testkit::CameraExif(6, 60, 40)}}));
-    ASSERT_TRUE(list.AddImage(path));
-    list.selectRow(0);
-    options.setSizeChoice(SizeChoice::Size200);
+const auto Size200 = [](ResizeOptionModel& model) { model.setSizeChoice(SizeChoice::Size200); };
+const auto Size200Upright = [](ResizeOptionModel& model) {
+    model.setSizeChoice(SizeChoice::Size200);
+    model.setUpright(true);
+};
 
-    commands.SpeedButton5Click();
-    ASSERT_TRUE(Ended(commands));
-    const auto kept = ReadBytes(previewFile());
-    EXPECT_EQ(ReadJpegFacts(kept).width, 300);
-    options.setUpright(true);
-    commands.SpeedButton5Click();
-    ASSERT_TRUE(Ended(commands));
-    const auto upright = ReadBytes(previewFile());
-    EXPECT_EQ(ReadJpegFacts(upright).width, 200);
-    EXPECT_EQ(ReadJpegFacts(upright).height, 300);
-    options.setMetadataMode(MetadataMode::All);
-    commands.SpeedButton5Click();
-    ASSERT_TRUE(Ended(commands));
-    const auto all = ReadBytes(previewFile());
-    // The camera's information, less its thumbnail, comes along.
-    const auto segmentsOf = [](const std::vector<std::uint8_t>& bytes) {
-        return testkit::ApplicationSegments(bytes).size();
-    };
-    EXPECT_EQ(segmentsOf(kept), 2u);    // JFIF and the orientation
-    EXPECT_EQ(segmentsOf(upright), 1u); // JFIF alone
-    EXPECT_EQ(segmentsOf(all), 2u);
-    EXPECT_GT(all.size(), upright.size() + 40);
-}
-
-TEST_F(ResizeCommandsTest, ALowColourScreenQuantisesTheImages)
-{
-    const std::string source = addImage("a");
-    list.selectRow(0);
-    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder(), true));
-    const auto quantised = ReadBytes(previewFile());
-    ResizeImageFile(PreviewJobFor(source, options.CurrentResizeOptions(), previewFolder(), false));
-    ASSERT_NE(ReadBytes(previewFile()), quantised);
-
-    ResizeCommands lowColour(options, list, screen, screen, screen, true, previewFolder);
-    lowColour.SpeedButton5Click();
-    ASSERT_TRUE(Ended(lowColour));
-    EXPECT_EQ(ReadBytes(previewFile()), quantised);
-    lowColour.SpeedButton1Click();
-    ASSERT_TRUE(Ended(lowColour));
-    EXPECT_EQ(ReadBytes(output("a")), quantised);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ResizeChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"Filter", ChoiceCase::Photo::Plain, nullptr,
+                   [](ResizeOptionModel& model) { model.setResampleFilter(ResampleFilter::Lanczos); },
+                   [](ResizeOptions& options) { options.filter = ResampleFilter::Lanczos; }, false, 600, 400, 1},
+        // The screen shows 8 bits per pixel or fewer: colour files are quantised.
+        ChoiceCase{"LowColourScreen", ChoiceCase::Photo::Plain, nullptr, nullptr, nullptr, true, 600, 400, 1},
+        ChoiceCase{"Upright", ChoiceCase::Photo::CameraPortrait, Size200,
+                   [](ResizeOptionModel& model) { model.setUpright(true); },
+                   [](ResizeOptions& options) { options.upright = true; }, false, 200, 300, 1},
+        // Not upright: stored on its side, the orientation kept beside JFIF.
+        ChoiceCase{"OrientationKept", ChoiceCase::Photo::CameraPortrait, Size200Upright,
+                   [](ResizeOptionModel& model) { model.setUpright(false); },
+                   [](ResizeOptions& options) { options.upright = false; }, false, 300, 200, 2},
+        // The camera's information, less its thumbnail, comes along.
+        ChoiceCase{"AllPhotoInformation", ChoiceCase::Photo::CameraPortrait, Size200Upright,
+                   [](ResizeOptionModel& model) { model.setMetadataMode(MetadataMode::All); },
+                   [](ResizeOptions& options) { options.metadata = MetadataMode::All; }, false, 200, 300, 2, 40}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResizeCommandsTest, APreviewWithoutSelectionDoesNothing)
 {
@@ -504,7 +546,7 @@ TEST_F(ResizeCommandsTest, WhileThePreviewRunsNoBatchStartsAndRowsStay)
     EXPECT_TRUE(commands.isBusy());
     commands.SpeedButton1Click();
     commands.SpeedButton5Click();
-    commands.Removeselectedimage1Click();
+    listCommands.Removeselectedimage1Click();
     EXPECT_FALSE(list.AddImage(dir.file("held.jpg")));
     held.release();
     ASSERT_TRUE(Ended(commands));
@@ -537,41 +579,6 @@ TEST_F(ResizeCommandsTest, AFailedPreviewNamesTheFileAndPutsTheLabelBack)
     EXPECT_EQ(screen.log, (Log{"label: Calculating", "position 0", "label: " + shown}));
     EXPECT_EQ(list.selectedRow(), 1);
     EXPECT_FALSE(commands.isBusy());
-}
-
-TEST_F(ResizeCommandsTest, RemoveAllAsksFirst)
-{
-    addImage("a");
-    addImage("b");
-    screen.answers = {false, true};
-
-    commands.Removeallimages1Click();
-    EXPECT_EQ(list.count(), 2);
-    commands.Removeallimages1Click();
-    EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(screen.log, (Log{"warning: Are you sure you want to clear the list?",
-                               "warning: Are you sure you want to clear the list?"}));
-}
-
-TEST_F(ResizeCommandsTest, RemoveSelectedAndTickCommands)
-{
-    addImage("a");
-    addImage("b");
-    commands.Removeselectedimage1Click();
-    EXPECT_EQ(list.count(), 2);
-    list.selectRow(0);
-    commands.Removeselectedimage1Click();
-    ASSERT_EQ(list.count(), 1);
-    EXPECT_EQ(list.row(0).name, "b.jpg");
-
-    addImage("c");
-    commands.Uncheckallimages1Click();
-    EXPECT_FALSE(list.row(0).ticked);
-    EXPECT_FALSE(list.row(1).ticked);
-    commands.Checkallimages1Click();
-    EXPECT_TRUE(list.row(0).ticked);
-    EXPECT_TRUE(list.row(1).ticked);
-    EXPECT_TRUE(screen.log.empty());
 }
 
 } // namespace
