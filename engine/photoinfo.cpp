@@ -43,11 +43,6 @@ const JpegSegment* FirstExif(const JpegImageFile& file)
     return nullptr;
 }
 
-struct ExifDataUnref {
-    void operator()(ExifData* data) const { exif_data_unref(data); }
-};
-using ExifHandle = std::unique_ptr<ExifData, ExifDataUnref>;
-
 // libexif's reading of the segment, taken as it stands: no tags added or
 // dropped. Empty when nothing in it could be read.
 ExifHandle LoadExif(const JpegSegment& segment)
@@ -94,13 +89,10 @@ void SetNumber(ExifData* exif, ExifIfd ifd, ExifTag tag, int value)
         exif_set_long(entry->data, order, static_cast<ExifLong>(value));
 }
 
-// The source's EXIF edited for the output, or empty when it cannot be read or
-// would not fit in a segment.
-std::vector<std::uint8_t> EditedExif(const JpegSegment& segment, const ResizeOptions& options, int width, int height)
+// `exif` edited for the output and saved, or empty when it would not fit in a
+// segment.
+std::vector<std::uint8_t> EditedExif(const ExifHandle& exif, const ResizeOptions& options, int width, int height)
 {
-    const ExifHandle exif = LoadExif(segment);
-    if (!exif)
-        return {};
     // The thumbnail shows the picture before the resize; it goes, with its IFD.
     std::free(exif->data); // libexif's default allocator is malloc's
     exif->data = nullptr;
@@ -206,7 +198,7 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// The XMP segments of `source` whose packets are well-formed XML: the main
+// The XMP segments among `xmp` whose packets are well-formed XML: the main
 // packet alone, an extended one put together from its pieces.
 std::map<const JpegSegment*, bool> XmpVerdicts(const std::vector<const JpegSegment*>& xmp)
 {
@@ -233,14 +225,30 @@ std::map<const JpegSegment*, bool> XmpVerdicts(const std::vector<const JpegSegme
     return verdicts;
 }
 
+bool IsXmp(const JpegSegment& segment)
+{
+    return segment.marker == JPEG_APP0 + 1 &&
+           (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
+}
+
 } // namespace
+
+void ExifDataUnref::operator()(ExifData* data) const { exif_data_unref(data); }
 
 PhotoInfo ReadPhotoInfo(const JpegImageFile& file)
 {
     PhotoInfo info;
-    if (const JpegSegment* segment = FirstExif(file))
-        if (const ExifHandle exif = LoadExif(*segment))
-            info.orientation = OrientationIn(exif.get());
+    info.cmyk = file.Cmyk();
+    info.iccProfile = file.IccProfile();
+    info.iccProfileBroken = file.IccProfileBroken();
+    if (const JpegSegment* segment = FirstExif(file)) {
+        info.exif = LoadExif(*segment);
+        if (info.exif)
+            info.orientation = OrientationIn(info.exif.get());
+    }
+    for (const JpegSegment& segment : file.Segments())
+        if (IsXmp(segment) || segment.marker == JPEG_COM)
+            info.xmpAndComments.push_back(segment);
     return info;
 }
 
@@ -284,8 +292,8 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation)
     // clang-format on
 }
 
-JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, const ResizeOptions& options, int width,
-                        int height, std::vector<std::string>* dropped)
+JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width, int height,
+                        std::vector<std::string>* dropped)
 {
     const auto drop = [dropped](std::string why) {
         if (dropped)
@@ -293,19 +301,18 @@ JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, cons
     };
     JpegExtras extras;
     // Pixels converted from CMYK are sRGB; the source's profile no longer applies.
-    if (!source.Cmyk() && !source.IccProfile().empty()) {
-        if (std::string problem = ProfileProblem(source.IccProfile()); problem.empty())
-            extras.iccProfile = source.IccProfile();
+    if (!info.cmyk && !info.iccProfile.empty()) {
+        if (std::string problem = ProfileProblem(info.iccProfile); problem.empty())
+            extras.iccProfile = std::move(info.iccProfile);
         else
             drop(std::move(problem));
     }
-    if (!source.Cmyk() && source.IccProfileBroken())
+    if (!info.cmyk && info.iccProfileBroken)
         drop("the colour profile was left out: its pieces do not fit together");
 
     std::vector<std::uint8_t> exif;
-    if (options.metadata != MetadataMode::None)
-        if (const JpegSegment* segment = FirstExif(source))
-            exif = EditedExif(*segment, options, width, height);
+    if (options.metadata != MetadataMode::None && info.exif)
+        exif = EditedExif(info.exif, options, width, height);
     if (exif.empty() && !options.upright && info.orientation != 1)
         exif = OrientationOnlyExif(info.orientation);
     if (!exif.empty())
@@ -313,26 +320,21 @@ JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, cons
 
     if (options.metadata == MetadataMode::None)
         return extras;
-    const auto isXmp = [](const JpegSegment& segment) {
-        return segment.marker == JPEG_APP0 + 1 &&
-               (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
-    };
     std::vector<const JpegSegment*> xmp;
-    for (const JpegSegment& segment : source.Segments())
-        if (isXmp(segment))
+    for (const JpegSegment& segment : info.xmpAndComments)
+        if (IsXmp(segment))
             xmp.push_back(&segment);
     const std::map<const JpegSegment*, bool> wellFormed = XmpVerdicts(xmp);
     bool malformedXmp = false;
-    for (const JpegSegment& segment : source.Segments()) {
-        const bool isXmpSegment = isXmp(segment);
+    for (JpegSegment& segment : info.xmpAndComments) {
+        const bool isXmpSegment = IsXmp(segment);
         if (isXmpSegment && options.metadata == MetadataMode::NoLocation && Contains(segment.data, "GPS"))
             continue;
         if (isXmpSegment && !wellFormed.at(&segment)) {
             malformedXmp = true;
             continue;
         }
-        if (isXmpSegment || segment.marker == JPEG_COM)
-            extras.segments.push_back(segment);
+        extras.segments.push_back(std::move(segment));
     }
     if (malformedXmp)
         drop("the XMP information was left out: it is not well-formed XML");

@@ -5,19 +5,41 @@
 #include "resize.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+// libexif's parsed EXIF, declared as libexif does.
+typedef struct _ExifData ExifData;
+
 namespace kestrova {
 
-// What the engine reads from a photo's own information.
+struct ExifDataUnref {
+    void operator()(ExifData* data) const;
+};
+// One EXIF block as libexif reads it, owned.
+using ExifHandle = std::unique_ptr<ExifData, ExifDataUnref>;
+
+// A photo's own information, read from its file once; the pipeline turns the
+// pixels by it and OutputExtras makes the output's information from it.
 struct PhotoInfo {
     // The EXIF orientation, 1 to 8; 1 when the file has none, or none that reads.
     int orientation = 1;
+    // The pixels are CMYK or YCCK, which decode to sRGB.
+    bool cmyk = false;
+    // The ICC profile put together from the file's pieces, and whether there
+    // were pieces that do not fit together.
+    std::vector<std::uint8_t> iccProfile;
+    bool iccProfileBroken = false;
+    // The first EXIF segment as libexif reads it, no tags added or dropped;
+    // null when there is none or nothing in it reads.
+    ExifHandle exif;
+    // The XMP packets (main and extended pieces) and the comments, in the
+    // file's order.
+    std::vector<JpegSegment> xmpAndComments;
 };
 
-// The orientation from the file's first EXIF segment. A malformed segment
-// counts as none.
+// Reads `file`'s information. A malformed EXIF segment counts as none.
 PhotoInfo ReadPhotoInfo(const JpegImageFile& file);
 
 // `image` with its pixels moved as EXIF `orientation` says, so that it shows
@@ -28,8 +50,9 @@ Image24 TurnedUpright(Image24 image, int orientation);
 // only the orientation, little-endian.
 std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 
-// What the output of `source` carries besides its pixels, which are `width` x
-// `height` and already turned when `options.upright`:
+// What the output carries besides its pixels, which are `width` x `height` and
+// already turned when `options.upright`; `info` is taken over, its EXIF edited
+// in place rather than read again:
 // - the ICC profile, unless the pixels were converted from CMYK to sRGB;
 // - with MetadataMode::None, an orientation other than 1 (not when upright);
 // - with All or NoLocation, the EXIF with its thumbnail removed, its pixel
@@ -40,7 +63,7 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 // A colour profile that Little CMS cannot read or that is not for RGB pixels,
 // and XMP that is not well-formed XML, are left out too, each with a sentence
 // saying so added to `dropped` when given.
-JpegExtras OutputExtras(const JpegImageFile& source, const PhotoInfo& info, const ResizeOptions& options, int width,
-                        int height, std::vector<std::string>* dropped = nullptr);
+JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width, int height,
+                        std::vector<std::string>* dropped = nullptr);
 
 } // namespace kestrova

@@ -157,13 +157,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)
             throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
-        const PhotoInfo info = ReadPhotoInfo(file);
+        PhotoInfo info = ReadPhotoInfo(file);
         if (job.options.upright)
             target = TurnedUpright(std::move(target), info.orientation);
         std::vector<std::string> notes;
         if (warnings.count > 0)
             notes.push_back(DamagedSourceWarning(warnings.first));
-        const JpegExtras extras = OutputExtras(file, info, job.options, target.width(), target.height(), &notes);
+        const JpegExtras extras = OutputExtras(std::move(info), job.options, target.width(), target.height(), &notes);
         // The original is replaced only if it is still the file that was read;
         // any other result never lands on it, whatever links lead there.
         ReplaceCondition condition;

@@ -7,6 +7,7 @@
 #include "engine/resample.h"
 #include "engine/resize.h"
 
+#include <utility>
 #include <variant>
 
 namespace kestrova::fuzz {
@@ -82,14 +83,15 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     ResizeOptions options;
     options.upright = size % 2 == 0;
     options.metadata = static_cast<MetadataMode>(size % 3);
-    const PhotoInfo info = ReadPhotoInfo(file);
-    Expect(info.orientation >= 1 && info.orientation <= 8, "the orientation is out of range");
-    const Image24 turned = options.upright ? TurnedUpright(resized, info.orientation) : resized;
-    const bool swapped = options.upright && info.orientation >= 5;
+    PhotoInfo info = ReadPhotoInfo(file);
+    const int orientation = info.orientation;
+    Expect(orientation >= 1 && orientation <= 8, "the orientation is out of range");
+    const Image24 turned = options.upright ? TurnedUpright(resized, orientation) : resized;
+    const bool swapped = options.upright && orientation >= 5;
     Expect(turned.width() == (swapped ? target.height : target.width) &&
                turned.height() == (swapped ? target.width : target.height),
            "the turned image is not at the target size");
-    const JpegExtras extras = OutputExtras(file, info, options, turned.width(), turned.height());
+    const JpegExtras extras = OutputExtras(std::move(info), options, turned.width(), turned.height());
 
     // Our own output must always encode and decode again, with its photo information.
     JpegImageFile written;
@@ -97,7 +99,7 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     Expect(written.Width() == turned.width() && written.Height() == turned.height(),
            "the encoded image reads back at another size");
     Expect(written.IccProfile() == extras.iccProfile, "the colour profile reads back otherwise");
-    Expect(ReadPhotoInfo(written).orientation == (options.upright ? 1 : info.orientation) ||
+    Expect(ReadPhotoInfo(written).orientation == (options.upright ? 1 : orientation) ||
                options.metadata != MetadataMode::None,
            "the orientation reads back otherwise");
     const DecodedImage back = written.Decode();

@@ -399,6 +399,55 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeepMetadata,
                                            MetadataCase{"NoLocationUpright", MetadataMode::NoLocation, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where IFD0 of the TIFF block in EXIF segment `exif` says the next directory
+// (IFD1) starts; 0 when there is none.
+std::uint32_t NextAfterIfd0(const std::vector<std::uint8_t>& exif)
+{
+    const std::uint8_t* tiff = exif.data() + 6;
+    const bool bigEndian = tiff[0] == 'M';
+    const auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= std::uint32_t(tiff[at + std::size_t(i)]) << (8 * (bigEndian ? bytes - 1 - i : i));
+        return value;
+    };
+    const std::uint32_t ifd0 = number(4, 4);
+    return number(ifd0 + 2 + 12 * number(ifd0, 2), 4);
+}
+
+// The thumbnail's directory describes a picture that is no longer there: none
+// of it is kept, however many tags a camera put in it.
+TEST(KeepMetadata, LeavesNoThumbnailDirectory)
+{
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::vector<std::uint8_t> cameraExif = CameraExif(1, 61, 37, bigEndian);
+        // As read from the camera: IFD1 holds the thumbnail's description
+        // besides its offset and length, which libexif takes as the thumbnail.
+        ASSERT_NE(NextAfterIfd0(cameraExif), 0u);
+        const Exif read = ReadExif(WithSegments(EncodeFixture({61, 37}), {{kApp1, cameraExif}}));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(NumberIn(read.get(), EXIF_IFD_1, EXIF_TAG_COMPRESSION), 6);
+        EXPECT_EQ(NumberIn(read.get(), EXIF_IFD_1, EXIF_TAG_RESOLUTION_UNIT), 2);
+        EXPECT_NE(exif_content_get_entry(read->ifd[EXIF_IFD_1], EXIF_TAG_X_RESOLUTION), nullptr);
+        EXPECT_NE(exif_content_get_entry(read->ifd[EXIF_IFD_1], EXIF_TAG_Y_RESOLUTION), nullptr);
+        EXPECT_GT(read->size, 0u) << "the thumbnail";
+
+        ResizeOptions options;
+        options.size = 17;
+        options.metadata = MetadataMode::All;
+        const Resized written = ResizeBytes(WithSegments(EncodeFixture({61, 37}), {{kApp1, cameraExif}}), options);
+        const auto exifs = SegmentsWithMarker(written.bytes, kApp1);
+        ASSERT_EQ(exifs.size(), 1u);
+        EXPECT_EQ(NextAfterIfd0(exifs[0].data), 0u) << "IFD0 is the last directory";
+        const Exif kept = ReadExif(written.bytes, true);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(TextIn(kept.get(), EXIF_IFD_0, EXIF_TAG_MAKE), "Kestrel");
+        EXPECT_EQ(kept->ifd[EXIF_IFD_1]->count, 0u);
+        EXPECT_EQ(kept->size, 0u);
+    }
+}
+
 // "http://ns.adobe.com/xmp/extension/\0", the GUID, the full length and the
 // offset, then that piece of the packet.
 JpegSegment ExtendedXmpPiece(const std::string& packet, std::size_t offset, std::size_t length)
@@ -537,6 +586,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CmykSource,
                                            CmykCase{"Ycck", JpegFixture::Kind::Ycck, false},
                                            CmykCase{"YcckWithProfile", JpegFixture::Kind::Ycck, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Everything the output's information is made from comes from one reading of
+// the file.
+TEST(PhotoInformation, IsReadOnceWithAllTheOutputNeeds)
+{
+    const std::vector<std::uint8_t> profile = testkit::WideRgbProfile();
+    const JpegSegment rated = Xmp("<x:xmpmeta><xmp:Rating>4</xmp:Rating></x:xmpmeta>");
+    const JpegSegment comment{kCom, {'q', 'u', 'a', 'y'}};
+    std::vector<JpegSegment> segments = testkit::IccSegments(profile, 500);
+    segments.insert(segments.begin(), {{kCom, {'f', 'i', 'r', 's', 't'}}, {kApp1, CameraExif(6, 45, 23)}, rated});
+    segments.push_back(comment);
+    JpegImageFile file;
+    file.LoadFromMemory(WithSegments(EncodeFixture({45, 23}), segments));
+
+    const PhotoInfo info = ReadPhotoInfo(file);
+    EXPECT_EQ(info.orientation, 6);
+    EXPECT_FALSE(info.cmyk);
+    EXPECT_EQ(info.iccProfile, profile);
+    EXPECT_FALSE(info.iccProfileBroken);
+    ASSERT_TRUE(info.exif);
+    EXPECT_EQ(TextIn(info.exif.get(), EXIF_IFD_0, EXIF_TAG_MAKE), "Kestrel");
+    EXPECT_EQ(NumberIn(info.exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION), 45);
+    EXPECT_EQ(info.xmpAndComments, (std::vector<JpegSegment>{segments[0], rated, comment}));
+}
+
+TEST(PhotoInformation, AFileWithoutAnyIsPlain)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(EncodeFixture({45, 23, JpegFixture::Kind::Cmyk}));
+    const PhotoInfo info = ReadPhotoInfo(file);
+    EXPECT_EQ(info.orientation, 1);
+    EXPECT_TRUE(info.cmyk);
+    EXPECT_TRUE(info.iccProfile.empty());
+    EXPECT_FALSE(info.exif);
+    EXPECT_TRUE(info.xmpAndComments.empty());
+}
 
 // The fuzzing harness's check, which reads, turns and writes the photo
 // information with options picked by the input's length, holds for the

@@ -49,6 +49,14 @@ std::vector<std::uint8_t> LongValue(std::uint32_t value, bool bigEndian)
     return out;
 }
 
+std::vector<std::uint8_t> RationalValue(std::uint32_t numerator, std::uint32_t denominator, bool bigEndian)
+{
+    std::vector<std::uint8_t> out(8);
+    Put(out, 0, numerator, 4, bigEndian);
+    Put(out, 4, denominator, 4, bigEndian);
+    return out;
+}
+
 std::vector<std::uint8_t> AsciiValue(const char* text) { return {text, text + std::strlen(text) + 1}; }
 
 std::vector<std::uint8_t> ExifData(const std::vector<TiffIfd>& ifds, const std::vector<std::uint8_t>& blob,
@@ -115,6 +123,10 @@ std::vector<std::uint8_t> CameraExif(int orientation, int width, int height, boo
     gps.entries.push_back({0x0000, 1, 4, {2, 3, 0, 0}});
     gps.entries.push_back({0x0001, 2, 2, AsciiValue("N")});
     TiffIfd ifd1;
+    ifd1.entries.push_back({0x0103, 3, 1, ShortValue(6, bigEndian)});
+    ifd1.entries.push_back({0x011A, 5, 1, RationalValue(72, 1, bigEndian)});
+    ifd1.entries.push_back({0x011B, 5, 1, RationalValue(72, 1, bigEndian)});
+    ifd1.entries.push_back({0x0128, 3, 1, ShortValue(2, bigEndian)});
     ifd1.entries.push_back({0x0201, 4, 1, {}, -1, true});
     ifd1.entries.push_back({0x0202, 4, 1, LongValue(std::uint32_t(thumbnail.size()), bigEndian)});
     return ExifData({ifd0, exifIfd, gps, ifd1}, thumbnail, bigEndian);

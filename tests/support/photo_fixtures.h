@@ -13,7 +13,7 @@ namespace kestrova::testkit {
 // order); `pointsTo` >= 0 makes it a LONG offset to that directory instead.
 struct TiffEntry {
     std::uint16_t tag;
-    std::uint16_t type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG
+    std::uint16_t type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG, 5 RATIONAL
     std::uint32_t count;
     std::vector<std::uint8_t> data;
     int pointsTo = -1;
@@ -29,14 +29,16 @@ struct TiffIfd {
 std::vector<std::uint8_t> ExifData(const std::vector<TiffIfd>& ifds, const std::vector<std::uint8_t>& blob = {},
                                    bool bigEndian = false);
 
-// The values of a SHORT, a LONG and an ASCII entry in that byte order.
+// The values of a SHORT, a LONG, a RATIONAL and an ASCII entry in that byte order.
 std::vector<std::uint8_t> ShortValue(std::uint16_t value, bool bigEndian = false);
 std::vector<std::uint8_t> LongValue(std::uint32_t value, bool bigEndian = false);
+std::vector<std::uint8_t> RationalValue(std::uint32_t numerator, std::uint32_t denominator, bool bigEndian = false);
 std::vector<std::uint8_t> AsciiValue(const char* text);
 
 // A camera's EXIF: the orientation (left out when 0), the camera's make,
 // the stored pixel dimensions and date in the Exif IFD, a GPS position in the
-// GPS IFD, and an 8 x 8 thumbnail in IFD1.
+// GPS IFD, and an 8 x 8 thumbnail in IFD1, described as cameras do: its
+// compression (JPEG), resolution (72 dpi), offset and length.
 std::vector<std::uint8_t> CameraExif(int orientation, int width, int height, bool bigEndian = false);
 
 // `profile` split over APP2 segments of at most `pieceSize` profile bytes, the
