@@ -1,6 +1,8 @@
 #include "engine/errors.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "support/fixtures.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +70,19 @@ TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
     testkit::TempDir dir;
     testkit::WriteBytes(dir.file("empty.jpg"), {});
     JpegImageFile file;
-    file.Load(dir.file("empty.jpg"));
+    file.LoadFromMemory(ReadJpegFile(dir.file("empty.jpg")));
     EXPECT_EQ(file.Width(), 0);
     EXPECT_EQ(file.Height(), 0);
-    EXPECT_EQ(MessageOf([&] { file.Decode(); }), "JPEG error #42");
+    EXPECT_EQ(MessageOf([&] { testkit::DecodeWholeImage(file); }), "JPEG error #42");
 }
 
 TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
 {
     testkit::TempDir dir;
     JpegImageFile file;
-    EXPECT_EQ(MessageOf([&] { file.Load(dir.file("gone.jpg")); }),
+    EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(dir.file("gone.jpg"))); }),
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
-    EXPECT_EQ(MessageOf([&] { file.Load(dir.path().string()); }),
+    EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(dir.path().string())); }),
               "Cannot open file \"" + dir.path().string() + "\". Is a directory");
 }
 
@@ -112,7 +114,7 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     const std::int64_t peakBefore = PeakResidentBytes();
     for (const auto& c : cases) {
         JpegImageFile file;
-        EXPECT_EQ(MessageOf([&] { file.Load(c.path); }), c.message);
+        EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(c.path)); }), c.message);
     }
     EXPECT_LT(PeakResidentBytes() - peakBefore, std::int64_t(64) << 20) << "the files were read whole";
 
@@ -122,7 +124,7 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     ASSERT_GT(photo.size(), 3u * 65536);
     testkit::WriteBytes(dir.file("photo.jpg"), photo);
     JpegImageFile file;
-    file.Load(dir.file("photo.jpg"));
+    file.LoadFromMemory(ReadJpegFile(dir.file("photo.jpg")));
     const auto decoder = file.StartDecode();
     decoder->finish();
     EXPECT_EQ(decoder->warnings(), 0);
@@ -165,7 +167,7 @@ TEST(JpegImageFile, DecodesAsLibjpegWithTheFloatDctAndBlockSmoothing)
         SCOPED_TRACE(c.what);
         JpegImageFile file;
         file.LoadFromMemory(c.bytes);
-        const Image24 decoded = std::get<Image24>(file.Decode());
+        const Image24 decoded = std::get<Image24>(testkit::DecodeWholeImage(file));
         EXPECT_TRUE(same(decoded, testkit::ReferenceDecode(c.bytes)));
         EXPECT_FALSE(same(decoded, testkit::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
         if (c.smoothingShows) {
@@ -178,7 +180,7 @@ TEST(JpegImageFile, GreyscaleDecodesToAtMost236GreyLevels)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({256, 64, JpegFixture::Kind::Greyscale}));
-    const DecodedImage decoded = file.Decode();
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     ASSERT_TRUE(std::holds_alternative<PaletteImage>(decoded));
     const auto& palette = std::get<PaletteImage>(decoded);
     EXPECT_LE(palette.palette.size(), 236u);
@@ -198,8 +200,8 @@ TEST(JpegImageFile, LowColourScreenQuantisesColourFilesToAPalette)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({64, 48}));
-    EXPECT_TRUE(std::holds_alternative<Image24>(file.Decode(false)));
-    const DecodedImage quantised = file.Decode(true);
+    EXPECT_TRUE(std::holds_alternative<Image24>(testkit::DecodeWholeImage(file, false)));
+    const testkit::DecodedImage quantised = testkit::DecodeWholeImage(file, true);
     ASSERT_TRUE(std::holds_alternative<PaletteImage>(quantised));
     EXPECT_LE(std::get<PaletteImage>(quantised).palette.size(), 236u);
 }
@@ -213,7 +215,8 @@ TEST(JpegImageFile, ProgressiveDecodesLikeBaseline)
     JpegImageFile progressive;
     progressive.LoadFromMemory(EncodeFixture(fixture));
     // Same coefficients, same decoder settings: the same pixels.
-    EXPECT_TRUE(std::get<Image24>(baseline.Decode()) == std::get<Image24>(progressive.Decode()));
+    EXPECT_TRUE(std::get<Image24>(testkit::DecodeWholeImage(baseline)) ==
+                std::get<Image24>(testkit::DecodeWholeImage(progressive)));
 }
 
 TEST(JpegImageFile, CutInsideTheDataStillDecodes)
@@ -221,7 +224,7 @@ TEST(JpegImageFile, CutInsideTheDataStillDecodes)
     const auto jpeg = EncodeFixture({64, 64});
     JpegImageFile file;
     file.LoadFromMemory({jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3)});
-    const DecodedImage decoded = file.Decode();
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     EXPECT_EQ(std::get<Image24>(decoded).height(), 64);
 }
 
@@ -390,7 +393,7 @@ TEST(JpegImageFile, RefusesProgressiveFilesWithTooManyScans)
     for (const Case& c : cases) {
         JpegImageFile file;
         file.LoadFromMemory(withScans(c.scans));
-        EXPECT_EQ(MessageOf([&] { file.Decode(); }), c.message) << c.scans << " scans";
+        EXPECT_EQ(MessageOf([&] { testkit::DecodeWholeImage(file); }), c.message) << c.scans << " scans";
     }
 }
 
@@ -398,7 +401,7 @@ TEST(JpegImageFile, OnePixelHighDecodes)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({29, 1}));
-    const Image24 image = std::get<Image24>(file.Decode());
+    const Image24 image = std::get<Image24>(testkit::DecodeWholeImage(file));
     EXPECT_EQ(image.width(), 29);
     EXPECT_EQ(image.height(), 1);
 }
@@ -415,7 +418,7 @@ TEST(JpegImageFile, DecodesColourInBlueGreenRedOrder)
         }
     JpegImageFile file;
     file.LoadFromMemory(JpegImageFile::EncodeToMemory(red, 100));
-    const Image24 decoded = std::get<Image24>(file.Decode());
+    const Image24 decoded = std::get<Image24>(testkit::DecodeWholeImage(file));
     const std::uint8_t* p = decoded.row(8) + 8 * 3;
     EXPECT_LT(p[0], 10);
     EXPECT_LT(p[1], 10);
