@@ -2,6 +2,7 @@
 #include "engine/jpegfile.h"
 #include "engine/jpegreader.h"
 #include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 #include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(JpegImageFile, ReportsCodecErrorsByTheirCode)
     }
 }
 
-TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
+TEST(ReadJpegFile, AnEmptyFileLoadsButDoesNotDecode)
 {
     testkit::TempDir dir;
     testkit::WriteBytes(dir.file("empty.jpg"), {});
@@ -76,7 +77,7 @@ TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
     EXPECT_EQ(MessageOf([&] { testkit::DecodeWholeImage(file); }), "JPEG error #42");
 }
 
-TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
+TEST(ReadJpegFile, MissingFileAndFolderCannotBeOpened)
 {
     testkit::TempDir dir;
     JpegImageFile file;
@@ -89,7 +90,7 @@ TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
 // A file that is not a regular file could block the read for ever (a FIFO
 // without a writer) or never end (a device); a regular one is read only as far
 // as it can be a JPEG.
-TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
+TEST(ReadJpegFile, ReadsOnlyWhatCanBeAJpeg)
 {
     testkit::TempDir dir;
     const std::string fifo = dir.file("fifo.jpg");
@@ -129,6 +130,38 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     decoder->finish();
     EXPECT_EQ(decoder->warnings(), 0);
     EXPECT_EQ(decoder->firstWarning(), "");
+}
+
+// The image list reads a file's header from disk a block at a time, the codec
+// from the whole file in memory: both read the same, also a header that spans
+// many blocks, and a header cut short fails with the same message.
+TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> comment(60000, 'c');
+    const std::vector<std::uint8_t> files[] = {
+        EncodeFixture({227, 149}), EncodeFixture({101, 13, JpegFixture::Kind::Greyscale, true, 50}),
+        testkit::WithSegments(EncodeFixture({31, 7, JpegFixture::Kind::Colour, true}),
+                              {{0xFE, comment}, {0xFE, comment}}), // two COM segments
+    };
+    for (const auto& bytes : files) {
+        const std::string path = dir.file("photo.jpg");
+        testkit::WriteBytes(path, bytes);
+        JpegImageFile file;
+        file.LoadFromMemory(bytes);
+        const JpegHeader header = ReadJpegHeader(path);
+        EXPECT_EQ(header.width, file.Width());
+        EXPECT_EQ(header.height, file.Height());
+        EXPECT_EQ(header.greyscale, file.Greyscale());
+        EXPECT_EQ(header.progressive, file.Progressive());
+        EXPECT_EQ(header.bytes, bytes.size());
+
+        const std::vector<std::uint8_t> cut = CutBefore(bytes, 0xDA); // before the first scan's header
+        testkit::WriteBytes(path, cut);
+        const std::string message = MessageOf([&] { file.LoadFromMemory(cut); });
+        EXPECT_NE(message, "(no error)");
+        EXPECT_EQ(MessageOf([&] { ReadJpegHeader(path); }), message) << file.Width() << "x" << file.Height();
+    }
 }
 
 // The program decodes with the float DCT and block smoothing on, as plain

@@ -17,6 +17,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::DecodedImage;
+using testkit::DecodeWholeImage;
 using testkit::EncodeFixture;
 using testkit::JpegFixture;
 using testkit::ReadBytes;
@@ -72,7 +74,7 @@ template <class Use> void WithWholeDecode(const JpegImageFile& file, int size, b
 {
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
     const DecodeSettings settings = LanczosDecodeSettings(file, target, lowColourScreen);
-    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file, settings);
+    const DecodedImage decoded = DecodeWholeImage(file, settings);
     const DecodedExtent extent{file.Width(), file.Height(), settings.scaleDenominator};
     use(decoded, extent, target);
 }
@@ -82,7 +84,7 @@ Image24 WholeImageLanczos(const JpegImageFile& file, int size, bool lowColourScr
 {
     Image24 result;
     WithWholeDecode(file, size, lowColourScreen,
-                    [&](const testkit::DecodedImage& decoded, const DecodedExtent& extent, TargetSize target) {
+                    [&](const DecodedImage& decoded, const DecodedExtent& extent, TargetSize target) {
                         result = Image24(target.width, target.height);
                         std::visit([&](const auto& source) { ResampleLanczos(source, extent, result); }, decoded);
                     });
@@ -190,7 +192,7 @@ TEST(Lanczos, TheDecodeShrinksByTheChosenDenominator)
             LanczosDecodeSettings(file, TargetSizeFor(file.Width(), file.Height(), c.size), false);
         EXPECT_EQ(settings.scaleDenominator, c.denominator) << c.size;
         EXPECT_TRUE(settings.integerDct);
-        const Image24 decoded = std::get<Image24>(testkit::DecodeWholeImage(file, settings));
+        const Image24 decoded = std::get<Image24>(DecodeWholeImage(file, settings));
         EXPECT_EQ(decoded.width(), (997 + c.denominator - 1) / c.denominator) << c.size;
         EXPECT_EQ(decoded.height(), (613 + c.denominator - 1) / c.denominator) << c.size;
     }
@@ -227,7 +229,7 @@ TEST(Lanczos, AUniformPictureStaysUniformAtEveryDenominator)
     // scaled inverse DCT decodes flat too.
     const Image24 flat = Filled(997, 613, [](int, int, int c) { return static_cast<std::uint8_t>(40 + 70 * c); });
     const JpegImageFile file = Loaded(JpegImageFile::EncodeToMemory(flat, 90));
-    const Image24 whole = std::get<Image24>(testkit::DecodeWholeImage(file));
+    const Image24 whole = std::get<Image24>(DecodeWholeImage(file));
     const std::uint8_t* decoded = whole.row(0);
     for (const int size : {1, 30, 75, 150, 400, 613, 1000}) {
         const Image24 resized = DecodeResized(file, size, false, ResampleFilter::Lanczos);
@@ -247,15 +249,15 @@ TEST(Lanczos, EqualsAPlainDoublePrecisionReferenceWithinOneLevel)
     const JpegImageFile smooth = Loaded(EncodeFixture({173, 101}));
     for (const JpegImageFile* file : {&sharp, &smooth})
         for (const int size : {3, 11, 17, 40, 70, 139, 160}) {
-            WithWholeDecode(*file, size, false,
-                            [&](const testkit::DecodedImage& decoded, const DecodedExtent& extent, TargetSize target) {
-                                const Image24 expected = ReferenceLanczos(
-                                    std::get<Image24>(decoded), double(extent.fileWidth) / extent.denominator,
-                                    double(extent.fileHeight) / extent.denominator, target.width, target.height);
-                                const Image24 resized = DecodeResized(*file, size, false, ResampleFilter::Lanczos);
-                                EXPECT_LE(LargestDifference(resized, expected), 1)
-                                    << file->Width() << "x" << file->Height() << " at size " << size;
-                            });
+            WithWholeDecode(
+                *file, size, false, [&](const DecodedImage& decoded, const DecodedExtent& extent, TargetSize target) {
+                    const Image24 expected =
+                        ReferenceLanczos(std::get<Image24>(decoded), double(extent.fileWidth) / extent.denominator,
+                                         double(extent.fileHeight) / extent.denominator, target.width, target.height);
+                    const Image24 resized = DecodeResized(*file, size, false, ResampleFilter::Lanczos);
+                    EXPECT_LE(LargestDifference(resized, expected), 1)
+                        << file->Width() << "x" << file->Height() << " at size " << size;
+                });
         }
 }
 
@@ -334,7 +336,7 @@ TEST(ResizeImageFile, LanczosLeavesATenthOfTheBilinearAliasEnergyOnAZonePlate)
             JpegImageFile written;
             written.LoadFromMemory(ReadJpegFile(result.written));
             energy[filter == ResampleFilter::Lanczos] =
-                AliasEnergy(std::get<Image24>(testkit::DecodeWholeImage(written)), 640, 480);
+                AliasEnergy(std::get<Image24>(DecodeWholeImage(written)), 640, 480);
         }
         EXPECT_LE(energy[1] * 10, energy[0])
             << "size " << size << ": bilinear " << energy[0] << ", lanczos " << energy[1];
