@@ -7,9 +7,11 @@
 #include "engine/filewrite.h"
 #include "engine/image24.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/lanczos.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
+#include "support/wholeimage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -200,7 +202,7 @@ BENCHMARK(BM_ResampleLanczos)->Apply(LanczosSizes);
 void BM_Decode(benchmark::State& state)
 {
     JpegImageFile file;
-    file.Load(SamplePath(kPhotos[state.range(0)]));
+    file.LoadFromMemory(ReadJpegFile(SamplePath(kPhotos[state.range(0)])));
     for (auto _ : state)
         DecodeRowsOnly(file);
     state.SetLabel(kPhotos[state.range(0)]);
@@ -213,9 +215,9 @@ BENCHMARK(BM_Decode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 void BM_DecodeWholeImage(benchmark::State& state)
 {
     JpegImageFile file;
-    file.Load(SamplePath(kPhotos[state.range(0)]));
+    file.LoadFromMemory(ReadJpegFile(SamplePath(kPhotos[state.range(0)])));
     for (auto _ : state)
-        benchmark::DoNotOptimize(file.Decode());
+        benchmark::DoNotOptimize(testkit::DecodeWholeImage(file));
     state.SetLabel(kPhotos[state.range(0)]);
 }
 BENCHMARK(BM_DecodeWholeImage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
@@ -224,7 +226,7 @@ BENCHMARK(BM_DecodeWholeImage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 void BM_EncodeTarget(benchmark::State& state)
 {
     JpegImageFile file;
-    file.Load(SamplePath(kPhotos[state.range(0)]));
+    file.LoadFromMemory(ReadJpegFile(SamplePath(kPhotos[state.range(0)])));
     const TargetSize size = TargetSizeFor(file.Width(), file.Height(), 400);
     const Image24 target = Pattern(size.width, size.height);
     for (auto _ : state)
@@ -357,7 +359,7 @@ void BM_ResizeOverhead(benchmark::State& state)
     const PhotoCopy photo(kPhotos[state.range(0)]);
     const ResizeOptions options;
     JpegImageFile file;
-    file.Load(photo.path());
+    file.LoadFromMemory(ReadJpegFile(photo.path()));
     const TargetSize size = TargetSizeFor(file.Width(), file.Height(), options.size);
     const Image24 target = Pattern(size.width, size.height);
 

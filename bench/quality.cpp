@@ -12,8 +12,11 @@
 //       flat grey, and what is there was aliased down from finer rings
 //
 // Pictures are JPEG files or binary PPM (P6) files, as ImageMagick writes them.
+#include "engine/filewrite.h"
 #include "engine/image24.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
+#include "support/wholeimage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -75,8 +78,8 @@ Luma Read(const std::string& path)
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0)
         return ReadPpm(path);
     JpegImageFile file;
-    file.Load(path);
-    const DecodedImage decoded = file.Decode();
+    file.LoadFromMemory(ReadJpegFile(path));
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     if (const auto* image = std::get_if<Image24>(&decoded))
         return FromBgr(*image);
     return FromBgr(ToImage24(std::get<PaletteImage>(decoded)));
@@ -137,7 +140,7 @@ void WriteZonePlate(int width, int height, const std::string& path)
             for (int c = 0; c < 3; ++c)
                 image.row(y)[x * 3 + c] = v;
         }
-    JpegImageFile::Encode(image, 100, path);
+    ReplaceFileContents(path, JpegImageFile::EncodeToMemory(image, 100));
 }
 
 double AliasRms(const Luma& resized, int sourceWidth, int sourceHeight)

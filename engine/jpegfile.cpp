@@ -2,7 +2,6 @@
 
 #include "cmyk.h"
 #include "errors.h"
-#include "filewrite.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -11,10 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include <cerrno>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 static_assert(JPEG_LIB_VERSION == 62, "Kestrova's output is defined for libjpeg API version 62");
@@ -387,24 +384,21 @@ int CountScans(const std::vector<std::uint8_t>& data, int limit)
     return scans;
 }
 
-// A source manager that reads a file descriptor a block at a time; the header
-// reader asks for no more blocks than the header spans.
-struct DescriptorSource {
+// A source manager that takes a stream's bytes a block at a time from a
+// JpegByteSource; the header reader asks for no more blocks than the header spans.
+struct StreamSource {
     jpeg_source_mgr pub;
-    int fd;
+    JpegByteSource bytes;
     JOCTET buffer[4096];
 };
 
-void InitDescriptorSource(j_decompress_ptr) {}
+void InitStreamSource(j_decompress_ptr) {}
 
-boolean FillDescriptorSource(j_decompress_ptr info)
+boolean FillStreamSource(j_decompress_ptr info)
 {
-    auto* source = reinterpret_cast<DescriptorSource*>(info->src);
-    ssize_t got;
-    do
-        got = ::read(source->fd, source->buffer, sizeof source->buffer);
-    while (got < 0 && errno == EINTR);
-    if (got <= 0) {
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    std::size_t got = source->bytes.read(source->bytes.context, source->buffer, sizeof source->buffer);
+    if (got == 0) {
         // As libjpeg's own file source does at the end: a fake end-of-image
         // marker, so a cut header fails with the codec's own error.
         WARNMS(info, JWRN_JPEG_EOF);
@@ -413,65 +407,55 @@ boolean FillDescriptorSource(j_decompress_ptr info)
         got = 2;
     }
     source->pub.next_input_byte = source->buffer;
-    source->pub.bytes_in_buffer = std::size_t(got);
+    source->pub.bytes_in_buffer = got;
     return TRUE;
 }
 
-void SkipDescriptorSource(j_decompress_ptr info, long count)
+void SkipStreamSource(j_decompress_ptr info, long count)
 {
     if (count <= 0)
         return;
-    auto* source = reinterpret_cast<DescriptorSource*>(info->src);
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
     while (count > long(source->pub.bytes_in_buffer)) {
         count -= long(source->pub.bytes_in_buffer);
-        FillDescriptorSource(info);
+        FillStreamSource(info);
     }
     source->pub.next_input_byte += count;
     source->pub.bytes_in_buffer -= std::size_t(count);
 }
 
-void TermDescriptorSource(j_decompress_ptr) {}
+void TermStreamSource(j_decompress_ptr) {}
 
 } // namespace
 
-JpegHeader ReadJpegHeader(const std::string& path)
+JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
 {
-    const OpenedFile file = OpenRegularFile(path);
-    if (file.size == 0)
-        return {};
-
     JpegRowDecoder::State state;
-    DescriptorSource source{};
-    source.fd = file.descriptor.get();
-    source.pub.init_source = InitDescriptorSource;
-    source.pub.fill_input_buffer = FillDescriptorSource;
-    source.pub.skip_input_data = SkipDescriptorSource;
+    StreamSource source{};
+    source.bytes = bytes;
+    source.pub.init_source = InitStreamSource;
+    source.pub.fill_input_buffer = FillStreamSource;
+    source.pub.skip_input_data = SkipStreamSource;
     source.pub.resync_to_restart = jpeg_resync_to_restart;
-    source.pub.term_source = TermDescriptorSource;
+    source.pub.term_source = TermStreamSource;
     jpeg_decompress_struct* decompress = &state.info;
     Guarded(state.errors, [decompress, &source] {
         decompress->src = &source.pub;
         jpeg_read_header(decompress, TRUE);
     });
-    return {static_cast<int>(decompress->image_width), static_cast<int>(decompress->image_height),
-            decompress->jpeg_color_space == JCS_GRAYSCALE, jpeg_has_multiple_scans(decompress) != 0, file.size};
+    JpegHeader header;
+    header.width = static_cast<int>(decompress->image_width);
+    header.height = static_cast<int>(decompress->image_height);
+    header.greyscale = decompress->jpeg_color_space == JCS_GRAYSCALE;
+    header.progressive = jpeg_has_multiple_scans(decompress) != 0;
+    return header;
 }
 
 std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
 
-void JpegImageFile::Load(const std::string& path)
-{
-    // The start-of-image marker: anything else is refused by the codec from its
-    // first two bytes.
-    FileIdentity identity;
-    LoadFromMemory(ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", &identity));
-    identity_ = identity;
-}
-
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {
     data_ = std::move(data);
-    identity_ = {};
     width_ = height_ = 0;
     greyscale_ = progressive_ = cmyk_ = adobeInverted_ = false;
     segments_.clear();
@@ -548,33 +532,6 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
     return decoder;
 }
 
-DecodedImage JpegImageFile::Decode(bool quantizeForLowColourScreen) const
-{
-    DecodeSettings settings;
-    settings.quantizeForLowColourScreen = quantizeForLowColourScreen;
-    return Decode(settings);
-}
-
-DecodedImage JpegImageFile::Decode(const DecodeSettings& settings) const
-{
-    const auto decoder = StartDecode(settings);
-    DecodedImage result;
-    if (decoder->indexed()) {
-        PaletteImage image(decoder->width(), decoder->height());
-        image.palette = decoder->palette();
-        for (int y = 0; y < image.height; ++y)
-            decoder->readRow(image.row(y));
-        result = std::move(image);
-    } else {
-        Image24 image(decoder->width(), decoder->height());
-        for (int y = 0; y < image.height(); ++y)
-            decoder->readRow(image.row(y));
-        result = std::move(image);
-    }
-    decoder->finish();
-    return result;
-}
-
 std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras)
 {
     Compressor compressor;
@@ -625,12 +582,6 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
 
     const std::size_t size = compressor.dest.capacity - compressor.dest.pub.free_in_buffer;
     return std::vector<std::uint8_t>(compressor.dest.buffer, compressor.dest.buffer + size);
-}
-
-void JpegImageFile::Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras,
-                           const ReplaceCondition& condition)
-{
-    ReplaceFileContents(path, EncodeToMemory(image, quality, extras), condition);
 }
 
 } // namespace kestrova

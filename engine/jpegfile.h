@@ -1,12 +1,11 @@
 #pragma once
 
-#include "fileidentity.h"
 #include "image24.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace kestrova {
@@ -28,10 +27,6 @@ struct JpegExtras {
     std::vector<std::uint8_t> iccProfile;
 };
 
-// What Decode() gives: 24 bits for colour files, a palette image for greyscale
-// files and for any file decoded for a screen of 8 bits per pixel or fewer.
-using DecodedImage = std::variant<Image24, PaletteImage>;
-
 // What a JPEG file's header tells without decoding any pixels.
 struct JpegHeader {
     int width = 0;
@@ -41,11 +36,19 @@ struct JpegHeader {
     std::uint64_t bytes = 0; // the file's size
 };
 
-// Reads the header of the JPEG file at `path` and nothing after it, so adding a
-// large photo from a slow disk costs a few kilobytes. An empty file gives width
-// and height 0, as JpegImageFile::Load does. Throws Error "Cannot open file ..."
-// or JpegError.
-JpegHeader ReadJpegHeader(const std::string& path);
+// Where the header reader takes a stream's bytes from, a block at a time:
+// `read` puts up to `capacity` bytes into `buffer` and says how many, 0 at the
+// end of the stream or on a read error. It is called from inside the codec, so
+// it must not throw.
+struct JpegByteSource {
+    std::size_t (*read)(void* context, std::uint8_t* buffer, std::size_t capacity) noexcept;
+    void* context;
+};
+
+// Reads a JPEG stream's header from `source` and nothing after it, so a large
+// photo on a slow disk costs a few kilobytes. `bytes` is left 0. A stream cut
+// short in its header fails with the codec's own error. Throws JpegError.
+JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
 
 // Decodes a JPEG held in memory one row at a time, top to bottom. Created by
 // JpegImageFile::StartDecode; the data must outlive it.
@@ -83,7 +86,7 @@ public:
 
 private:
     friend class JpegImageFile;
-    friend JpegHeader ReadJpegHeader(const std::string& path);
+    friend JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
     struct State;
     explicit JpegRowDecoder(std::unique_ptr<State> state);
     void noteFill(const std::uint8_t* row);
@@ -115,24 +118,21 @@ struct DecodeSettings {
 // picture again, and an empty one takes a dozen bytes. A photo has about ten.
 constexpr int kMaxJpegScans = 500;
 
-// The largest file JpegImageFile::Load reads: the file is held in memory beside
+// The largest file the codec is given to read: the file is held in memory beside
 // the decoder's whole-image buffers, which work within the same limit (2 GiB, or
 // half the physical memory when that is less).
 std::uint64_t MaxJpegFileBytes();
 
-// The program's layer over libjpeg: the header without decoding, the whole
-// decode, and the encode, with the codec settings that fix the output bytes.
+// The program's layer over libjpeg, on memory alone: a JPEG file's bytes in,
+// its header at once and then its pixels row by row; pixels in, the encoded
+// bytes out. Reading and writing files is left to the callers (see
+// jpegreader.h and WriteJpegFile), with the codec settings that fix the output
+// bytes kept here.
 class JpegImageFile {
 public:
-    // Reads the whole file and its header. An empty file is accepted with width
-    // and height 0. Throws Error "Cannot open file ..." or JpegError. Only the
-    // first bytes of a file that does not start like a JPEG are read, and a file
-    // larger than MaxJpegFileBytes() fails at once.
-    void Load(const std::string& path);
-    // Takes the file's bytes from memory instead, as Load does after reading.
+    // Takes a JPEG file's bytes and reads their header. No bytes are accepted,
+    // as an empty file, with width and height 0. Throws JpegError.
     void LoadFromMemory(std::vector<std::uint8_t> data);
-    // The file Load read, as it was when opened; all zero after LoadFromMemory.
-    const FileIdentity& Identity() const { return identity_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -148,25 +148,19 @@ public:
     // True when the file has pieces of an ICC profile that do not fit together.
     bool IccProfileBroken() const { return iccProfileBroken_; }
 
-    // Decodes the whole image. `quantizeForLowColourScreen` is the flag for a
-    // screen of 8 bits per pixel or fewer: colour files then become palette images too.
-    DecodedImage Decode(bool quantizeForLowColourScreen = false) const;
-    DecodedImage Decode(const DecodeSettings& settings) const;
-    // The same decode, handed out row by row. CMYK and YCCK files always give
-    // 24 bits.
+    // Decodes the image row by row: 24 bits for colour files, palette indices
+    // for greyscale files and for any file decoded for a screen of 8 bits per
+    // pixel or fewer (`quantizeForLowColourScreen`). CMYK and YCCK files always
+    // give 24 bits.
     std::unique_ptr<JpegRowDecoder> StartDecode(bool quantizeForLowColourScreen = false) const;
     std::unique_ptr<JpegRowDecoder> StartDecode(const DecodeSettings& settings) const;
 
     // Encodes `image` as a baseline JPEG at `quality`, with `extras` after the
-    // JFIF header, and writes it over `path` as ReplaceFileContents does.
-    static void Encode(const Image24& image, int quality, const std::string& path, const JpegExtras& extras = {},
-                       const ReplaceCondition& condition = {});
-    // The encoding alone.
+    // JFIF header; the result's size is the file's byte count.
     static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras = {});
 
 private:
     std::vector<std::uint8_t> data_;
-    FileIdentity identity_;
     int width_ = 0;
     int height_ = 0;
     bool greyscale_ = false;

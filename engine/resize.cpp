@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "filewrite.h"
 #include "jpegfile.h"
+#include "jpegreader.h"
 #include "lanczos.h"
 #include "photoinfo.h"
 #include "resample.h"
@@ -146,8 +147,9 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + job.options.suffix +
                         "\": that is the file's own name. The file was not changed");
 
+        FileIdentity fileRead;
         JpegImageFile file;
-        file.Load(job.source);
+        file.LoadFromMemory(ReadJpegFile(job.source, &fileRead));
         DecodeWarnings warnings;
         // A source that is to be replaced need not be decoded past its first
         // warning: it is not replaced then.
@@ -168,7 +170,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         // any other result never lands on it, whatever links lead there.
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
-        condition.fileRead = file.Identity();
+        condition.fileRead = fileRead;
         const std::uint64_t bytes =
             WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras, condition);
         return {file.Width(),           file.Height(), {target.width(), target.height()},

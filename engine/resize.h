@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileidentity.h"
 #include "image24.h"
 #include "jobs.h"
 #include "jpegfile.h"

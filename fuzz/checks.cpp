@@ -6,6 +6,7 @@
 #include "engine/photoinfo.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
+#include "support/wholeimage.h"
 
 #include <utility>
 #include <variant>
@@ -102,7 +103,7 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     Expect(ReadPhotoInfo(written).orientation == (options.upright ? 1 : orientation) ||
                options.metadata != MetadataMode::None,
            "the orientation reads back otherwise");
-    const DecodedImage back = written.Decode();
+    const testkit::DecodedImage back = testkit::DecodeWholeImage(written);
     Expect(std::holds_alternative<Image24>(back), "the encoded image does not decode to 24 bits");
 }
 
@@ -123,7 +124,7 @@ void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size
     const bool lowColourScreen = LowColourScreen(size);
     const Outcome streamed = OutcomeOf([&] { return DecodeResized(file, kTargetSize, lowColourScreen); });
     const Outcome whole = OutcomeOf([&] {
-        const DecodedImage decoded = file.Decode(lowColourScreen);
+        const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file, lowColourScreen);
         Image24 image(target.width, target.height);
         std::visit([&](const auto& source) { ResampleBilinear(source, image); }, decoded);
         return image;
@@ -134,7 +135,7 @@ void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size
         OutcomeOf([&] { return DecodeResized(file, kTargetSize, lowColourScreen, ResampleFilter::Lanczos); });
     const Outcome fineWhole = OutcomeOf([&] {
         const DecodeSettings settings = LanczosDecodeSettings(file, target, lowColourScreen);
-        const DecodedImage decoded = file.Decode(settings);
+        const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file, settings);
         Image24 image(target.width, target.height);
         const DecodedExtent extent{file.Width(), file.Height(), settings.scaleDenominator};
         std::visit([&](const auto& source) { ResampleLanczos(source, extent, image); }, decoded);

@@ -1,6 +1,6 @@
 #include "imagelistmodel.h"
 
-#include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/paths.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
@@ -179,7 +180,7 @@ TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
     testkit::TempDir dir;
     WriteBytes(dir.file("p.jpg"), EncodeFixture({251, 167}));
     JpegImageFile file;
-    file.Load(dir.file("p.jpg"));
+    file.LoadFromMemory(ReadJpegFile(dir.file("p.jpg")));
     const auto expected = [&](ResampleFilter filter) {
         return JpegImageFile::EncodeToMemory(DecodeResized(file, 30, false, filter), 80);
     };

@@ -4,6 +4,7 @@
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ Image24 DecodedPicture(const std::vector<std::uint8_t>& jpeg)
 {
     JpegImageFile file;
     file.LoadFromMemory(jpeg);
-    return std::get<Image24>(file.Decode());
+    return std::get<Image24>(testkit::DecodeWholeImage(file));
 }
 
 bool SameRow(const Image24& a, const Image24& b, int y)

@@ -1,6 +1,9 @@
 #include "engine/errors.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "support/fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 
@@ -63,31 +66,31 @@ TEST(JpegImageFile, ReportsCodecErrorsByTheirCode)
     }
 }
 
-TEST(JpegImageFile, EmptyFileLoadsButDoesNotDecode)
+TEST(ReadJpegFile, AnEmptyFileLoadsButDoesNotDecode)
 {
     testkit::TempDir dir;
     testkit::WriteBytes(dir.file("empty.jpg"), {});
     JpegImageFile file;
-    file.Load(dir.file("empty.jpg"));
+    file.LoadFromMemory(ReadJpegFile(dir.file("empty.jpg")));
     EXPECT_EQ(file.Width(), 0);
     EXPECT_EQ(file.Height(), 0);
-    EXPECT_EQ(MessageOf([&] { file.Decode(); }), "JPEG error #42");
+    EXPECT_EQ(MessageOf([&] { testkit::DecodeWholeImage(file); }), "JPEG error #42");
 }
 
-TEST(JpegImageFile, MissingFileAndFolderCannotBeOpened)
+TEST(ReadJpegFile, MissingFileAndFolderCannotBeOpened)
 {
     testkit::TempDir dir;
     JpegImageFile file;
-    EXPECT_EQ(MessageOf([&] { file.Load(dir.file("gone.jpg")); }),
+    EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(dir.file("gone.jpg"))); }),
               "Cannot open file \"" + dir.file("gone.jpg") + "\". No such file or directory");
-    EXPECT_EQ(MessageOf([&] { file.Load(dir.path().string()); }),
+    EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(dir.path().string())); }),
               "Cannot open file \"" + dir.path().string() + "\". Is a directory");
 }
 
 // A file that is not a regular file could block the read for ever (a FIFO
 // without a writer) or never end (a device); a regular one is read only as far
 // as it can be a JPEG.
-TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
+TEST(ReadJpegFile, ReadsOnlyWhatCanBeAJpeg)
 {
     testkit::TempDir dir;
     const std::string fifo = dir.file("fifo.jpg");
@@ -112,7 +115,7 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     const std::int64_t peakBefore = PeakResidentBytes();
     for (const auto& c : cases) {
         JpegImageFile file;
-        EXPECT_EQ(MessageOf([&] { file.Load(c.path); }), c.message);
+        EXPECT_EQ(MessageOf([&] { file.LoadFromMemory(ReadJpegFile(c.path)); }), c.message);
     }
     EXPECT_LT(PeakResidentBytes() - peakBefore, std::int64_t(64) << 20) << "the files were read whole";
 
@@ -122,11 +125,43 @@ TEST(JpegImageFile, LoadReadsOnlyWhatCanBeAJpeg)
     ASSERT_GT(photo.size(), 3u * 65536);
     testkit::WriteBytes(dir.file("photo.jpg"), photo);
     JpegImageFile file;
-    file.Load(dir.file("photo.jpg"));
+    file.LoadFromMemory(ReadJpegFile(dir.file("photo.jpg")));
     const auto decoder = file.StartDecode();
     decoder->finish();
     EXPECT_EQ(decoder->warnings(), 0);
     EXPECT_EQ(decoder->firstWarning(), "");
+}
+
+// The image list reads a file's header from disk a block at a time, the codec
+// from the whole file in memory: both read the same, also a header that spans
+// many blocks, and a header cut short fails with the same message.
+TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> comment(60000, 'c');
+    const std::vector<std::uint8_t> files[] = {
+        EncodeFixture({227, 149}), EncodeFixture({101, 13, JpegFixture::Kind::Greyscale, true, 50}),
+        testkit::WithSegments(EncodeFixture({31, 7, JpegFixture::Kind::Colour, true}),
+                              {{0xFE, comment}, {0xFE, comment}}), // two COM segments
+    };
+    for (const auto& bytes : files) {
+        const std::string path = dir.file("photo.jpg");
+        testkit::WriteBytes(path, bytes);
+        JpegImageFile file;
+        file.LoadFromMemory(bytes);
+        const JpegHeader header = ReadJpegHeader(path);
+        EXPECT_EQ(header.width, file.Width());
+        EXPECT_EQ(header.height, file.Height());
+        EXPECT_EQ(header.greyscale, file.Greyscale());
+        EXPECT_EQ(header.progressive, file.Progressive());
+        EXPECT_EQ(header.bytes, bytes.size());
+
+        const std::vector<std::uint8_t> cut = CutBefore(bytes, 0xDA); // before the first scan's header
+        testkit::WriteBytes(path, cut);
+        const std::string message = MessageOf([&] { file.LoadFromMemory(cut); });
+        EXPECT_NE(message, "(no error)");
+        EXPECT_EQ(MessageOf([&] { ReadJpegHeader(path); }), message) << file.Width() << "x" << file.Height();
+    }
 }
 
 // The program decodes with the float DCT and block smoothing on, as plain
@@ -165,7 +200,7 @@ TEST(JpegImageFile, DecodesAsLibjpegWithTheFloatDctAndBlockSmoothing)
         SCOPED_TRACE(c.what);
         JpegImageFile file;
         file.LoadFromMemory(c.bytes);
-        const Image24 decoded = std::get<Image24>(file.Decode());
+        const Image24 decoded = std::get<Image24>(testkit::DecodeWholeImage(file));
         EXPECT_TRUE(same(decoded, testkit::ReferenceDecode(c.bytes)));
         EXPECT_FALSE(same(decoded, testkit::ReferenceDecode(c.bytes, {false, true}))) << "the integer DCT";
         if (c.smoothingShows) {
@@ -178,7 +213,7 @@ TEST(JpegImageFile, GreyscaleDecodesToAtMost236GreyLevels)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({256, 64, JpegFixture::Kind::Greyscale}));
-    const DecodedImage decoded = file.Decode();
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     ASSERT_TRUE(std::holds_alternative<PaletteImage>(decoded));
     const auto& palette = std::get<PaletteImage>(decoded);
     EXPECT_LE(palette.palette.size(), 236u);
@@ -198,8 +233,8 @@ TEST(JpegImageFile, LowColourScreenQuantisesColourFilesToAPalette)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({64, 48}));
-    EXPECT_TRUE(std::holds_alternative<Image24>(file.Decode(false)));
-    const DecodedImage quantised = file.Decode(true);
+    EXPECT_TRUE(std::holds_alternative<Image24>(testkit::DecodeWholeImage(file, false)));
+    const testkit::DecodedImage quantised = testkit::DecodeWholeImage(file, true);
     ASSERT_TRUE(std::holds_alternative<PaletteImage>(quantised));
     EXPECT_LE(std::get<PaletteImage>(quantised).palette.size(), 236u);
 }
@@ -213,7 +248,8 @@ TEST(JpegImageFile, ProgressiveDecodesLikeBaseline)
     JpegImageFile progressive;
     progressive.LoadFromMemory(EncodeFixture(fixture));
     // Same coefficients, same decoder settings: the same pixels.
-    EXPECT_TRUE(std::get<Image24>(baseline.Decode()) == std::get<Image24>(progressive.Decode()));
+    EXPECT_TRUE(std::get<Image24>(testkit::DecodeWholeImage(baseline)) ==
+                std::get<Image24>(testkit::DecodeWholeImage(progressive)));
 }
 
 TEST(JpegImageFile, CutInsideTheDataStillDecodes)
@@ -221,7 +257,7 @@ TEST(JpegImageFile, CutInsideTheDataStillDecodes)
     const auto jpeg = EncodeFixture({64, 64});
     JpegImageFile file;
     file.LoadFromMemory({jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3)});
-    const DecodedImage decoded = file.Decode();
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     EXPECT_EQ(std::get<Image24>(decoded).height(), 64);
 }
 
@@ -390,7 +426,7 @@ TEST(JpegImageFile, RefusesProgressiveFilesWithTooManyScans)
     for (const Case& c : cases) {
         JpegImageFile file;
         file.LoadFromMemory(withScans(c.scans));
-        EXPECT_EQ(MessageOf([&] { file.Decode(); }), c.message) << c.scans << " scans";
+        EXPECT_EQ(MessageOf([&] { testkit::DecodeWholeImage(file); }), c.message) << c.scans << " scans";
     }
 }
 
@@ -398,7 +434,7 @@ TEST(JpegImageFile, OnePixelHighDecodes)
 {
     JpegImageFile file;
     file.LoadFromMemory(EncodeFixture({29, 1}));
-    const Image24 image = std::get<Image24>(file.Decode());
+    const Image24 image = std::get<Image24>(testkit::DecodeWholeImage(file));
     EXPECT_EQ(image.width(), 29);
     EXPECT_EQ(image.height(), 1);
 }
@@ -415,7 +451,7 @@ TEST(JpegImageFile, DecodesColourInBlueGreenRedOrder)
         }
     JpegImageFile file;
     file.LoadFromMemory(JpegImageFile::EncodeToMemory(red, 100));
-    const Image24 decoded = std::get<Image24>(file.Decode());
+    const Image24 decoded = std::get<Image24>(testkit::DecodeWholeImage(file));
     const std::uint8_t* p = decoded.row(8) + 8 * 3;
     EXPECT_LT(p[0], 10);
     EXPECT_LT(p[1], 10);

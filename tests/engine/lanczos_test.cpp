@@ -1,8 +1,10 @@
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/lanczos.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::DecodedImage;
+using testkit::DecodeWholeImage;
 using testkit::EncodeFixture;
 using testkit::JpegFixture;
 using testkit::ReadBytes;
@@ -70,7 +74,7 @@ template <class Use> void WithWholeDecode(const JpegImageFile& file, int size, b
 {
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
     const DecodeSettings settings = LanczosDecodeSettings(file, target, lowColourScreen);
-    const DecodedImage decoded = file.Decode(settings);
+    const DecodedImage decoded = DecodeWholeImage(file, settings);
     const DecodedExtent extent{file.Width(), file.Height(), settings.scaleDenominator};
     use(decoded, extent, target);
 }
@@ -188,7 +192,7 @@ TEST(Lanczos, TheDecodeShrinksByTheChosenDenominator)
             LanczosDecodeSettings(file, TargetSizeFor(file.Width(), file.Height(), c.size), false);
         EXPECT_EQ(settings.scaleDenominator, c.denominator) << c.size;
         EXPECT_TRUE(settings.integerDct);
-        const Image24 decoded = std::get<Image24>(file.Decode(settings));
+        const Image24 decoded = std::get<Image24>(DecodeWholeImage(file, settings));
         EXPECT_EQ(decoded.width(), (997 + c.denominator - 1) / c.denominator) << c.size;
         EXPECT_EQ(decoded.height(), (613 + c.denominator - 1) / c.denominator) << c.size;
     }
@@ -225,7 +229,7 @@ TEST(Lanczos, AUniformPictureStaysUniformAtEveryDenominator)
     // scaled inverse DCT decodes flat too.
     const Image24 flat = Filled(997, 613, [](int, int, int c) { return static_cast<std::uint8_t>(40 + 70 * c); });
     const JpegImageFile file = Loaded(JpegImageFile::EncodeToMemory(flat, 90));
-    const Image24 whole = std::get<Image24>(file.Decode());
+    const Image24 whole = std::get<Image24>(DecodeWholeImage(file));
     const std::uint8_t* decoded = whole.row(0);
     for (const int size : {1, 30, 75, 150, 400, 613, 1000}) {
         const Image24 resized = DecodeResized(file, size, false, ResampleFilter::Lanczos);
@@ -284,7 +288,7 @@ TEST(Lanczos, StreamedEqualsWholeImageOnTheSamplePhotographs)
     for (const char* photo : {"testorig.jpg", "video-progressive.jpg", "video-grey-progressive.jpg"}) {
         const std::string path = testkit::TestPhoto(photo);
         JpegImageFile file;
-        file.Load(path);
+        file.LoadFromMemory(ReadJpegFile(path));
         for (const int size : {1, 12, 37, 60, 149})
             EXPECT_TRUE(DecodeResized(file, size, false, ResampleFilter::Lanczos) ==
                         WholeImageLanczos(file, size, false))
@@ -330,8 +334,9 @@ TEST(ResizeImageFile, LanczosLeavesATenthOfTheBilinearAliasEnergyOnAZonePlate)
             options.filter = filter;
             const ResizeResult result = ResizeImageFile(JobFor(source, options));
             JpegImageFile written;
-            written.Load(result.written);
-            energy[filter == ResampleFilter::Lanczos] = AliasEnergy(std::get<Image24>(written.Decode()), 640, 480);
+            written.LoadFromMemory(ReadJpegFile(result.written));
+            energy[filter == ResampleFilter::Lanczos] =
+                AliasEnergy(std::get<Image24>(DecodeWholeImage(written)), 640, 480);
         }
         EXPECT_LE(energy[1] * 10, energy[0])
             << "size " << size << ": bilinear " << energy[0] << ", lanczos " << energy[1];
@@ -344,7 +349,7 @@ TEST(ResizeImageFile, WritesTheLanczosResizeWhenAskedAndTheBilinearOneByDefault)
     const std::string source = dir.file("edges.jpg");
     WriteBytes(source, JpegImageFile::EncodeToMemory(HardEdges(307, 199), 95));
     JpegImageFile file;
-    file.Load(source);
+    file.LoadFromMemory(ReadJpegFile(source));
 
     ResizeOptions options;
     options.size = 45;

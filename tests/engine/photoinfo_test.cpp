@@ -4,6 +4,7 @@
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 #include <libexif/exif-data.h>
@@ -99,7 +100,7 @@ Image24 DecodedPicture(const std::vector<std::uint8_t>& bytes)
 {
     JpegImageFile file;
     file.LoadFromMemory(bytes);
-    return std::get<Image24>(file.Decode());
+    return std::get<Image24>(testkit::DecodeWholeImage(file));
 }
 
 // ---- Orientation -----------------------------------------------------------
@@ -557,7 +558,7 @@ TEST_P(CmykSource, DecodesToTheExpectedColours)
     JpegImageFile file;
     file.LoadFromMemory(bytes);
     EXPECT_TRUE(file.Cmyk());
-    const Image24 picture = std::get<Image24>(file.Decode(true));
+    const Image24 picture = std::get<Image24>(testkit::DecodeWholeImage(file, true));
     int worst = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

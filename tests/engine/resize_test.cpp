@@ -1,10 +1,12 @@
 #include "engine/errors.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/paths.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
 #include "support/privileges.h"
+#include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,8 @@ using testkit::WriteBytes;
 std::vector<std::uint8_t> WholeImageResize(const std::string& path, int size, int quality)
 {
     JpegImageFile file;
-    file.Load(path);
-    const DecodedImage decoded = file.Decode();
+    file.LoadFromMemory(ReadJpegFile(path));
+    const testkit::DecodedImage decoded = testkit::DecodeWholeImage(file);
     const TargetSize target = TargetSizeFor(file.Width(), file.Height(), size);
     Image24 resized(target.width, target.height);
     std::visit([&](const auto& source) { ResampleBilinear(source, resized); }, decoded);
@@ -137,8 +139,9 @@ TEST(ResizeImageFile, EnlargesAndCopiesWhenTheSizeAlreadyFits)
     options.quality = 100;
     const std::string written = ResizeImageFile(JobFor(source, options)).written;
     JpegImageFile original;
-    original.Load(source);
-    EXPECT_EQ(ReadBytes(written), JpegImageFile::EncodeToMemory(std::get<Image24>(original.Decode()), 100));
+    original.LoadFromMemory(ReadJpegFile(source));
+    EXPECT_EQ(ReadBytes(written),
+              JpegImageFile::EncodeToMemory(std::get<Image24>(testkit::DecodeWholeImage(original)), 100));
 }
 
 TEST(ResizeImageFile, OnePixelHighSourceAndOneRowTarget)

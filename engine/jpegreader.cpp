@@ -1,0 +1,43 @@
+#include "jpegreader.h"
+
+#include "filewrite.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace kestrova {
+
+namespace {
+
+// A JpegByteSource over an open file descriptor (the context points at it).
+std::size_t ReadDescriptor(void* context, std::uint8_t* buffer, std::size_t capacity) noexcept
+{
+    const int descriptor = *static_cast<const int*>(context);
+    ssize_t got;
+    do
+        got = ::read(descriptor, buffer, capacity);
+    while (got < 0 && errno == EINTR);
+    return got > 0 ? std::size_t(got) : 0;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* identity)
+{
+    // The start-of-image marker: anything else is refused by the codec from its
+    // first two bytes.
+    return ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", identity);
+}
+
+JpegHeader ReadJpegHeader(const std::string& path)
+{
+    const OpenedFile file = OpenRegularFile(path);
+    if (file.size == 0)
+        return {};
+    int descriptor = file.descriptor.get();
+    JpegHeader header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
+    header.bytes = file.size;
+    return header;
+}
+
+} // namespace kestrova
