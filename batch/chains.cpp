@@ -30,9 +30,18 @@ std::vector<std::string> FileIdentities(const std::string& path)
     return identities;
 }
 
-std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<ResizeJob>& jobs)
+std::vector<JobFiles> FilesOf(const std::vector<ResizeJob>& jobs)
 {
-    const std::size_t count = jobs.size();
+    std::vector<JobFiles> files;
+    files.reserve(jobs.size());
+    for (const ResizeJob& job : jobs)
+        files.push_back({FileIdentities(job.source), FileIdentities(job.destination.path())});
+    return files;
+}
+
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<JobFiles>& files)
+{
+    const std::size_t count = files.size();
     // Union-find over the files: two files join when they name a common file.
     std::vector<std::size_t> parent(count);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
@@ -44,16 +53,15 @@ std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<R
 
     std::map<std::string, std::size_t> firstUser;
     for (std::size_t i = 0; i < count; ++i) {
-        std::vector<std::string> touched = FileIdentities(jobs[i].source);
-        const std::vector<std::string> written = FileIdentities(jobs[i].destination.path());
-        touched.insert(touched.end(), written.begin(), written.end());
-        for (const auto& identity : touched) {
-            const auto [it, added] = firstUser.emplace(identity, i);
-            if (!added) {
-                // The smaller index becomes the root, so each root is its chain's first file.
-                const std::size_t a = root(it->second);
-                const std::size_t b = root(i);
-                parent[std::max(a, b)] = std::min(a, b);
+        for (const auto* identities : {&files[i].source, &files[i].destination}) {
+            for (const auto& identity : *identities) {
+                const auto [it, added] = firstUser.emplace(identity, i);
+                if (!added) {
+                    // The smaller index becomes the root, so each root is its chain's first file.
+                    const std::size_t a = root(it->second);
+                    const std::size_t b = root(i);
+                    parent[std::max(a, b)] = std::min(a, b);
+                }
             }
         }
     }

@@ -15,13 +15,27 @@ namespace kestrova::batch {
 // of these may stand for the same file.
 std::vector<std::string> FileIdentities(const std::string& path);
 
-// Splits the indices of `jobs` into chains that can run side by side with the
-// same result as running every file in the order given. Files that touch a
-// common file (one writes what another reads or writes: two sources with one
-// destination, a file listed twice, a source that is another's result) share a
-// chain. Each chain lists its indices in increasing order; the chains come in
-// the order of their first index.
-std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<ResizeJob>& jobs);
+// The FileIdentities of what one job reads and what it writes.
+struct JobFiles {
+    std::vector<std::string> source;
+    std::vector<std::string> destination;
+};
+
+// The files each of `jobs` touches, asked of the file system once for all the
+// decisions a batch makes before it starts (ChainFilesSharingAFile, RefusedJobs).
+std::vector<JobFiles> FilesOf(const std::vector<ResizeJob>& jobs);
+
+// Splits the indices of the jobs whose `files` are given into chains that can
+// run side by side with the same result as running every file in the order
+// given. Files that touch a common file (one writes what another reads or
+// writes: two sources with one destination, a file listed twice, a source that
+// is another's result) share a chain. Each chain lists its indices in
+// increasing order; the chains come in the order of their first index.
+std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<JobFiles>& files);
+inline std::vector<std::vector<std::size_t>> ChainFilesSharingAFile(const std::vector<ResizeJob>& jobs)
+{
+    return ChainFilesSharingAFile(FilesOf(jobs));
+}
 
 // Puts the chains whose source files are largest in all first (by bytes, which
 // tell the decoding time better than the pixel count does; ties keep their

@@ -20,7 +20,7 @@ std::size_t OwnerOf(const std::map<std::string, std::size_t>& owners, const std:
 
 } // namespace
 
-std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs)
+std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files)
 {
     const std::size_t count = jobs.size();
     std::vector<std::string> refused(count);
@@ -30,7 +30,7 @@ std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs)
     std::map<std::string, std::size_t> sourceOwners;
     std::vector<std::size_t> fileOf(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto identities = FileIdentities(jobs[i].source);
+        const auto& identities = files[i].source;
         fileOf[i] = OwnerOf(sourceOwners, identities, i);
         for (const auto& identity : identities)
             sourceOwners.emplace(identity, fileOf[i]);
@@ -45,7 +45,7 @@ std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs)
             continue;
         const ResizeJob& job = jobs[i];
         const std::string written = job.destination.path();
-        const auto identities = FileIdentities(written);
+        const auto& identities = files[i].destination;
         const std::size_t source = OwnerOf(sourceOwners, identities, count);
         if (source != count && source != fileOf[i]) {
             refused[i] = "The result would replace \"" + jobs[source].source + "\", which is also in this batch; \"" +

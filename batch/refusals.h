@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chains.h"
+
 #include "engine/resize.h"
 
 #include <string>
@@ -17,6 +19,7 @@ namespace kestrova::batch {
 //   results would be lost.
 // Beside their sources, two results on one name keep the older rule: the
 // later file replaces the earlier result.
-std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs);
+// `files` are the jobs' FilesOf.
+std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
 
 } // namespace kestrova::batch

@@ -354,8 +354,9 @@ int main(int argc, char** argv)
     }
     const std::size_t count = resizeJobs.size();
     // A result never replaces another file of the batch, nor another result in the output folder.
-    const std::vector<std::string> refused = batch::RefusedJobs(resizeJobs);
-    auto chains = batch::ChainFilesSharingAFile(resizeJobs);
+    const std::vector<batch::JobFiles> files = batch::FilesOf(resizeJobs);
+    const std::vector<std::string> refused = batch::RefusedJobs(resizeJobs, files);
+    auto chains = batch::ChainFilesSharingAFile(files);
     if (jobs > 1)
         batch::StartLargestFirst(chains, resizeJobs);
     std::vector<Outcome> outcomes(count);

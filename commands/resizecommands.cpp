@@ -172,25 +172,29 @@ void ResizeCommands::SpeedButton1Click()
     worker_ = std::thread([this, run, jobs = std::move(jobs), work = std::move(work), resizeRow, finished, jobCount] {
         bool complete = false;
         try {
-            // Rows that touch a common file run in list order, one after the
-            // other. Found here, off the window's thread: it asks the file
-            // system about every row. Side by side, the most work starts first,
-            // so the threads run out of work at about the same time.
+            // Found here, off the window's thread: it asks the file system
+            // about every row, once.
+            const std::vector<batch::JobFiles> files = batch::FilesOf(jobs);
             // The batch is the rows ticked as it starts: no result may
             // replace another of their files, and a file ticked twice is
             // resized once.
             std::vector<ResizeJob> tickedJobs;
+            std::vector<batch::JobFiles> tickedFiles;
             std::vector<std::size_t> tickedRows;
             for (std::size_t row = 0; row < jobs.size(); ++row) {
                 if (run->ticked[row]) {
                     tickedJobs.push_back(jobs[row]);
+                    tickedFiles.push_back(files[row]);
                     tickedRows.push_back(row);
                 }
             }
-            const std::vector<std::string> refused = batch::RefusedJobs(tickedJobs);
+            const std::vector<std::string> refused = batch::RefusedJobs(tickedJobs, tickedFiles);
             for (std::size_t i = 0; i < tickedRows.size(); ++i)
                 run->refused[tickedRows[i]] = refused[i];
-            auto chains = batch::ChainFilesSharingAFile(jobs);
+            // Rows that touch a common file run in list order, one after the
+            // other. Side by side, the most work starts first, so the threads
+            // run out of work at about the same time.
+            auto chains = batch::ChainFilesSharingAFile(files);
             if (jobCount > 1)
                 batch::StartLargestFirst(chains, work);
             const std::size_t ran = batch::RunChains(

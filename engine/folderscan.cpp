@@ -1,6 +1,7 @@
 #include "folderscan.h"
 
 #include "errors.h"
+#include "fileidentity.h"
 #include "paths.h"
 
 #include <algorithm>
@@ -53,12 +54,7 @@ std::vector<std::string> ListFolderJpegs(const std::string& folder) { return Sca
 
 namespace {
 
-struct FolderIdentity {
-    dev_t device;
-    ino_t inode;
-};
-
-void ScanTree(const std::string& folder, const std::optional<FolderIdentity>& excluded, FolderTree& tree)
+void ScanTree(const std::string& folder, const std::optional<FileIdentity>& excluded, FolderTree& tree)
 {
     std::vector<std::string> subfolders;
     std::vector<std::string> files = ScanFolder(folder, &subfolders);
@@ -67,8 +63,7 @@ void ScanTree(const std::string& folder, const std::optional<FolderIdentity>& ex
     for (const auto& name : subfolders) {
         const std::string subfolder = prefix + name;
         struct stat info {};
-        if (excluded && ::stat(subfolder.c_str(), &info) == 0 && info.st_dev == excluded->device &&
-            info.st_ino == excluded->inode)
+        if (excluded && ::stat(subfolder.c_str(), &info) == 0 && FileIdentity::Of(info) == *excluded)
             continue;
         try {
             ScanTree(subfolder, excluded, tree);
@@ -82,10 +77,10 @@ void ScanTree(const std::string& folder, const std::optional<FolderIdentity>& ex
 
 FolderTree ScanFolderTree(const std::string& folder, const std::string& excluded)
 {
-    std::optional<FolderIdentity> excludedIdentity;
+    std::optional<FileIdentity> excludedIdentity;
     struct stat info {};
     if (!excluded.empty() && ::stat(excluded.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        excludedIdentity = FolderIdentity{info.st_dev, info.st_ino};
+        excludedIdentity = FileIdentity::Of(info);
     FolderTree tree;
     ScanTree(folder, excludedIdentity, tree);
     return tree;

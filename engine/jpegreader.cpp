@@ -29,9 +29,11 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
     return ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", identity);
 }
 
-JpegHeader ReadJpegHeader(const std::string& path)
+JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
 {
     const OpenedFile file = OpenRegularFile(path);
+    if (identity)
+        *identity = file.identity;
     if (file.size == 0)
         return {};
     int descriptor = file.descriptor.get();

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
 // Reads the header of the JPEG file at `path` and nothing after it, so adding a
 // large photo from a slow disk costs a few kilobytes. An empty file gives width
 // and height 0, as it does once read whole. Throws Error "Cannot open file ..."
-// or JpegError.
-JpegHeader ReadJpegHeader(const std::string& path);
+// or JpegError. `identity`, when given, is set to the file as it was when opened.
+JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity = nullptr);
 
 } // namespace kestrova

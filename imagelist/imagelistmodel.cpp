@@ -122,17 +122,12 @@ bool ImageListModel::AddImage(const std::string& path)
         return false;
     ImageRow added;
     added.name = ExtractFileName(path);
-    const JpegHeader header = ReadJpegHeader(path);
+    const JpegHeader header = ReadJpegHeader(path, &added.identity);
     added.width = header.width;
     added.height = header.height;
     added.progressive = header.progressive;
     added.bytes = header.bytes;
     added.path = path;
-    struct stat identity {};
-    if (::stat(path.c_str(), &identity) == 0) {
-        added.device = identity.st_dev;
-        added.inode = identity.st_ino;
-    }
 
     // The row appears only once everything about it is known.
     beginInsertRows(QModelIndex(), count(), count());
@@ -143,12 +138,12 @@ bool ImageListModel::AddImage(const std::string& path)
 
 int ImageListModel::RowOfFile(const std::string& path) const
 {
-    struct stat identity {};
-    const bool known = ::stat(path.c_str(), &identity) == 0;
+    struct stat info {};
+    const bool known = ::stat(path.c_str(), &info) == 0;
+    const FileIdentity identity = FileIdentity::Of(info);
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const ImageRow& row = rows_[r];
-        if (row.path == path || (known && row.inode != 0 && row.device == std::uint64_t(identity.st_dev) &&
-                                 row.inode == std::uint64_t(identity.st_ino)))
+        if (row.path == path || (known && row.identity.inode != 0 && row.identity == identity))
             return int(r);
     }
     return -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/fileidentity.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
@@ -22,8 +24,7 @@ struct ImageRow {
     bool progressive = false;     // from the JPEG header: decoding it costs more
     std::uint64_t bytes = 0;      // the file's size
     std::string path;             // the full path exactly as given to AddImage
-    std::uint64_t device = 0;     // the file's device and inode when added, which
-    std::uint64_t inode = 0;      // other spellings of its path share
+    FileIdentity identity;        // the file when added, which other spellings of its path share
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
     RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text

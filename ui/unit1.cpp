@@ -46,34 +46,40 @@ QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(Q
 // At most this many files are named in one message; the rest are counted.
 constexpr int kNamesShown = 20;
 
+// `heading`, then a line for each of the first kNamesShown of `lines` and a
+// count of the others.
+QString ListedText(QString heading, const QStringList& lines)
+{
+    for (qsizetype i = 0; i < lines.size() && i < kNamesShown; ++i)
+        heading += QLatin1Char('\n') + lines[i];
+    if (lines.size() > kNamesShown)
+        heading += QStringLiteral("\nand %1 more").arg(lines.size() - kNamesShown);
+    return heading;
+}
+
 // The files a folder scan could not add, one line each: the name and why.
 QString NotAddedText(const QString& folder, const std::vector<FileError>& failures)
 {
-    QString text =
+    QStringList lines;
+    for (const FileError& failure : failures) {
+        QString line = FromFileSystemPath(ExtractFileName(failure.path())) + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(failure.what());
+        if (!failure.detail().empty())
+            line += QStringLiteral(" (") + QString::fromLocal8Bit(failure.detail().c_str()) + QLatin1Char(')');
+        lines << line;
+    }
+    return ListedText(
         failures.size() == 1
             ? QStringLiteral("1 file of \"%1\" could not be added").arg(folder)
-            : QStringLiteral("%1 files of \"%2\" could not be added").arg(qsizetype(failures.size())).arg(folder);
-    for (std::size_t i = 0; i < failures.size() && i < std::size_t(kNamesShown); ++i) {
-        const FileError& failure = failures[i];
-        text += QLatin1Char('\n') + FromFileSystemPath(ExtractFileName(failure.path())) + QStringLiteral(": ") +
-                QString::fromLocal8Bit(failure.what());
-        if (!failure.detail().empty())
-            text += QStringLiteral(" (") + QString::fromLocal8Bit(failure.detail().c_str()) + QLatin1Char(')');
-    }
-    if (failures.size() > std::size_t(kNamesShown))
-        text += QStringLiteral("\nand %1 more").arg(qsizetype(failures.size()) - kNamesShown);
-    return text;
+            : QStringLiteral("%1 files of \"%2\" could not be added").arg(qsizetype(failures.size())).arg(folder),
+        lines);
 }
 
 // The files that could not be added because the list is busy.
 QString BusyText(const QStringList& paths)
 {
-    QString text = QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended");
-    for (qsizetype i = 0; i < paths.size() && i < kNamesShown; ++i)
-        text += QLatin1Char('\n') + paths[i];
-    if (paths.size() > kNamesShown)
-        text += QStringLiteral("\nand %1 more").arg(paths.size() - kNamesShown);
-    return text;
+    return ListedText(QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended"),
+                      paths);
 }
 
 } // namespace
@@ -388,12 +394,14 @@ bool TForm1::ScanFolder(const QString& folder)
 
 void TForm1::UntickEarlierResults(const std::vector<int>& added)
 {
-    const std::string suffix = ToFileSystemPath(options_.suffix());
-    if (!SuffixProblem(suffix).empty())
+    ResizeOptions saved = options_.CurrentResizeOptions();
+    saved.mode = OutputMode::WithSuffix;
+    if (!SuffixProblem(saved.suffix).empty())
         return; // no file can be a result with this suffix
+    // The names the rows' results get beside their sources, wherever they are.
     std::set<std::string> results;
     for (int row = 0; row < list_.count(); ++row)
-        results.insert(removeext(list_.row(row).name) + suffix + ".jpg");
+        results.insert(DestinationFor(list_.row(row).path, saved).name);
     for (const int row : added)
         if (results.count(list_.row(row).name) != 0)
             list_.setTicked(row, false);
