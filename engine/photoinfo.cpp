@@ -139,12 +139,14 @@ std::string ProfileProblem(const std::vector<std::uint8_t>& profile)
     const ProfileHandle opened(cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
     if (!opened)
         return unreadable;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(opened.get());
+    // As numbers: a profile's bytes can hold any value, which Little CMS hands
+    // back unchecked as its enumerations.
+    const cmsUInt32Number space = cmsGetColorSpace(opened.get());
     if (space == cmsSigGrayData)
         return "the colour profile was left out: it is for grey pixels, and the result's are RGB";
     if (space == cmsSigCmykData)
         return "the colour profile was left out: it is for CMYK pixels, and the result's are RGB";
-    const cmsProfileClassSignature profileClass = cmsGetDeviceClass(opened.get());
+    const cmsUInt32Number profileClass = cmsGetDeviceClass(opened.get());
     if (space != cmsSigRgbData || profileClass == cmsSigLinkClass || profileClass == cmsSigAbstractClass ||
         profileClass == cmsSigNamedColorClass)
         return "the colour profile was left out: it is not a profile for RGB pixels";
