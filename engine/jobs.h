@@ -1,5 +1,7 @@
 #pragma once
 
+#include "targetsize.h"
+
 #include <string>
 
 namespace kestrova {
@@ -27,8 +29,17 @@ enum class MetadataMode {
 
 // The values the engine uses for one file, formed afresh before each file.
 struct ResizeOptions {
-    int size = 400; // the target length of the shorter side, in pixels
+    int size = 400; // the length of the side sizing.rule names (the shorter one by default), in pixels
+    // How the result's size is chosen; by default the shorter side becomes `size`.
+    SizeRequest sizing;
     int quality = 80;
+    // When the result would be larger than its source, the source is kept:
+    // left as it is when overwriting, else its bytes are copied.
+    bool neverBigger = false;
+    // When above 0, each result is at most so many KB (of 1024 bytes): the
+    // quality is lowered, down to minQuality, and then the dimensions, until it fits.
+    int maxKilobytes = 0;
+    int minQuality = 30;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
     // When not empty, the result goes into this folder (ending with '/') instead

@@ -134,6 +134,8 @@ public:
     // as an empty file, with width and height 0. Throws JpegError.
     void LoadFromMemory(std::vector<std::uint8_t> data);
 
+    // The file's bytes, as given.
+    const std::vector<std::uint8_t>& Bytes() const { return data_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Greyscale() const { return greyscale_; }

@@ -8,8 +8,10 @@
 #include "photoinfo.h"
 #include "resample.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace kestrova {
@@ -84,8 +86,13 @@ private:
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
                             const JpegExtras& extras, const ReplaceCondition& condition)
 {
+    return WriteFileBytes(JpegImageFile::EncodeToMemory(image, quality, extras), folder, name, condition);
+}
+
+std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::string& folder, const std::string& name,
+                             const ReplaceCondition& condition)
+{
     ForceDirectories(folder);
-    const std::vector<std::uint8_t> bytes = JpegImageFile::EncodeToMemory(image, quality, extras);
     ReplaceFileContents(folder + name, bytes, condition);
     return bytes.size();
 }
@@ -104,27 +111,39 @@ DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize targe
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter,
                       DecodeWarnings* warnings, bool stopAtFirstWarning)
 {
-    const bool fine = filter == ResampleFilter::Lanczos;
+    return DecodeResized(
+        file, [size](int width, int height) { return TargetSizeFor(width, height, size); }, false, lowColourScreen,
+        filter, warnings, stopAtFirstWarning);
+}
+
+Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
+                      ResampleFilter filter, DecodeWarnings* warnings, bool stopAtFirstWarning)
+{
+    bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
     settings.quantizeForLowColourScreen = lowColourScreen;
     // Worked out once: before the decode for the fine filter, which shrinks by
     // it (an empty file has no size to shrink by; the codec reports it below),
     // after the decode's start for the exact one, as it always was.
-    TargetSize target{};
+    std::optional<TargetSize> target;
     if (fine && file.Width() > 0 && file.Height() > 0) {
-        target = TargetSizeFor(file.Width(), file.Height(), size);
-        settings = LanczosDecodeSettings(file, target, lowColourScreen);
+        target = targetFor(file.Width(), file.Height());
+        // A photo that keeps its own size is copied, which the exact path does.
+        if (copyAtOwnSize && *target == TargetSize{file.Width(), file.Height()})
+            fine = false;
+        else
+            settings = LanczosDecodeSettings(file, *target, lowColourScreen);
     }
     const auto decoder = file.StartDecode(settings);
-    if (!fine)
-        target = TargetSizeFor(file.Width(), file.Height(), size);
-    Image24 image(target.width, target.height);
+    if (!target)
+        target = targetFor(file.Width(), file.Height());
+    Image24 image(target->width, target->height);
     DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
     try {
         if (fine)
             ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
         else
-            ResampleRows(rows, image);
+            ResampleRows(rows, image); // a pixel copy at the source's own size
         decoder->finish();
     } catch (const StoppedAtWarning&) {
         // The picture is unfinished; the warning is what the caller asked for.
@@ -139,42 +158,146 @@ std::string DamagedSourceWarning(const std::string& first)
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
 }
 
+TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation)
+{
+    // Orientations 5 to 8 swap the sides as the viewer sees them.
+    if (!options.upright || orientation < 5)
+        return TargetSizeFor(width, height, options.size, options.sizing);
+    const TargetSize seen = TargetSizeFor(height, width, options.size, options.sizing);
+    return {seen.height, seen.width};
+}
+
+namespace {
+
+struct Encoded {
+    std::vector<std::uint8_t> bytes;
+    int quality;
+};
+
+// The highest quality from `floor` to `ceiling` whose encode of `image` is at
+// most `limit` bytes, by bisection: the quality found fits and the next one up
+// does not (or it is `ceiling`). Nothing when even `floor` does not fit.
+std::optional<Encoded> HighestQualityWithin(const Image24& image, const JpegExtras& extras, int floor, int ceiling,
+                                            std::uint64_t limit)
+{
+    const auto encode = [&](int quality) {
+        return Encoded{JpegImageFile::EncodeToMemory(image, quality, extras), quality};
+    };
+    Encoded top = encode(ceiling);
+    if (top.bytes.size() <= limit)
+        return top;
+    floor = std::min(floor, ceiling);
+    Encoded fits = encode(floor);
+    if (fits.bytes.size() > limit)
+        return std::nullopt;
+    int tooLarge = ceiling;
+    while (tooLarge - fits.quality > 1) {
+        Encoded middle = encode(fits.quality + (tooLarge - fits.quality) / 2);
+        if (middle.bytes.size() <= limit)
+            fits = std::move(middle);
+        else
+            tooLarge = middle.quality;
+    }
+    return fits;
+}
+
+std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+} // namespace
+
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
+        const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
-        if (replacesSource && job.options.mode != OutputMode::Overwrite)
-            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + job.options.suffix +
+        if (replacesSource && options.mode != OutputMode::Overwrite)
+            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
                         "\": that is the file's own name. The file was not changed");
 
         FileIdentity fileRead;
         JpegImageFile file;
         file.LoadFromMemory(ReadJpegFile(job.source, &fileRead));
+        PhotoInfo info = ReadPhotoInfo(file);
+        const int orientation = info.orientation;
+        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+            // A source that is to be replaced need not be decoded past its
+            // first warning: it is not replaced then.
+            Image24 image = DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
+                                          options.filter, warnings, replacesSource);
+            return options.upright ? TurnedUpright(std::move(image), orientation) : image;
+        };
         DecodeWarnings warnings;
-        // A source that is to be replaced need not be decoded past its first
-        // warning: it is not replaced then.
-        Image24 target =
-            DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter, &warnings, replacesSource);
+        Image24 target = decode(
+            [&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
         // The damaged part decodes as a grey or smeared area; replacing the
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)
             throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
-        PhotoInfo info = ReadPhotoInfo(file);
-        if (job.options.upright)
-            target = TurnedUpright(std::move(target), info.orientation);
         std::vector<std::string> notes;
         if (warnings.count > 0)
             notes.push_back(DamagedSourceWarning(warnings.first));
-        const JpegExtras extras = OutputExtras(std::move(info), job.options, target.width(), target.height(), &notes);
+        const std::size_t sourceNotes = notes.size();
+
+        Encoded encoded;
+        if (options.maxKilobytes <= 0) {
+            const JpegExtras extras = OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+            encoded = {JpegImageFile::EncodeToMemory(target, options.quality, extras), options.quality};
+        } else {
+            const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
+            const TargetSize first{target.width(), target.height()};
+            for (;;) {
+                notes.resize(sourceNotes);
+                const JpegExtras extras =
+                    OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+                if (auto fits = HighestQualityWithin(target, extras, options.minQuality, options.quality, limit)) {
+                    encoded = std::move(*fits);
+                    break;
+                }
+                const int floor = std::min(options.minQuality, options.quality);
+                const Image24 pixel(1, 1);
+                const std::uint64_t smallest = JpegImageFile::EncodeToMemory(pixel, floor, extras).size();
+                if (smallest > limit)
+                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
+                                std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
+                                KilobytesText(smallest - JpegImageFile::EncodeToMemory(pixel, floor).size()) +
+                                " of it");
+                const TargetSize step = SmallerStep({target.width(), target.height()}, first);
+                if (step.width == 0)
+                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
+                                std::to_string(options.maxKilobytes) + " KB, even at 1 x 1 pixel");
+                // Decoded again at the smaller size, for the sharpest picture there.
+                const bool turned = options.upright && orientation >= 5;
+                target = decode([&](int, int) { return turned ? TargetSize{step.height, step.width} : step; }, nullptr);
+                info = ReadPhotoInfo(file);
+            }
+        }
+
         // The original is replaced only if it is still the file that was read;
         // any other result never lands on it, whatever links lead there.
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
-        const std::uint64_t bytes =
-            WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras, condition);
-        return {file.Width(),           file.Height(), {target.width(), target.height()},
-                job.destination.path(), bytes,         std::move(notes)};
+        ResizeResult result{file.Width(),
+                            file.Height(),
+                            {target.width(), target.height()},
+                            job.destination.path(),
+                            0,
+                            std::move(notes),
+                            encoded.quality,
+                            options.maxKilobytes > 0,
+                            false};
+        if (options.neverBigger && encoded.bytes.size() > file.Bytes().size()) {
+            // The source is smaller: it stays as it is, or its bytes are the result.
+            result.kept = true;
+            result.target = {file.Width(), file.Height()};
+            result.warnings.resize(sourceNotes);
+            result.bytes = replacesSource
+                               ? file.Bytes().size()
+                               : WriteFileBytes(file.Bytes(), job.destination.folder, job.destination.name, condition);
+            return result;
+        }
+        result.bytes = WriteFileBytes(encoded.bytes, job.destination.folder, job.destination.name, condition);
+        return result;
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
     }
