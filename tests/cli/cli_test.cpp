@@ -341,6 +341,92 @@ TEST(Cli, UsageErrorsExitWithTwo)
     EXPECT_NE(help.out.find("--quality"), std::string::npos);
 }
 
+TEST(Cli, SizeRuleValuesAndClashesAreUsageErrorsThatNameThem)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--box 0x5 p.jpg", "Invalid box 0 x 5"},
+        {"--box 640 p.jpg", "\"640\" is not a box"},
+        {"--scale 0 p.jpg", "Invalid percentage 0"},
+        {"--scale 1500 p.jpg", "Invalid percentage 1500"},
+        {"--scale half p.jpg", "\"half\" is not a decimal number"},
+        {"--megapixels 0 p.jpg", "Invalid megapixel count 0"},
+        {"--side diagonal p.jpg", "diagonal"},
+        {"--max-kb 0 p.jpg", "--max-kb"},
+        {"--min-quality 101 p.jpg", "--min-quality"},
+        {"--box 10x10 --scale 50 p.jpg", "excludes"},
+        {"--size 10 --megapixels 1 p.jpg", "excludes"},
+        {"--side long --box 10x10 p.jpg", "excludes"},
+        {"--scale 50 --megapixels 1 p.jpg", "excludes"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("p_small.jpg")));
+}
+
+// Each line says the dimensions written; the quality when the size target
+// chose it; "kept" when the source was smaller than its result.
+TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("wide.jpg"), EncodeFixture({97, 61}));
+    WriteBytes(dir.file("tall.jpg"), EncodeFixture({61, 97}));
+    testkit::JpegFixture tiny{31, 17};
+    tiny.quality = 10;
+    WriteBytes(dir.file("tiny.jpg"), EncodeFixture(tiny));
+    const auto size = [&](const char* name) {
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(name)));
+        return std::to_string(facts.width) + " x " + std::to_string(facts.height);
+    };
+    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const struct {
+        const char* arguments;
+        const char* file;
+        const char* dimensions;
+        const char* chosen; // what follows the dimensions in the parentheses
+    } cases[] = {
+        {"--side long --size 40", "wide.jpg", "40 x 25", ""},
+        {"--side long --size 40", "tall.jpg", "25 x 40", ""},
+        {"--side width --size 40", "tall.jpg", "40 x 64", ""},
+        {"--side height --size 40", "wide.jpg", "64 x 40", ""},
+        {"--box 30x30", "wide.jpg", "30 x 19", ""},
+        {"--scale 50", "tall.jpg", "31 x 49", ""},
+        {"--megapixels 0.001", "wide.jpg", "39 x 25", ""},
+        {"--size 200 --no-enlarge", "wide.jpg", "97 x 61", ""},
+        {"--size 20 --max-kb 1", "wide.jpg", "32 x 20", ", quality "},
+        {"--size 17 --quality 100 --never-bigger", "tiny.jpg", "31 x 17", ", kept"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " " + c.file);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+        std::string result = c.file;
+        result.replace(result.find(".jpg"), 4, "_small.jpg");
+        const std::string line = run.out;
+        const std::string expected =
+            "./" + std::string(c.file) + ": " + size(c.file) + " -> ./" + result + " (" + c.dimensions + c.chosen;
+        EXPECT_EQ(line.substr(0, expected.size()), expected) << c.arguments;
+        EXPECT_EQ(size(result.c_str()), c.dimensions) << c.arguments;
+        EXPECT_NE(line.find("), " + kb(result.c_str()) + "\n"), std::string::npos) << line;
+        if (std::string(c.chosen) == ", quality ") {
+            EXPECT_LE(fs::file_size(dir.file(result)), 1024u) << c.arguments;
+            const int quality = std::stoi(line.substr(expected.size()));
+            EXPECT_GE(quality, 30) << line;
+            EXPECT_LE(quality, 80) << line;
+        }
+        if (std::string(c.chosen) == ", kept") {
+            EXPECT_EQ(testkit::ReadBytes(dir.file(result)), testkit::ReadBytes(dir.file(c.file)));
+        }
+        fs::remove(dir.file(result));
+    }
+}
+
 TEST(Cli, ParallelRunsEqualTheOneByOneRun)
 {
     testkit::TempDir dir;
