@@ -52,6 +52,11 @@ template <class Work> FileResult WithFailuresCaught(Work&& work) noexcept
     }
 }
 
+// What a written file's size came to, as both front ends say it: its
+// dimensions, then the quality when the size target chose it, or "kept" when
+// the source was smaller ("1333 x 1000, quality 62").
+std::string ResultSizeText(const ResizeResult& result);
+
 // Resizes one file as `job` says, catching every failure into the result.
 FileResult ResizeOne(const ResizeJob& job) noexcept;
 

@@ -157,16 +157,9 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
     for (const std::string& warning : result.warnings)
         warnings.push_back(shown + ": warning: " + warning);
     const std::string size = KilobyteText(file.bytes);
-    // What the size rules chose is said where the program chose it.
-    std::string chosen;
-    if (result.kept)
-        chosen = ", kept";
-    else if (result.qualityChosen)
-        chosen = ", quality " + std::to_string(result.quality);
-    const std::string dimensions =
-        std::to_string(result.target.width) + " x " + std::to_string(result.target.height) + chosen;
+    const std::string dimensions = batch::ResultSizeText(result);
     if (preview)
-        return {true, chosen.empty() ? size : size + " (" + dimensions + ")", std::move(warnings)};
+        return {true, result.kept || result.qualityChosen ? size + " (" + dimensions + ")" : size, std::move(warnings)};
     return {true,
             shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) + " -> " +
                 cli::QuotedName(result.written) + " (" + dimensions + "), " + size,

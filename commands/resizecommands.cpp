@@ -18,6 +18,14 @@ namespace kestrova {
 
 namespace {
 
+// Whether the size rules may make the result differ from "the shorter side at
+// the quality chosen": then the preview says what they chose.
+bool SizeRulesInUse(const ResizeOptionModel& options)
+{
+    return options.sizing().rule != SizeRule::ShorterSide || options.sizing().noEnlarge || options.neverBigger() ||
+           options.fileSizeLimited();
+}
+
 // Forms the job when the file starts, with the options of that moment, and
 // resizes; never throws.
 batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, const std::function<ResizeJob()>& job)
@@ -228,6 +236,8 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
     if (!batch_ || batch_->failureShown)
         return; // after the first failure in list order, the rest is not counted
     if (!failed) {
+        if (outcome.written)
+            list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes));
         if (!batch_->stopAsked)
             progress_.setValue(row + 1);
         return;
@@ -331,10 +341,13 @@ void ResizeCommands::SpeedButton5Click()
     const std::string folder = previewFolder_();
     const QString before = previewLabel_.text();
     const std::string path = list_.row(selected).path;
-    worker_ = std::thread([this, selected, path, folder, before, resizeFile = resizeFile_] {
+    const bool sizeSaid = SizeRulesInUse(options_);
+    worker_ = std::thread([this, selected, path, folder, before, sizeSaid, resizeFile = resizeFile_] {
         const batch::FileResult outcome = ResizeWithJob(
             resizeFile, [&] { return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_); });
-        Post([this, selected, path, outcome, before] { PreviewEnded(selected, path, outcome, before); });
+        Post([this, selected, path, outcome, before, sizeSaid] {
+            PreviewEnded(selected, path, outcome, before, sizeSaid);
+        });
     });
     running_ = Running::Preview;
     list_.setRowsLocked(true);
@@ -342,11 +355,22 @@ void ResizeCommands::SpeedButton5Click()
 }
 
 void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,
-                                  const QString& before)
+                                  const QString& before, bool sizeSaid)
 {
     Finish();
     if (outcome.written) {
-        previewLabel_.setText(QString::fromStdString(KilobyteText(outcome.bytes)));
+        // The size alone, as always, unless the size rules chose more than the
+        // size: then what they chose, and the dimensions under it.
+        const ResizeResult& result = outcome.result;
+        std::string text = KilobyteText(outcome.bytes);
+        if (sizeSaid) {
+            if (result.kept)
+                text += ", kept";
+            else if (result.qualityChosen)
+                text += ", quality " + std::to_string(result.quality);
+            text += "\n" + std::to_string(result.target.width) + " x " + std::to_string(result.target.height);
+        }
+        previewLabel_.setText(QString::fromStdString(text));
     } else {
         ShowFailedRow(row);
         previewLabel_.setText(before); // the error report says what happened

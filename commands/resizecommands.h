@@ -89,7 +89,9 @@ private:
     void BatchEnded(bool complete);
     // The files of `run` written with warnings, a line each, or "".
     static QString WarningsNote(const Batch& run);
-    void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before);
+    // With `sizeSaid`, the label says what the size rules chose besides the size.
+    void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before,
+                      bool sizeSaid);
     // Joins the worker and unlocks the list.
     void Finish();
     void ShowFailedRow(int row);

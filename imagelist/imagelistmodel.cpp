@@ -43,7 +43,7 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
         // The Name column cuts long names: the row shows the whole path on hover.
-        return FromLocal(r.path);
+        return r.note.empty() ? FromLocal(r.path) : FromLocal(r.path) + QLatin1Char('\n') + FromLocal(r.note);
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)
             return r.ticked ? Qt::Checked : Qt::Unchecked;
@@ -195,8 +195,18 @@ void ImageListModel::setRowMark(int row, RowMark mark)
 
 void ImageListModel::ClearRowMarks()
 {
-    for (int r = 0; r < count(); ++r)
+    for (int r = 0; r < count(); ++r) {
         setRowMark(r, RowMark::None);
+        setRowNote(r, {});
+    }
+}
+
+void ImageListModel::setRowNote(int row, const std::string& note)
+{
+    if (row < 0 || row >= count() || rows_[std::size_t(row)].note == note)
+        return;
+    rows_[std::size_t(row)].note = note;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
 int ImageListModel::selectedRow() const

@@ -28,6 +28,7 @@ struct ImageRow {
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
     RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text
+    std::string note;             // what the batch made of the file, shown under the path on hover
 };
 
 // The files collected for resizing, in the order they were added, shown by the
@@ -87,7 +88,10 @@ public:
     void SetAllTicked(bool ticked);
     // The batch's mark of a row; an index out of range does nothing.
     void setRowMark(int row, RowMark mark);
+    // Clears every row's mark and note.
     void ClearRowMarks();
+    // What the batch made of a row's file; an index out of range does nothing.
+    void setRowNote(int row, const std::string& note);
 
     QItemSelectionModel* selectionModel() { return &selection_; }
     // The selected row's index, or -1 when no row is selected.

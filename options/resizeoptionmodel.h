@@ -42,6 +42,19 @@ public:
     // The photo information group of the advanced options window.
     void setUpright(bool upright) { Set(upright_, upright); }
     void setMetadataMode(MetadataMode mode) { Set(metadataMode_, mode); }
+    // The size group of the advanced options window: what the main window's
+    // size measures, or the box, percentage or megapixels that set it instead.
+    void setSizeRule(SizeRule rule) { Set(sizing_.rule, rule); }
+    void setBoxWidth(int width) { Set(sizing_.boxWidth, width); }
+    void setBoxHeight(int height) { Set(sizing_.boxHeight, height); }
+    void setPercent(double percent) { Set(sizing_.percent, percent); }
+    void setMegapixels(double megapixels) { Set(sizing_.megapixels, megapixels); }
+    void setNoEnlarge(bool on) { Set(sizing_.noEnlarge, on); }
+    void setNeverBigger(bool on) { Set(neverBigger_, on); }
+    // The file size group: at most so many KB when on, trying qualities down to the lowest.
+    void setFileSizeLimited(bool on) { Set(fileSizeLimited_, on); }
+    void setMaxKilobytes(int kilobytes) { Set(maxKilobytes_, kilobytes); }
+    void setMinQuality(int quality) { Set(minQuality_, quality); }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -52,6 +65,11 @@ public:
     ResampleFilter resampleFilter() const { return filter_; }
     bool upright() const { return upright_; }
     MetadataMode metadataMode() const { return metadataMode_; }
+    const SizeRequest& sizing() const { return sizing_; }
+    bool neverBigger() const { return neverBigger_; }
+    bool fileSizeLimited() const { return fileSizeLimited_; }
+    int maxKilobytes() const { return maxKilobytes_; }
+    int minQuality() const { return minQuality_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -78,6 +96,11 @@ private:
     ResampleFilter filter_ = ResampleFilter::Bilinear;
     bool upright_ = false;
     MetadataMode metadataMode_ = MetadataMode::None;
+    SizeRequest sizing_;
+    bool neverBigger_ = false;
+    bool fileSizeLimited_ = false;
+    int maxKilobytes_ = 500;
+    int minQuality_ = 30;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

@@ -15,8 +15,8 @@ class TForm3;
 
 // The advanced options window: the custom size, the custom quality, the
 // switch that keeps the program's windows above all others, the choice of
-// resampling filter, and what the output keeps of each photo's own
-// information. Closing it only
+// resampling filter, what the output keeps of each photo's own information,
+// how the result's size is chosen and how large its file may be. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public ToolWindow {
@@ -38,6 +38,10 @@ public:
     void RadioButton1Click();
     void CheckBox2Click();
     void MetadataChoiceClick();
+    // The size group: any of its buttons, boxes and switches.
+    void SizeChoiceChange();
+    // The file size group.
+    void FileSizeChange();
 
 private:
     template <class Body> void Guard(Body&& body);

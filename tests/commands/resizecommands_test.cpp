@@ -303,6 +303,30 @@ TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
     EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
 }
 
+// A written row's tooltip says what it became while the batch goes on.
+TEST_F(ResizeCommandsTest, AWrittenRowNamesItsDimensionsAndQualityOnHover)
+{
+    addImage("a");
+    addImage("b_held");
+    commands.setJobs(1);
+    options.setSizeRule(SizeRule::LongerSide);
+    options.setFileSizeLimited(true);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1)); // "a" is written; "b_held" waits
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.row(0).note.empty(); }));
+    const auto facts = ReadJpegFacts(ReadBytes(output("a")));
+    const QString tip = list.data(list.index(0, 0), Qt::ToolTipRole).toString();
+    const QString expected = QString::fromStdString(list.row(0).path) +
+                             QStringLiteral("\n%1 x %2, quality ").arg(facts.width).arg(facts.height);
+    EXPECT_TRUE(tip.startsWith(expected)) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KilobyteText(fs::file_size(output("a"))))))
+        << tip.toStdString();
+    EXPECT_EQ(std::max(facts.width, facts.height), 400);
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+}
+
 // Where the files go is settled when the batch starts: an output mode and a
 // suffix changed while a file runs (an empty suffix would make "b.jpeg" replace
 // the unrelated "b.jpg") change nothing for the rows after it.

@@ -49,7 +49,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(278, 424));
+        QCOMPARE(form2().size(), QSize(560, 424));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -165,6 +165,94 @@ private slots:
         QVERIFY(!form1().options().CurrentResizeOptions().upright);
         // The always-on-top switch is no part of the choice.
         QVERIFY(ui().CheckBox1->isChecked());
+    }
+
+    void sizeAndFileSizeGroupsStartAtTheDefaults()
+    {
+        const ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::ShorterSide);
+        QVERIFY(!options.sizing.noEnlarge);
+        QVERIFY(!options.neverBigger);
+        QCOMPARE(options.maxKilobytes, 0);
+        QVERIFY(ui().RadioButton13->isChecked());
+        // Each number is used only by its own choice.
+        for (QWidget* number : {static_cast<QWidget*>(ui().SpinBox1), static_cast<QWidget*>(ui().SpinBox2),
+                                static_cast<QWidget*>(ui().DoubleSpinBox1), static_cast<QWidget*>(ui().DoubleSpinBox2),
+                                static_cast<QWidget*>(ui().SpinBox3), static_cast<QWidget*>(ui().SpinBox4)})
+            QVERIFY2(!number->isEnabled(), qPrintable(number->objectName()));
+    }
+
+    void sizeChoicesReachTheOptions()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        const auto type = [](QAbstractSpinBox* box, const char* text) {
+            QTest::mouseDClick(box, Qt::LeftButton); // into the field
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+        };
+        const std::pair<QRadioButton*, SizeRule> sides[] = {{ui().RadioButton14, SizeRule::LongerSide},
+                                                            {ui().RadioButton15, SizeRule::Width},
+                                                            {ui().RadioButton16, SizeRule::Height},
+                                                            {ui().RadioButton13, SizeRule::ShorterSide}};
+        for (const auto& [button, rule] : sides) {
+            click(button);
+            QVERIFY(button->isChecked());
+            QCOMPARE(form1().options().CurrentResizeOptions().sizing.rule, rule);
+        }
+
+        click(ui().RadioButton17);
+        QVERIFY(ui().SpinBox1->isEnabled() && ui().SpinBox2->isEnabled());
+        type(ui().SpinBox1, "800");
+        type(ui().SpinBox2, "600");
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Box);
+        QCOMPARE(options.sizing.boxWidth, 800);
+        QCOMPARE(options.sizing.boxHeight, 600);
+
+        click(ui().RadioButton18);
+        QVERIFY(!ui().SpinBox1->isEnabled());
+        type(ui().DoubleSpinBox1, "25");
+        options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Percent);
+        QCOMPARE(options.sizing.percent, 25.0);
+
+        click(ui().RadioButton19);
+        type(ui().DoubleSpinBox2, "1.5");
+        options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Megapixels);
+        QCOMPARE(options.sizing.megapixels, 1.5);
+
+        click(ui().CheckBox3);
+        click(ui().CheckBox4);
+        options = form1().options().CurrentResizeOptions();
+        QVERIFY(options.sizing.noEnlarge);
+        QVERIFY(options.neverBigger);
+        click(ui().CheckBox4);
+        QVERIFY(!form1().options().CurrentResizeOptions().neverBigger);
+    }
+
+    void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
+        QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 500);
+        QTest::mouseDClick(ui().SpinBox3, Qt::LeftButton);
+        QTest::keyClick(ui().SpinBox3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ui().SpinBox3, "120");
+        QTest::keyClick(ui().SpinBox3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().SpinBox4);
+        QTest::keyClick(ui().SpinBox4, Qt::Key_Up); // 30 -> 31
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.maxKilobytes, 120);
+        QCOMPARE(options.minQuality, 31);
+        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 0);
     }
 
     void sliderShowsItsQuality_data()

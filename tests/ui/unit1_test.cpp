@@ -5,10 +5,12 @@
 #include "support/fixtures.h"
 #include "support/held_resize.h"
 #include "support/recorded_screen.h"
+#include "ui/advanced.h"
 #include "ui/errorreport.h"
 #include "ui/foldertreemodel.h"
 #include "ui/picturedialog.h"
 #include "ui/program_fixture.h"
+#include "ui_Advanced.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -672,6 +674,44 @@ private slots:
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
         QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+    }
+
+    // With the size rules in use, the label says what they chose under the
+    // size, and grows to show it; without them it is one line again.
+    void calculateSaysWhatTheSizeRulesChose()
+    {
+        const std::string tmp = program_->desktop.file("tmp");
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        form().AddImages({writeJpeg("tall.jpg", 200, 300)});
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        Ui::TForm2& advanced = program_->windows->Form2.ui();
+        QVERIFY(QTest::qWaitForWindowExposed(&program_->windows->Form2));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        click(advanced.RadioButton14); // the longer side: 400 -> 267 x 400
+        click(advanced.CheckBox5);     // at most 500 KB: the quality is chosen
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        const std::string preview = tmp + "/tmpImage.jpg";
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(testkit::ReadBytes(preview));
+        QCOMPARE(facts.height, 400);
+        const QStringList lines = ui().Label11->text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(Q(KilobyteText(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("%1 x %2").arg(facts.width).arg(facts.height));
+        QVERIFY(ui().Label11->height() > 13);
+        QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
+        QVERIFY(!ui().Label11->geometry().intersects(ui().SpeedButton1->geometry()));
+
+        click(advanced.CheckBox5);
+        click(advanced.RadioButton13);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        ::unsetenv("TMPDIR");
+        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(preview))));
+        QCOMPARE(ui().Label11->geometry(), QRect(144, 330, 89, 13));
     }
 
     void aFailedBatchNamesTheFileAndShowsItsRow()
