@@ -6,10 +6,12 @@
 #include "jpegreader.h"
 #include "lanczos.h"
 #include "photoinfo.h"
+#include "qualitysearch.h"
 #include "resample.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <new>
 #include <optional>
 #include <utility>
@@ -117,7 +119,7 @@ Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen,
 }
 
 Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
-                      ResampleFilter filter, DecodeWarnings* warnings, bool stopAtFirstWarning)
+                      ResampleFilter filter, DecodeWarnings* warnings, bool stopAtFirstWarning, bool linearLight)
 {
     bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
@@ -141,7 +143,7 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
     DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
     try {
         if (fine)
-            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
+            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image, linearLight);
         else
             ResampleRows(rows, image); // a pixel copy at the source's own size
         decoder->finish();
@@ -174,31 +176,37 @@ struct Encoded {
     int quality;
 };
 
-// The highest quality from `floor` to `ceiling` whose encode of `image` is at
-// most `limit` bytes, by bisection: the quality found fits and the next one up
-// does not (or it is `ceiling`). Nothing when even `floor` does not fit.
-std::optional<Encoded> HighestQualityWithin(const Image24& image, const JpegExtras& extras, int floor, int ceiling,
-                                            std::uint64_t limit)
+// The file for `image` at `quality` as `options` say: with optimised coding,
+// the smaller of the baseline and the progressive encoding.
+Encoded EncodeAs(const Image24& image, int quality, const ResizeOptions& options, const JpegExtras& extras)
 {
-    const auto encode = [&](int quality) {
-        return Encoded{JpegImageFile::EncodeToMemory(image, quality, extras), quality};
-    };
-    Encoded top = encode(ceiling);
-    if (top.bytes.size() <= limit)
-        return top;
-    floor = std::min(floor, ceiling);
-    Encoded fits = encode(floor);
-    if (fits.bytes.size() > limit)
-        return std::nullopt;
-    int tooLarge = ceiling;
-    while (tooLarge - fits.quality > 1) {
-        Encoded middle = encode(fits.quality + (tooLarge - fits.quality) / 2);
-        if (middle.bytes.size() <= limit)
-            fits = std::move(middle);
-        else
-            tooLarge = middle.quality;
+    Encoded encoded{JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options), extras), quality};
+    if (options.optimize) {
+        auto progressive = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options, true), extras);
+        if (progressive.size() < encoded.bytes.size())
+            encoded.bytes = std::move(progressive);
     }
-    return fits;
+    return encoded;
+}
+
+// The highest quality from `floor` to `ceiling` whose file is at most `limit`
+// bytes: it fits and the next one up does not (or it is `ceiling`). Nothing
+// when even `floor` does not fit.
+std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOptions& options,
+                                            const JpegExtras& extras, int floor, int ceiling, std::uint64_t limit)
+{
+    std::map<int, Encoded> tried;
+    const auto tooLarge = [&](int quality) {
+        Encoded& encoded = tried[quality] = EncodeAs(image, quality, options, extras);
+        return encoded.bytes.size() > limit;
+    };
+    // The first quality too large; the one below it was tried and fits.
+    const std::optional<int> first = LowestQualityMeeting(std::min(floor, ceiling), ceiling, tooLarge);
+    if (!first)
+        return std::move(tried[ceiling]);
+    if (*first == std::min(floor, ceiling))
+        return std::nullopt;
+    return std::move(tried[*first - 1]);
 }
 
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
@@ -222,8 +230,12 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
+            const bool fine = options.filter == ResampleFilter::Lanczos;
             Image24 image = DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
-                                          options.filter, warnings, replacesSource);
+                                          options.filter, warnings, replacesSource, fine && options.linearLight);
+            // Sharpening makes up for what a reduction softens; a copy needs none.
+            if (fine && image.width() < file.Width() && image.height() < file.Height())
+                SharpenLuma(image, options.sharpening);
             return options.upright ? TurnedUpright(std::move(image), orientation) : image;
         };
         DecodeWarnings warnings;
@@ -238,10 +250,14 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             notes.push_back(DamagedSourceWarning(warnings.first));
         const std::size_t sourceNotes = notes.size();
 
+        // The quality asked, or the lowest that keeps the picture as it is to the eye.
+        const int quality = options.autoQuality == AutoQuality::Off
+                                ? options.quality
+                                : AutoQualityFor(target, options.autoQuality, options);
         Encoded encoded;
         if (options.maxKilobytes <= 0) {
             const JpegExtras extras = OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
-            encoded = {JpegImageFile::EncodeToMemory(target, options.quality, extras), options.quality};
+            encoded = EncodeAs(target, quality, options, extras);
         } else {
             const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
             const TargetSize first{target.width(), target.height()};
@@ -249,18 +265,17 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 notes.resize(sourceNotes);
                 const JpegExtras extras =
                     OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
-                if (auto fits = HighestQualityWithin(target, extras, options.minQuality, options.quality, limit)) {
+                if (auto fits = HighestQualityWithin(target, options, extras, options.minQuality, quality, limit)) {
                     encoded = std::move(*fits);
                     break;
                 }
-                const int floor = std::min(options.minQuality, options.quality);
+                const int floor = std::min(options.minQuality, quality);
                 const Image24 pixel(1, 1);
-                const std::uint64_t smallest = JpegImageFile::EncodeToMemory(pixel, floor, extras).size();
+                const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
                 if (smallest > limit)
                     throw Error("\"" + job.source + "\" cannot be made to fit in " +
                                 std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
-                                KilobytesText(smallest - JpegImageFile::EncodeToMemory(pixel, floor).size()) +
-                                " of it");
+                                KilobytesText(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) + " of it");
                 const TargetSize step = SmallerStep({target.width(), target.height()}, first);
                 if (step.width == 0)
                     throw Error("\"" + job.source + "\" cannot be made to fit in " +
@@ -284,7 +299,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             0,
                             std::move(notes),
                             encoded.quality,
-                            options.maxKilobytes > 0,
+                            options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
         if (options.neverBigger && encoded.bytes.size() > file.Bytes().size()) {
             // The source is smaller: it stays as it is, or its bytes are the result.

@@ -62,8 +62,10 @@ using TargetRule = std::function<TargetSize(int width, int height)>;
 
 // DecodeResized to the size `targetFor` gives; with `copyAtOwnSize`, a result
 // of the source's own size is a copy of its pixels, whatever the filter.
+// With `linearLight`, the fine filter averages light.
 Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
-                      ResampleFilter filter, DecodeWarnings* warnings = nullptr, bool stopAtFirstWarning = false);
+                      ResampleFilter filter, DecodeWarnings* warnings = nullptr, bool stopAtFirstWarning = false,
+                      bool linearLight = false);
 
 // The result's size for stored pixels of `width` x `height` as `options` say;
 // when the photo is turned upright, the rule measures it as the viewer sees it.
