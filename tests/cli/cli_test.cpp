@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <pty.h>
 #include <set>
 #include <sstream>
@@ -1076,7 +1077,10 @@ TEST(Cli, SignalsStopABatchCleanly)
         {"SIGQUIT", SIGQUIT, false, 131}, {"SIGINT", SIGINT, true, 130},    {"SIGTERM", SIGTERM, true, 143},
         {"SIGHUP", SIGHUP, true, 129},    {"SIGQUIT", SIGQUIT, true, 131},
     };
-    ::setenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES", "1", 1); // inherited by the program
+    // Inherited by the program; unset however the test ends.
+    ::setenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES", "1", 1);
+    const std::unique_ptr<const char, void (*)(const char*)> namedFiles("KESTROVA_TEST_NAMED_TEMPORARY_FILES",
+                                                                        [](const char* name) { ::unsetenv(name); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.twice ? " twice" : ""));
         // A batch may end before a second signal finds a file being written: then it runs again.
@@ -1141,7 +1145,6 @@ TEST(Cli, SignalsStopABatchCleanly)
             EXPECT_TRUE(secondSignalSent) << "no batch was still writing a file when the second signal was due";
         }
     }
-    ::unsetenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES");
 }
 
 // Killed outright (SIGKILL can be neither caught nor handled) while it writes a
