@@ -22,6 +22,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
@@ -43,7 +44,7 @@ std::vector<std::string> ReadListedPaths(const std::string& listFile, char separ
     const bool standardInput = listFile == "-";
     const std::string shown = standardInput ? std::string("standard input") : cli::QuotedName(listFile);
     const auto fail = [&](int errnum) -> Error {
-        return Error("cannot read the file list " + shown + ": " + SystemErrorText(errnum));
+        return Error("cannot read the file list " + shown + ": " + std::generic_category().message(errnum));
     };
     if (standardInput && standardInputClosed)
         throw fail(EBADF);
@@ -88,6 +89,19 @@ extern "C" void OnStopSignal(int signal)
     stopRequested.store(true);
 }
 
+// A test seam, harmless to a user: with KESTROVA_TEST_NAMED_TEMPORARY_FILES
+// set, every new file is written under a hidden name first, as on a file
+// system that makes no unnamed files, so that a test can stop the program
+// while such a file exists and see that a stop removes it.
+void UseNamedTemporaryFilesIfTestsAsk()
+{
+    if (std::getenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES"))
+        CurrentTemporaryFileCalls().openUnnamed = [](int) {
+            errno = EOPNOTSUPP;
+            return -1;
+        };
+}
+
 void InstallSignalHandlers()
 {
     struct sigaction action {};
@@ -126,7 +140,8 @@ private:
     void fail(int errnum)
     {
         failed_ = true;
-        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n", SystemErrorText(errnum).c_str());
+        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n",
+                     std::generic_category().message(errnum).c_str());
         // What is still buffered would only fail again at exit.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
     }
@@ -142,15 +157,20 @@ struct Outcome {
     std::vector<std::string> warnings;
 };
 
+// A failure as a line says it: its message, and for a codec failure, after the
+// code as the window shows it, the codec's own words for it.
+std::string FailureText(const Failure& failure)
+{
+    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
+        return failure.message + " (" + failure.codecText + ")";
+    return failure.message;
+}
+
 Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool preview)
 {
     const std::string shown = cli::QuotedName(job.source);
     if (!file.written) {
-        // The code as the window shows it, and the codec's own words for it.
-        std::string text = file.message;
-        if (!file.codecText.empty())
-            text += " (" + file.codecText + ")";
-        return {false, shown + ": " + cli::WithNameQuoted(text, job.source), {}};
+        return {false, shown + ": " + cli::WithNameQuoted(FailureText(file.failure), job.source), {}};
     }
     const ResizeResult& result = file.result;
     std::vector<std::string> warnings;
@@ -406,6 +426,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    UseNamedTemporaryFilesIfTestsAsk();
     InstallSignalHandlers();
     OutputLines out;
     bool failed = false;
@@ -466,7 +487,7 @@ int main(int argc, char** argv)
             if (refused[i].empty())
                 result = batch::ResizeOne(resizeJobs[i]);
             else
-                result.message = refused[i];
+                result.failure.message = refused[i];
             outcomes[i] = OutcomeOf(resizeJobs[i], result, preview);
         },
         [&](std::size_t i) {

@@ -258,7 +258,7 @@ void ResizeCommands::ShowFailedRow(int row)
 void ResizeCommands::ReportFailure(const std::string& path, const batch::FileResult& outcome)
 {
     if (reportFailure_)
-        reportFailure_(FileError(path, outcome.message, outcome.codecText));
+        reportFailure_(FileError(path, outcome.failure));
 }
 
 void ResizeCommands::Finish()

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <pty.h>
 #include <set>
 #include <sstream>
@@ -1080,80 +1081,6 @@ bool WaitUntilNotPending(pid_t pid, int signal)
     }
 }
 
-// A real batch, signalled once its first file is done (the terminal closed,
-// Ctrl+C, Ctrl+\ or kill): the files in progress finish, no new one starts,
-// the log holds a line for every file written, and no temporary file stays. A
-// second signal ends it at once, still without temporary files, and every
-// original is whole or fully replaced.
-TEST(Cli, SignalsStopABatchCleanly)
-{
-    const auto photo = EncodeFixture({801, 601});
-    constexpr int kFiles = 16;
-    struct Case {
-        const char* what;
-        int signal;
-        bool twice;
-        int exitCode; // for one signal
-    };
-    const Case cases[] = {
-        {"SIGINT", SIGINT, false, 130},    {"SIGTERM", SIGTERM, false, 143},    {"SIGHUP", SIGHUP, false, 129},
-        {"SIGQUIT", SIGQUIT, false, 131},  {"SIGINT twice", SIGINT, true, 0},   {"SIGTERM twice", SIGTERM, true, 0},
-        {"SIGHUP twice", SIGHUP, true, 0}, {"SIGQUIT twice", SIGQUIT, true, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::TempDir dir;
-        fs::create_directory(dir.file("album"));
-        for (int i = 0; i < kFiles; ++i)
-            WriteBytes(dir.file("album/p" + std::to_string(100 + i) + ".jpg"), photo);
-        int log[2];
-        ASSERT_EQ(::pipe2(log, O_CLOEXEC), 0);
-        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", log[1]);
-        ::close(log[1]);
-        // Signalled once the log shows its first line, while held still, so
-        // that the signal surely comes in the middle of the batch.
-        std::string output = ReadUntilLineOrEnd(log[0]);
-        ASSERT_NE(output.find('\n'), std::string::npos) << "no line came";
-        ASSERT_TRUE(Stop(cli.pid()));
-        ::kill(cli.pid(), c.signal);
-        ::kill(cli.pid(), SIGCONT);
-        if (c.twice) {
-            // Sent together, the kernel would merge the two into one.
-            ASSERT_TRUE(WaitUntilNotPending(cli.pid(), c.signal));
-            ::kill(cli.pid(), c.signal);
-        }
-        output += ReadToEnd(log[0]);
-        ::close(log[0]);
-        const int status = cli.wait();
-        const auto lines = Lines(output);
-
-        int replaced = 0;
-        for (const auto& name : NamesIn(dir.path() / "album")) {
-            EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
-            const int width = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("album/" + name))).width;
-            EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
-            replaced += width == 400;
-        }
-        if (c.twice) {
-            // Killed by the second signal, unless the batch ended before it came.
-            if (WIFSIGNALED(status))
-                EXPECT_EQ(WTERMSIG(status), c.signal);
-            else
-                EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-            EXPECT_GE(replaced, int(lines.size()));
-            continue;
-        }
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
-        EXPECT_EQ(replaced, int(lines.size())) << "every file written has its line";
-        EXPECT_LT(replaced, kFiles) << "the batch went on after the signal";
-        const std::string summary = "kestrova-cli: stopped by " + std::string(c.what) + "; " +
-                                    std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
-                                    " files were not resized\n";
-        EXPECT_EQ(cli.err(), summary);
-    }
-}
-
 // Whether the process `pid` has a temporary file open for writing in `folder`:
 // one named ".kestrova-..." or one with no name yet, which shows as "#<inode> (deleted)".
 // False once the process has ended.
@@ -1176,6 +1103,134 @@ bool HasEnded(pid_t pid)
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string pidField, name, state;
     return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// Stops the process `pid` at a moment when it writes a file under a hidden
+// name in `folder` (so the name is on disk), polling for it while it runs.
+// False when the process ended first (it is left to be waited for).
+bool StopWhileATemporaryFileIsOnDisk(pid_t pid, const std::string& folder)
+{
+    for (;;) {
+        while (!WritesATemporaryFileIn(pid, folder))
+            if (HasEnded(pid))
+                return false;
+        ::kill(pid, SIGSTOP);
+        siginfo_t info{};
+        // Looked at without taking an end, which the caller's wait takes.
+        while (::waitid(P_PID, id_t(pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+            if (errno != EINTR)
+                return false;
+        if (info.si_code != CLD_STOPPED)
+            return false;
+        int status = 0;
+        ::waitpid(pid, &status, WUNTRACED); // takes the stop just seen
+        for (const auto& name : NamesIn(folder))
+            if (name.rfind(".kestrova-", 0) == 0)
+                return true;
+        ::kill(pid, SIGCONT); // renamed in between: try again
+    }
+}
+
+// Sends `signal` to each thread of the stopped process `pid`: each takes it
+// before it runs on, so no thread finishes its file before the signal acts.
+void SignalEveryThread(pid_t pid, int signal)
+{
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ::tgkill(pid, std::stoi(task.path().filename().string()), signal);
+}
+
+// A real batch, signalled once its first file is done (the terminal closed,
+// Ctrl+C, Ctrl+\\ or kill): the files in progress finish, no new one starts,
+// the log holds a line for every file written, and no temporary file stays. A
+// second signal ends it at once, still without temporary files, and every
+// original is whole or fully replaced. The program writes under hidden names
+// here (its test seam), and the second signal comes while such a file is on
+// disk, to every thread, so that only the stop's own removal can take it away.
+TEST(Cli, SignalsStopABatchCleanly)
+{
+    if (!fs::exists("/proc/self/task"))
+        GTEST_SKIP() << "needs /proc to see the files a process is writing";
+    const auto photo = EncodeFixture({801, 601});
+    constexpr int kFiles = 16;
+    struct Case {
+        const char* name;
+        int signal;
+        bool twice;
+        int exitCode; // after one signal
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, false, 130},   {"SIGTERM", SIGTERM, false, 143}, {"SIGHUP", SIGHUP, false, 129},
+        {"SIGQUIT", SIGQUIT, false, 131}, {"SIGINT", SIGINT, true, 130},    {"SIGTERM", SIGTERM, true, 143},
+        {"SIGHUP", SIGHUP, true, 129},    {"SIGQUIT", SIGQUIT, true, 131},
+    };
+    // Inherited by the program; unset however the test ends.
+    ::setenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES", "1", 1);
+    const std::unique_ptr<const char, void (*)(const char*)> namedFiles("KESTROVA_TEST_NAMED_TEMPORARY_FILES",
+                                                                        [](const char* name) { ::unsetenv(name); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.twice ? " twice" : ""));
+        // A batch may end before a second signal finds a file being written: then it runs again.
+        bool secondSignalSent = false;
+        const int attempts = c.twice ? 20 : 1;
+        for (int attempt = 0; attempt < attempts && !secondSignalSent; ++attempt) {
+            testkit::TempDir dir;
+            const std::string album = dir.file("album");
+            fs::create_directory(album);
+            for (int i = 0; i < kFiles; ++i)
+                WriteBytes(album + "/p" + std::to_string(100 + i) + ".jpg", photo);
+            int log[2];
+            ASSERT_EQ(::pipe2(log, O_CLOEXEC), 0);
+            CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", log[1]);
+            ::close(log[1]);
+            // Signalled once the log shows its first line, while held still, so
+            // that the signal surely comes in the middle of the batch.
+            std::string output = ReadUntilLineOrEnd(log[0]);
+            ASSERT_NE(output.find('\n'), std::string::npos) << "no line came";
+            ASSERT_TRUE(Stop(cli.pid()));
+            ::kill(cli.pid(), c.signal);
+            ::kill(cli.pid(), SIGCONT);
+            if (c.twice) {
+                // Sent together, the kernel would merge the two into one.
+                ASSERT_TRUE(WaitUntilNotPending(cli.pid(), c.signal));
+                if (StopWhileATemporaryFileIsOnDisk(cli.pid(), album)) {
+                    SignalEveryThread(cli.pid(), c.signal);
+                    ::kill(cli.pid(), SIGCONT);
+                    secondSignalSent = true;
+                }
+            }
+            output += ReadToEnd(log[0]);
+            ::close(log[0]);
+            const int status = cli.wait();
+            const auto lines = Lines(output);
+
+            int replaced = 0;
+            for (const auto& name : NamesIn(album)) {
+                EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
+                if (name.front() == '.')
+                    continue;
+                const int width = testkit::ReadJpegFacts(testkit::ReadBytes(album + "/" + name)).width;
+                EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
+                replaced += width == 400;
+            }
+            if (c.twice && secondSignalSent) {
+                ASSERT_TRUE(WIFSIGNALED(status)) << "the second signal did not end the program";
+                EXPECT_EQ(WTERMSIG(status), c.signal);
+                EXPECT_GE(replaced, int(lines.size()));
+                continue;
+            }
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+            EXPECT_EQ(replaced, int(lines.size())) << "every file written has its line";
+            EXPECT_LT(replaced, kFiles) << "the batch went on after the signal";
+            const std::string summary = "kestrova-cli: stopped by " + std::string(c.name) + "; " +
+                                        std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
+                                        " files were not resized\n";
+            EXPECT_EQ(cli.err(), summary);
+        }
+        if (c.twice) {
+            EXPECT_TRUE(secondSignalSent) << "no batch was still writing a file when the second signal was due";
+        }
+    }
 }
 
 // Killed outright (SIGKILL can be neither caught nor handled) while it writes a

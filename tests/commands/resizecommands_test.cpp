@@ -24,6 +24,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kestrova {
@@ -175,6 +176,43 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_FALSE(commands.isBusy());
     addImage("d");
     EXPECT_EQ(list.count(), 3);
+}
+
+// The window's report gets a failed file's failure as the batch kept it: the
+// system's error code for a file that cannot be written, libjpeg's message
+// code for one that cannot be read.
+TEST_F(ResizeCommandsTest, AFailedFileReachesTheReportWithItsCode)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& source)> spoil;
+        Failure::Kind kind;
+        std::errc error; // SystemCall
+        int codecCode;   // Codec
+    };
+    const Case cases[] = {
+        {"the result's name is a folder", [this](const std::string&) { fs::create_directory(output("a")); },
+         Failure::Kind::SystemCall, std::errc::is_a_directory, 0},
+        {"the source is no JPEG", [](const std::string& source) { Spoil(source); }, Failure::Kind::Codec, std::errc(),
+         53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.ClearList();
+        failure.reset();
+        fs::remove_all(output("a"));
+        c.spoil(addImage("a"));
+
+        commands.SpeedButton1Click();
+        ASSERT_TRUE(Ended(commands));
+
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path(), dir.file("a.jpg"));
+        EXPECT_EQ(failure->failure().kind, c.kind) << failure->what();
+        EXPECT_EQ(failure->failure().systemCode, std::make_error_condition(c.error));
+        EXPECT_EQ(failure->failure().codecCode, c.codecCode);
+        EXPECT_STREQ(failure->what(), failure->failure().message.c_str());
+    }
 }
 
 // A result never replaces a file that is itself a ticked row of the batch,

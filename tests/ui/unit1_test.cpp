@@ -630,6 +630,34 @@ private slots:
         QCOMPARE(messages, (QStringList{"JPEG error #41", "Out of memory", "Unknown error"}));
     }
 
+    // A failure on one file reaches the report in parts, none of them split
+    // from a joined text: the error's own text, the file's path, and libjpeg's
+    // description for a codec failure only.
+    void theReportGetsAFileFailureInParts()
+    {
+        struct PartsRecorded final : ErrorReport {
+            std::vector<ErrorMessage> shown;
+            void Show(const ErrorMessage& message) override { shown.push_back(message); }
+        };
+        auto report = std::make_unique<PartsRecorded>();
+        PartsRecorded& recorded = *report;
+        form().setErrorReport(std::move(report));
+        const std::string broken = program_->desktop.file("broken.jpg");
+        testkit::WriteBytes(broken, {'n', 'o', 'p', 'e'});
+        const std::string folder = program_->desktop.file("folder.jpg");
+        fs::create_directory(folder);
+
+        form().AddImages({Q(broken)});
+        form().AddImages({Q(folder)});
+
+        QCOMPARE(recorded.shown.size(), std::size_t(2));
+        QCOMPARE(recorded.shown[0].headline, QStringLiteral("JPEG error #53"));
+        QCOMPARE(recorded.shown[0].details, (QStringList{Q(broken), "Not a JPEG file: starts with 0x6e 0x6f"}));
+        QCOMPARE(recorded.shown[1].headline, "Cannot open file \"" + Q(folder) + "\". " +
+                                                 Q(std::make_error_code(std::errc::is_a_directory).message()));
+        QCOMPARE(recorded.shown[1].details, QStringList{Q(folder)});
+    }
+
     void sponsorLineOpensTheSponsorLink()
     {
         QVERIFY(ui().Label3->text().startsWith("This software has been provided free to you by "));
