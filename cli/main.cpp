@@ -210,6 +210,30 @@ const CLI::Validator kDecimalNumber(
     },
     "NUMBER");
 
+// A "--quality" value into `options`: a whole number from 0 to 100, or
+// auto[:LEVEL]; or the reason it is neither.
+std::string ParseQuality(const std::string& text, ResizeOptions& options)
+{
+    const std::map<std::string, AutoQuality> levels = {{"auto", AutoQuality::Normal},
+                                                       {"auto:high", AutoQuality::High},
+                                                       {"auto:normal", AutoQuality::Normal},
+                                                       {"auto:small", AutoQuality::Small}};
+    if (const auto level = levels.find(text); level != levels.end()) {
+        options.autoQuality = level->second;
+        options.quality = 100; // the ceiling
+        return {};
+    }
+    std::string number = text;
+    if (std::string problem = kWholeNumber(number); !problem.empty())
+        return "\"" + text + "\" is not a quality: give 0 to 100, or auto, auto:high, auto:normal or auto:small";
+    const int value = std::stoi(text);
+    if (value < 0 || value > 100)
+        return "Quality " + text + " is outside 0 to 100";
+    options.autoQuality = AutoQuality::Off;
+    options.quality = value;
+    return {};
+}
+
 // The sides of a "--box WxH" value, or the reason it is none.
 std::string ParseBox(const std::string& text, SizeRequest& request)
 {
@@ -335,10 +359,31 @@ int main(int argc, char** argv)
                  "Keep the size of a photo the rule would enlarge (it is still written at the quality asked)");
     app.add_flag("--never-bigger", options.neverBigger,
                  "Keep the source when the result would be larger: leave it, or copy it to the result's name");
-    app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(0, 100))
+    std::string quality = "80";
+    app.add_option("--quality", quality,
+                   "JPEG quality, 0 to 100, or auto[:high|normal|small]: the lowest quality that keeps the resized "
+                   "picture as it looks (auto is auto:normal)")
+        ->option_text("Q")
+        ->check(CLI::Validator([&](std::string& text) { return ParseQuality(text, options); }, "Q"))
         ->capture_default_str();
+    app.add_flag("--optimize", options.optimize,
+                 "Optimised Huffman tables, and progressive scans when smaller: the same pixels in fewer bytes");
+    const std::map<std::string, ChromaMode> chromaModes = {
+        {"420", ChromaMode::Half}, {"444", ChromaMode::Full}, {"auto", ChromaMode::Auto}};
+    std::string chroma = "420";
+    app.add_option("--chroma", chroma,
+                   "Colour resolution: 420 (halved both ways), 444 (full) or auto (444 from quality 90 up)")
+        ->check(CLI::IsMember({"420", "444", "auto"}))
+        ->capture_default_str();
+    auto* linearFlag =
+        app.add_flag("--linear", options.linearLight, "With --filter lanczos: average light, not gamma-encoded values");
+    const std::map<std::string, Sharpening> sharpenings = {
+        {"off", Sharpening::Off}, {"light", Sharpening::Light}, {"medium", Sharpening::Medium}};
+    std::string sharpen = "off";
+    auto* sharpenOption =
+        app.add_option("--sharpen", sharpen, "With --filter lanczos: sharpen a reduction: off, light or medium")
+            ->check(CLI::IsMember({"off", "light", "medium"}))
+            ->capture_default_str();
     app.add_option("--max-kb", options.maxKilobytes,
                    "Make each file at most N KB (of 1024 bytes): the highest quality up to --quality that fits, "
                    "then smaller dimensions")
@@ -416,6 +461,13 @@ int main(int argc, char** argv)
     if (overwrite)
         options.mode = OutputMode::Overwrite;
     options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
+    options.chroma = chromaModes.at(chroma);
+    options.sharpening = sharpenings.at(sharpen);
+    if (options.filter != ResampleFilter::Lanczos &&
+        (linearFlag->count() > 0 || options.sharpening != Sharpening::Off)) {
+        std::cerr << "kestrova-cli: --linear and --sharpen work with --filter lanczos only\n" << app.help();
+        return 2;
+    }
     options.metadata = metadataModes.at(metadata);
     if (outputDirOption->count() > 0 && rules.outputDir.empty()) {
         std::cerr << "kestrova-cli: --output-dir: the folder name is empty\n" << app.help();

@@ -363,6 +363,11 @@ TEST(Cli, SizeRuleValuesAndClashesAreUsageErrorsThatNameThem)
         {"--size 10 --megapixels 1 p.jpg", "excludes"},
         {"--side long --box 10x10 p.jpg", "excludes"},
         {"--scale 50 --megapixels 1 p.jpg", "excludes"},
+        {"--quality auto:huge p.jpg", "\"auto:huge\" is not a quality"},
+        {"--quality 101 p.jpg", "Quality 101 is outside 0 to 100"},
+        {"--chroma 422 p.jpg", "422"},
+        {"--linear p.jpg", "--linear and --sharpen work with --filter lanczos only"},
+        {"--sharpen light p.jpg", "--linear and --sharpen work with --filter lanczos only"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(dir.path().string(), c.arguments);
@@ -403,6 +408,7 @@ TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
         {"--size 200 --no-enlarge", "wide.jpg", "97 x 61", ""},
         {"--size 20 --max-kb 1", "wide.jpg", "32 x 20", ", quality "},
         {"--size 17 --quality 100 --never-bigger", "tiny.jpg", "31 x 17", ", kept"},
+        {"--size 20 --quality auto:small --optimize", "wide.jpg", "32 x 20", ", quality "},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " " + c.file);
@@ -416,10 +422,13 @@ TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
         EXPECT_EQ(size(result.c_str()), c.dimensions) << c.arguments;
         EXPECT_NE(line.find("), " + kb(result.c_str()) + "\n"), std::string::npos) << line;
         if (std::string(c.chosen) == ", quality ") {
-            EXPECT_LE(fs::file_size(dir.file(result)), 1024u) << c.arguments;
             const int quality = std::stoi(line.substr(expected.size()));
-            EXPECT_GE(quality, 30) << line;
-            EXPECT_LE(quality, 80) << line;
+            const bool sizeTarget = std::string(c.arguments).find("--max-kb 1") != std::string::npos;
+            if (sizeTarget) {
+                EXPECT_LE(fs::file_size(dir.file(result)), 1024u) << c.arguments;
+            }
+            EXPECT_GE(quality, sizeTarget ? 30 : 10) << line;
+            EXPECT_LE(quality, sizeTarget ? 80 : 100) << line;
         }
         if (std::string(c.chosen) == ", kept") {
             EXPECT_EQ(testkit::ReadBytes(dir.file(result)), testkit::ReadBytes(dir.file(c.file)));

@@ -1,0 +1,289 @@
+// The choices for smaller files and truer pictures: the SSIM metric, quality
+// "auto", optimised coding, chroma, linear light and sharpening.
+#include "engine/jpegreader.h"
+#include "engine/lanczos.h"
+#include "engine/qualitysearch.h"
+#include "engine/resize.h"
+#include "engine/sharpen.h"
+#include "engine/ssim.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+// SSIM as its definition reads: for each pixel, the Gaussian-weighted means,
+// variances and covariance over its 11 x 11 window (edges extended), in
+// double precision, nothing shared between pixels.
+double ReferenceSsim(const Image24& a, const Image24& b)
+{
+    const int width = a.width();
+    const int height = a.height();
+    double weights[11];
+    double total = 0;
+    for (int i = 0; i < 11; ++i)
+        total += weights[i] = std::exp(-double((i - 5) * (i - 5)) / (2 * 1.5 * 1.5));
+    const double c1 = 6.5025;  // (0.01 * 255)^2
+    const double c2 = 58.5225; // (0.03 * 255)^2
+    double sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double mx = 0, my = 0, xx = 0, yy = 0, xy = 0;
+            for (int j = -5; j <= 5; ++j)
+                for (int i = -5; i <= 5; ++i) {
+                    const int sx = std::clamp(x + i, 0, width - 1);
+                    const int sy = std::clamp(y + j, 0, height - 1);
+                    const double w = weights[i + 5] * weights[j + 5] / (total * total);
+                    const double lx = LumaOf(a.row(sy) + sx * 3);
+                    const double ly = LumaOf(b.row(sy) + sx * 3);
+                    mx += w * lx;
+                    my += w * ly;
+                    xx += w * lx * lx;
+                    yy += w * ly * ly;
+                    xy += w * lx * ly;
+                }
+            const double vx = xx - mx * mx, vy = yy - my * my, cxy = xy - mx * my;
+            sum += ((2 * mx * my + c1) * (2 * cxy + c2)) / ((mx * mx + my * my + c1) * (vx + vy + c2));
+        }
+    return sum / (double(width) * height);
+}
+
+Image24 Shifted(const Image24& image, int by)
+{
+    Image24 result(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                result.row(y)[x * 3 + c] = image.row(y)[std::min(x + by, image.width() - 1) * 3 + c];
+    return result;
+}
+
+Image24 Blurred(const Image24& image)
+{
+    Image24 result(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int k = -1; k <= 1; ++k)
+                    sum += image.row(y)[std::clamp(x + k, 0, image.width() - 1) * 3 + c];
+                result.row(y)[x * 3 + c] = std::uint8_t((sum + 1) / 3);
+            }
+    return result;
+}
+
+Image24 Noisy(const Image24& image)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> noise(-20, 20);
+    Image24 result = image;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() * 3; ++x)
+            result.row(y)[x] = std::uint8_t(std::clamp(image.row(y)[x] + noise(random), 0, 255));
+    return result;
+}
+
+TEST(Ssim, AgreesWithTheDefinitionOnKnownPairs)
+{
+    const Image24 picture = testkit::PatternImage(37, 23);
+    EXPECT_DOUBLE_EQ(LumaSsim(picture, picture), 1.0);
+    const struct {
+        const char* name;
+        Image24 other;
+    } cases[] = {{"shifted", Shifted(picture, 2)}, {"blurred", Blurred(picture)}, {"noisy", Noisy(picture)}};
+    for (const auto& c : cases) {
+        const double ssim = LumaSsim(picture, c.other);
+        EXPECT_NEAR(ssim, ReferenceSsim(picture, c.other), 1e-9) << c.name;
+        EXPECT_LT(ssim, 0.999) << c.name;
+        EXPECT_DOUBLE_EQ(LumaSsim(c.other, picture), ssim) << c.name << ": symmetric";
+    }
+    EXPECT_LT(LumaSsim(picture, Noisy(Noisy(picture))), LumaSsim(picture, Noisy(picture)));
+}
+
+Image24 ResizedPhoto(const char* name, int size)
+{
+    JpegImageFile file;
+    file.LoadFromMemory(ReadJpegFile(testkit::TestPhoto(name)));
+    return DecodeResized(file, size);
+}
+
+TEST(QualityAuto, ChoosesTheLowestQualityThatMeetsTheTarget)
+{
+    const ResizeOptions options;
+    for (const char* photo : {"storm-641x427.jpg", "seeding-745x425-progressive.jpg"})
+        for (const AutoQuality level : {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small}) {
+            const Image24 image = ResizedPhoto(photo, 100);
+            const auto ssimAt = [&](int quality) {
+                return LumaSsim(
+                    image, DecodedPixels(JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options))));
+            };
+            const int quality = AutoQualityFor(image, level, options);
+            EXPECT_GE(ssimAt(quality), AutoQualityTarget(level)) << photo;
+            if (quality > kAutoQualityLowest) {
+                EXPECT_LT(ssimAt(quality - 1), AutoQualityTarget(level)) << photo << " at " << quality;
+            }
+            EXPECT_EQ(AutoQualityFor(image, level, options), quality) << "the same picture, the same choice";
+        }
+    // A higher target never takes a lower quality.
+    const Image24 image = ResizedPhoto("storm-641x427.jpg", 100);
+    EXPECT_LE(AutoQualityFor(image, AutoQuality::Small, {}), AutoQualityFor(image, AutoQuality::Normal, {}));
+    EXPECT_LE(AutoQualityFor(image, AutoQuality::Normal, {}), AutoQualityFor(image, AutoQuality::High, {}));
+}
+
+TEST(QualitySearch, AsksEachQualityOnceAndFindsTheBoundary)
+{
+    for (const int boundary : {10, 11, 37, 99, 100}) {
+        std::vector<int> asked;
+        const auto found = LowestQualityMeeting(10, 100, [&](int quality) {
+            asked.push_back(quality);
+            return quality >= boundary;
+        });
+        ASSERT_TRUE(found);
+        EXPECT_EQ(*found, boundary);
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end()) << "asked twice";
+        EXPECT_LE(asked.size(), 9u);
+    }
+    EXPECT_FALSE(LowestQualityMeeting(10, 100, [](int) { return false; }));
+}
+
+TEST(OptimisedCoding, DecodesToTheSamePixelsInFewerBytes)
+{
+    for (const char* photo : {"storm-641x427.jpg", "video-cmyk.jpg", "large-509x337.jpg"}) {
+        const Image24 image = ResizedPhoto(photo, 200);
+        ResizeOptions options;
+        const auto plain = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(80, options));
+        options.optimize = true;
+        const auto optimised = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(80, options));
+        const auto progressive = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(80, options, true));
+        EXPECT_TRUE(DecodedPixels(optimised) == DecodedPixels(plain)) << photo;
+        EXPECT_TRUE(DecodedPixels(progressive) == DecodedPixels(plain)) << photo;
+        EXPECT_LT(optimised.size(), plain.size()) << photo;
+        EXPECT_TRUE(testkit::ReadJpegFacts(progressive).progressive) << photo;
+    }
+}
+
+TEST(Chroma, FullFromQualityNinetyUpWhenAuto)
+{
+    const Image24 image = testkit::PatternImage(32, 24);
+    const struct {
+        ChromaMode mode;
+        int quality;
+        int lumaSampling; // 2 for 4:2:0, 1 for 4:4:4
+    } cases[] = {
+        {ChromaMode::Half, 95, 2}, {ChromaMode::Full, 50, 1}, {ChromaMode::Auto, 89, 2}, {ChromaMode::Auto, 90, 1}};
+    for (const auto& c : cases) {
+        ResizeOptions options;
+        options.chroma = c.mode;
+        const auto facts =
+            testkit::ReadJpegFacts(JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(c.quality, options)));
+        EXPECT_EQ(facts.sampling[0][0], c.lumaSampling) << int(c.mode) << " at " << c.quality;
+        EXPECT_EQ(facts.sampling[0][1], c.lumaSampling) << int(c.mode) << " at " << c.quality;
+    }
+}
+
+TEST(LinearLight, TheTablesGiveEverySampleBack)
+{
+    const std::int16_t* toLinear = SrgbToLinearTable();
+    const std::uint8_t* toSrgb = LinearToSrgbTable();
+    for (int value = 0; value < 256; ++value)
+        EXPECT_EQ(toSrgb[toLinear[value]], value);
+    EXPECT_EQ(toLinear[255], (1 << kLinearLightBits) - 1);
+}
+
+// Black and white lines one pixel wide, halved: averaging light gives the grey
+// that has the light of the pattern (sRGB 188), averaging gamma-encoded values 128.
+TEST(LinearLight, HalvedLinesKeepTheirLight)
+{
+    Image24 lines(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64 * 3; ++x)
+            lines.row(y)[x] = (x / 3) % 2 == 0 ? 255 : 0;
+    for (const bool linear : {false, true}) {
+        Image24 half(32, 32);
+        Image24Rows rows(lines);
+        ResampleLanczos(rows, {64, 64, 1}, half, linear);
+        // Away from the edges, where the kernel is cut.
+        for (int y = 4; y < 28; ++y)
+            for (int x = 4 * 3; x < 28 * 3; ++x) {
+                if (linear) {
+                    ASSERT_GE(half.row(y)[x], 186) << x << "," << y;
+                    ASSERT_LE(half.row(y)[x], 190) << x << "," << y;
+                } else {
+                    ASSERT_NEAR(half.row(y)[x], 128, 2) << x << "," << y;
+                }
+            }
+    }
+    // A uniform picture stays the same in linear light.
+    for (const int value : {0, 1, 17, 128, 254, 255}) {
+        Image24 flat(40, 30);
+        for (int y = 0; y < 30; ++y)
+            std::fill_n(flat.row(y), 40 * 3, std::uint8_t(value));
+        Image24 small(13, 10);
+        Image24Rows rows(flat);
+        ResampleLanczos(rows, {40, 30, 1}, small, true);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 13 * 3; ++x)
+                ASSERT_EQ(small.row(y)[x], value);
+    }
+}
+
+TEST(Sharpening, LeavesAFlatPictureFlatAndStrengthensAnEdge)
+{
+    for (const Sharpening level : {Sharpening::Light, Sharpening::Medium}) {
+        Image24 flat(17, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 17; ++x) {
+                flat.row(y)[x * 3] = 40;
+                flat.row(y)[x * 3 + 1] = 120;
+                flat.row(y)[x * 3 + 2] = 200;
+            }
+        const Image24 before = flat;
+        SharpenLuma(flat, level);
+        EXPECT_TRUE(flat == before);
+    }
+    // A step from dark to light grey: the dark side gets darker at the edge,
+    // the light side lighter, more so at medium.
+    const auto edge = [](Sharpening level) {
+        Image24 image(16, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 16 * 3; ++x)
+                image.row(y)[x] = x / 3 < 8 ? 80 : 160;
+        SharpenLuma(image, level);
+        return std::pair{int(image.row(2)[7 * 3]), int(image.row(2)[8 * 3])};
+    };
+    EXPECT_EQ(edge(Sharpening::Off), (std::pair{80, 160}));
+    EXPECT_LT(edge(Sharpening::Light).first, 80);
+    EXPECT_GT(edge(Sharpening::Light).second, 160);
+    EXPECT_LT(edge(Sharpening::Medium).first, edge(Sharpening::Light).first);
+    EXPECT_GT(edge(Sharpening::Medium).second, edge(Sharpening::Light).second);
+}
+
+TEST(ResizeImageFile, ReportsTheQualityAutoChoseAndWritesIt)
+{
+    testkit::TempDir dir;
+    const std::string source = dir.file("storm.jpg");
+    std::filesystem::copy_file(testkit::TestPhoto("storm-641x427.jpg"), source);
+    ResizeOptions options;
+    options.size = 200;
+    options.autoQuality = AutoQuality::Normal;
+    options.optimize = true;
+    const ResizeResult result = ResizeImageFile(JobFor(source, options));
+    EXPECT_TRUE(result.qualityChosen);
+    // The same picture, asked at that quality, gives the same file.
+    ResizeOptions fixed = options;
+    fixed.autoQuality = AutoQuality::Off;
+    fixed.quality = result.quality;
+    const auto chosen = testkit::ReadBytes(result.written);
+    std::filesystem::remove(result.written);
+    EXPECT_EQ(testkit::ReadBytes(ResizeImageFile(JobFor(source, fixed)).written), chosen);
+}
+
+} // namespace
+} // namespace kestrova
