@@ -115,6 +115,13 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.neverBigger = neverBigger_;
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
     options.minQuality = minQuality_;
+    options.autoQuality = autoQuality_;
+    if (autoQuality_ != AutoQuality::Off)
+        options.quality = 100; // the ceiling of the choice
+    options.optimize = optimize_;
+    options.chroma = chroma_;
+    options.linearLight = linearLight_;
+    options.sharpening = sharpening_;
     return options;
 }
 

@@ -55,6 +55,13 @@ public:
     void setFileSizeLimited(bool on) { Set(fileSizeLimited_, on); }
     void setMaxKilobytes(int kilobytes) { Set(maxKilobytes_, kilobytes); }
     void setMinQuality(int quality) { Set(minQuality_, quality); }
+    // The encoding group: quality chosen per photo (Off: the main window's),
+    // optimised coding, chroma, and the fine filter's linear light and sharpening.
+    void setAutoQuality(AutoQuality level) { Set(autoQuality_, level); }
+    void setOptimize(bool on) { Set(optimize_, on); }
+    void setChroma(ChromaMode mode) { Set(chroma_, mode); }
+    void setLinearLight(bool on) { Set(linearLight_, on); }
+    void setSharpening(Sharpening level) { Set(sharpening_, level); }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -70,6 +77,7 @@ public:
     bool fileSizeLimited() const { return fileSizeLimited_; }
     int maxKilobytes() const { return maxKilobytes_; }
     int minQuality() const { return minQuality_; }
+    AutoQuality autoQuality() const { return autoQuality_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -101,6 +109,11 @@ private:
     bool fileSizeLimited_ = false;
     int maxKilobytes_ = 500;
     int minQuality_ = 30;
+    AutoQuality autoQuality_ = AutoQuality::Off;
+    bool optimize_ = false;
+    ChromaMode chroma_ = ChromaMode::Half;
+    bool linearLight_ = false;
+    Sharpening sharpening_ = Sharpening::Off;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

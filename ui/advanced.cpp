@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace kestrova {
 
 namespace {
@@ -71,6 +73,13 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     for (QSpinBox* box : {ui_->SpinBox3, ui_->SpinBox4})
         connect(box, &QSpinBox::valueChanged, this, &TForm2::FileSizeChange);
 
+    for (QCheckBox* box : {ui_->CheckBox6, ui_->CheckBox7, ui_->CheckBox8})
+        connect(box, &QCheckBox::toggled, this, &TForm2::EncodingChange);
+    for (QComboBox* box : {ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3})
+        connect(box, &QComboBox::currentIndexChanged, this, &TForm2::EncodingChange);
+    // Linear light and sharpening belong to the fine filter.
+    connect(ui_->RadioButton2, &QRadioButton::toggled, this, &TForm2::EncodingChange);
+
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
     TrackBar1Change();
@@ -79,6 +88,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     MetadataChoiceClick();
     SizeChoiceChange();
     FileSizeChange();
+    EncodingChange();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -180,6 +190,27 @@ void TForm2::FileSizeChange()
         options.setFileSizeLimited(limited);
         options.setMaxKilobytes(ui_->SpinBox3->value());
         options.setMinQuality(ui_->SpinBox4->value());
+    });
+}
+
+void TForm2::EncodingChange()
+{
+    Guard([this] {
+        const bool autoQuality = ui_->CheckBox6->isChecked();
+        const bool fine = ui_->RadioButton2->isChecked();
+        ui_->ComboBox1->setEnabled(autoQuality);
+        ui_->CheckBox8->setEnabled(fine);
+        ui_->ComboBox3->setEnabled(fine);
+        ResizeOptionModel& options = mainWindow_.options();
+        constexpr AutoQuality levels[] = {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small};
+        constexpr ChromaMode chromas[] = {ChromaMode::Half, ChromaMode::Full, ChromaMode::Auto};
+        constexpr Sharpening sharpenings[] = {Sharpening::Off, Sharpening::Light, Sharpening::Medium};
+        options.setAutoQuality(autoQuality ? levels[std::clamp(ui_->ComboBox1->currentIndex(), 0, 2)]
+                                           : AutoQuality::Off);
+        options.setOptimize(ui_->CheckBox7->isChecked());
+        options.setChroma(chromas[std::clamp(ui_->ComboBox2->currentIndex(), 0, 2)]);
+        options.setLinearLight(ui_->CheckBox8->isChecked());
+        options.setSharpening(sharpenings[std::clamp(ui_->ComboBox3->currentIndex(), 0, 2)]);
     });
 }
 

@@ -42,6 +42,8 @@ public:
     void SizeChoiceChange();
     // The file size group.
     void FileSizeChange();
+    // The encoding group.
+    void EncodingChange();
 
 private:
     template <class Body> void Guard(Body&& body);

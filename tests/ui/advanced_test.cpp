@@ -49,7 +49,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(560, 424));
+        QCOMPARE(form2().size(), QSize(560, 452));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -253,6 +253,48 @@ private slots:
         QCOMPARE(options.minQuality, 31);
         QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
         QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 0);
+    }
+
+    void encodingChoicesReachTheOptions()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.autoQuality, AutoQuality::Off);
+        QVERIFY(!ui().ComboBox1->isEnabled());
+        // Linear light and sharpening wait for the fine filter.
+        QVERIFY(!ui().CheckBox8->isEnabled());
+        QVERIFY(!ui().ComboBox3->isEnabled());
+
+        click(ui().CheckBox6);
+        QCOMPARE(form1().options().CurrentResizeOptions().autoQuality, AutoQuality::Normal);
+        QCOMPARE(form1().options().CurrentResizeOptions().quality, 100);
+        ui().ComboBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().ComboBox1, Qt::Key_Down);
+        QCOMPARE(form1().options().CurrentResizeOptions().autoQuality, AutoQuality::Small);
+        click(ui().CheckBox7);
+        ui().ComboBox2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().ComboBox2, Qt::Key_End);
+        options = form1().options().CurrentResizeOptions();
+        QVERIFY(options.optimize);
+        QCOMPARE(options.chroma, ChromaMode::Auto);
+
+        click(ui().RadioButton2);
+        QVERIFY(ui().CheckBox8->isEnabled());
+        click(ui().CheckBox8);
+        ui().ComboBox3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().ComboBox3, Qt::Key_Down);
+        options = form1().options().CurrentResizeOptions();
+        QVERIFY(options.linearLight);
+        QCOMPARE(options.sharpening, Sharpening::Light);
+
+        click(ui().CheckBox6);
+        options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.autoQuality, AutoQuality::Off);
+        QCOMPARE(options.quality, 80); // the main window's again
     }
 
     void sliderShowsItsQuality_data()
