@@ -135,6 +135,10 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
             fine = false;
         else
             settings = LanczosDecodeSettings(file, *target, lowColourScreen);
+        // The codec's shrink averages gamma-encoded values, which would undo
+        // what linear light is for: in linear light the filter takes the whole picture.
+        if (linearLight)
+            settings.scaleDenominator = 1;
     }
     const auto decoder = file.StartDecode(settings);
     if (!target)

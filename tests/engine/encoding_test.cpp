@@ -234,6 +234,35 @@ TEST(LinearLight, HalvedLinesKeepTheirLight)
     }
 }
 
+// At a reduction the codec could shrink by, linear light still reads the
+// whole picture: the codec's shrink would average gamma-encoded values first.
+TEST(LinearLight, IsNotUndoneByTheCodecsShrink)
+{
+    Image24 lines(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256 * 3; ++x)
+            lines.row(y)[x] = (x / 3) % 2 == 0 ? 255 : 0;
+    ResizeOptions lossless;
+    lossless.chroma = ChromaMode::Full;
+    testkit::TempDir dir;
+    const std::string source = dir.file("lines.jpg");
+    testkit::WriteBytes(source, JpegImageFile::EncodeToMemory(lines, EncoderSettingsFor(100, lossless)));
+    for (const bool linear : {false, true}) {
+        ResizeOptions options;
+        options.filter = ResampleFilter::Lanczos;
+        options.linearLight = linear;
+        options.size = 32; // an eighth: the codec would shrink by 4
+        options.quality = 100;
+        options.chroma = ChromaMode::Full;
+        const Image24 small = DecodedPixels(testkit::ReadBytes(ResizeImageFile(JobFor(source, options)).written));
+        double sum = 0;
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8 * 3; x < 24 * 3; ++x)
+                sum += small.row(y)[x];
+        EXPECT_NEAR(sum / (16 * 16 * 3), linear ? 188 : 128, 3) << (linear ? "linear" : "gamma");
+    }
+}
+
 TEST(Sharpening, LeavesAFlatPictureFlatAndStrengthensAnEdge)
 {
     for (const Sharpening level : {Sharpening::Light, Sharpening::Medium}) {
