@@ -30,7 +30,10 @@ expect() { # expected, then the command line
     fi
 }
 
-expect '--output-dir --overwrite ' kestrova-cli --o
+expect '--optimize --output-dir --overwrite ' kestrova-cli --o
+expect 'auto auto:high auto:normal auto:small ' kestrova-cli --quality a
+expect 'long ' kestrova-cli --side l
+expect '--scale --sharpen --side --size --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect 'album ' kestrova-cli --output-dir ''
 expect 'a.jpg album b.JPEG ' kestrova-cli ''
