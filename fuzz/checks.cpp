@@ -6,6 +6,7 @@
 #include "engine/photoinfo.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
+#include "engine/sharpen.h"
 #include "support/wholeimage.h"
 
 #include <utility>
@@ -72,9 +73,14 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     Expect(resized.width() == target.width && resized.height() == target.height,
            "the resized image is not at the target size");
     try {
-        const Image24 fine = DecodeResized(file, kTargetSize, LowColourScreen(size), ResampleFilter::Lanczos);
+        // The input's length picks linear light or not, and a sharpening.
+        const bool linear = size % 2 == 1;
+        Image24 fine = DecodeResized(
+            file, [](int width, int height) { return TargetSizeFor(width, height, kTargetSize); }, false,
+            LowColourScreen(size), ResampleFilter::Lanczos, nullptr, false, linear);
         Expect(fine.width() == target.width && fine.height() == target.height,
                "the Lanczos resize is not at the target size");
+        SharpenLuma(fine, static_cast<Sharpening>(size % 3));
     } catch (const Error&) {
         // The scaled decode may meet a fault the full one passed over; an error is an answer.
     }
@@ -96,7 +102,13 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
 
     // Our own output must always encode and decode again, with its photo information.
     JpegImageFile written;
-    written.LoadFromMemory(JpegImageFile::EncodeToMemory(turned, int(size % 101), extras));
+    // The encoder's other choices, picked by the input's length too.
+    EncoderSettings encoder;
+    encoder.quality = int(size % 101);
+    encoder.optimizeCoding = size % 5 == 0;
+    encoder.progressive = size % 7 == 0;
+    encoder.fullChroma = size % 11 == 0;
+    written.LoadFromMemory(JpegImageFile::EncodeToMemory(turned, encoder, extras));
     Expect(written.Width() == turned.width() && written.Height() == turned.height(),
            "the encoded image reads back at another size");
     Expect(written.IccProfile() == extras.iccProfile, "the colour profile reads back otherwise");
