@@ -324,18 +324,22 @@ int main(int argc, char** argv)
             ->check(CLI::Validator([&](std::string& text) { return ParseBox(text, options.sizing); }, "WxH"))
             ->excludes(sizeOption)
             ->excludes(sideOption);
+    // A rule's number, checked as the rule checks it.
+    const auto ruleNumber = [](SizeRule rule, double SizeRequest::*field, const char* name) {
+        return CLI::Validator(
+            [rule, field](std::string& text) {
+                SizeRequest request;
+                request.rule = rule;
+                request.*field = std::stod(text);
+                return SizeRequestProblem(request);
+            },
+            name);
+    };
     auto* scaleOption =
         app.add_option("--scale", options.sizing.percent, "Scale both sides to P percent, above 0 and at most 1000")
             ->option_text("P")
             ->check(kDecimalNumber)
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    SizeRequest scale;
-                    scale.rule = SizeRule::Percent;
-                    scale.percent = std::stod(text);
-                    return SizeRequestProblem(scale);
-                },
-                "P"))
+            ->check(ruleNumber(SizeRule::Percent, &SizeRequest::percent, "P"))
             ->excludes(sizeOption)
             ->excludes(sideOption)
             ->excludes(boxOption);
@@ -343,14 +347,7 @@ int main(int argc, char** argv)
         app.add_option("--megapixels", options.sizing.megapixels, "At most M million pixels, keeping the proportions")
             ->option_text("M")
             ->check(kDecimalNumber)
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    SizeRequest megapixels;
-                    megapixels.rule = SizeRule::Megapixels;
-                    megapixels.megapixels = std::stod(text);
-                    return SizeRequestProblem(megapixels);
-                },
-                "M"))
+            ->check(ruleNumber(SizeRule::Megapixels, &SizeRequest::megapixels, "M"))
             ->excludes(sizeOption)
             ->excludes(sideOption)
             ->excludes(boxOption)

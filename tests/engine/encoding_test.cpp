@@ -197,14 +197,21 @@ TEST(LinearLight, TheTablesGiveEverySampleBack)
     EXPECT_EQ(toLinear[255], (1 << kLinearLightBits) - 1);
 }
 
+// Columns one pixel wide, white and black in turn.
+Image24 Lines(int width, int height)
+{
+    Image24 lines(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x)
+            lines.row(y)[x] = (x / 3) % 2 == 0 ? 255 : 0;
+    return lines;
+}
+
 // Black and white lines one pixel wide, halved: averaging light gives the grey
 // that has the light of the pattern (sRGB 188), averaging gamma-encoded values 128.
 TEST(LinearLight, HalvedLinesKeepTheirLight)
 {
-    Image24 lines(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64 * 3; ++x)
-            lines.row(y)[x] = (x / 3) % 2 == 0 ? 255 : 0;
+    const Image24 lines = Lines(64, 64);
     for (const bool linear : {false, true}) {
         Image24 half(32, 32);
         Image24Rows rows(lines);
@@ -238,10 +245,7 @@ TEST(LinearLight, HalvedLinesKeepTheirLight)
 // whole picture: the codec's shrink would average gamma-encoded values first.
 TEST(LinearLight, IsNotUndoneByTheCodecsShrink)
 {
-    Image24 lines(256, 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256 * 3; ++x)
-            lines.row(y)[x] = (x / 3) % 2 == 0 ? 255 : 0;
+    const Image24 lines = Lines(256, 256);
     ResizeOptions lossless;
     lossless.chroma = ChromaMode::Full;
     testkit::TempDir dir;
