@@ -377,10 +377,9 @@ int main(int argc, char** argv)
     const std::map<std::string, Sharpening> sharpenings = {
         {"off", Sharpening::Off}, {"light", Sharpening::Light}, {"medium", Sharpening::Medium}};
     std::string sharpen = "off";
-    auto* sharpenOption =
-        app.add_option("--sharpen", sharpen, "With --filter lanczos: sharpen a reduction: off, light or medium")
-            ->check(CLI::IsMember({"off", "light", "medium"}))
-            ->capture_default_str();
+    app.add_option("--sharpen", sharpen, "With --filter lanczos: sharpen a reduction: off, light or medium")
+        ->check(CLI::IsMember({"off", "light", "medium"}))
+        ->capture_default_str();
     app.add_option("--max-kb", options.maxKilobytes,
                    "Make each file at most N KB (of 1024 bytes): the highest quality up to --quality that fits, "
                    "then smaller dimensions")
