@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The size target's cost and what it chooses: kestrova-cli with --max-kb
-# against the same batch at a fixed quality, both on every core, as the median
-# ratio of interleaved runs; then, over the sample photographs, the mean bytes
+# The cost of the qualities the program chooses: kestrova-cli with --max-kb,
+# --quality auto and --optimize against the same batch at a fixed quality, both
+# on every core, as the median ratio of interleaved runs; then, over the sample photographs, the mean bytes
 # and quality --max-kb chooses at 200, 500 and 1000 KB.
 #
 #   bench/sizetarget.sh [KESTROVA-CLI]
@@ -30,10 +30,12 @@ seconds() {
     echo "$end - $start" | bc -l
 }
 
-fixed=(--side long --size "$size" --no-enlarge --quality 80 -o "$work/out" "$work/batch")
+base=(--side long --size "$size" --no-enlarge -o "$work/out" "$work/batch")
+fixed=("${base[@]}" --quality 80)
 "$cli" "${fixed[@]}" > /dev/null # warm-up: the files in the page cache
-for kb in 500 200; do
-    target=(--side long --size "$size" --no-enlarge --quality 80 --max-kb "$kb" -o "$work/out" "$work/batch")
+for variant in "--quality 80 --max-kb 500" "--quality 80 --max-kb 200" "--quality auto" "--quality 80 --optimize"; do
+    # shellcheck disable=SC2206 # the variant's words are options
+    target=("${base[@]}" $variant)
     ratios=()
     for ((i = 0; i < pairs; i++)); do
         # Alternate which one goes first, so that a drift of the machine's load
@@ -48,8 +50,8 @@ for kb in 500 200; do
         ratios+=("$(echo "$b / $a" | bc -l)")
     done
     median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-    printf '%d sample photos, longer side %d, every core: --max-kb %d takes %.2f x the time of --quality 80 (median of %d interleaved pairs)\n' \
-        "$count" "$size" "$kb" "$median" "$pairs"
+    printf '%d sample photos, longer side %d, every core: %s takes %.2f x the time of --quality 80 (median of %d interleaved pairs)\n' \
+        "$count" "$size" "$variant" "$median" "$pairs"
 done
 
 echo

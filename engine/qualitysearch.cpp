@@ -72,9 +72,10 @@ int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions&
     // Optimised coding changes the bytes, not the pixels: the probes leave it out.
     ResizeOptions pixelsOnly = options;
     pixelsOnly.optimize = false;
+    const LumaSsimReference reference(image);
     const auto meets = [&](int quality) {
         const auto bytes = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, pixelsOnly));
-        return LumaSsim(image, DecodedPixels(bytes)) >= target;
+        return reference.against(DecodedPixels(bytes)) >= target;
     };
     return LowestQualityMeeting(kAutoQualityLowest, 100, meets).value_or(100);
 }

@@ -2,6 +2,8 @@
 
 #include "image24.h"
 
+#include <vector>
+
 namespace kestrova {
 
 // The structural similarity (SSIM, Wang et al. 2004) of the luma of two images
@@ -11,6 +13,21 @@ namespace kestrova {
 // 0.299 R + 0.587 G + 0.114 B. Computed in double precision in a fixed order,
 // so the same images always give the same value.
 double LumaSsim(const Image24& a, const Image24& b);
+
+// LumaSsim against one reference image, its own statistics worked out once,
+// for comparing many images with it.
+class LumaSsimReference {
+public:
+    explicit LumaSsimReference(const Image24& reference);
+    double against(const Image24& other) const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<double> luma_;
+    std::vector<double> mean_;     // blurred luma
+    std::vector<double> variance_; // blurred square of luma, less the square of the mean
+};
 
 // The luma of one blue, green, red pixel, as LumaSsim takes it.
 inline double LumaOf(const std::uint8_t* bgr) { return 0.114 * bgr[0] + 0.587 * bgr[1] + 0.299 * bgr[2]; }
