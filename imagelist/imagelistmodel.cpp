@@ -42,7 +42,10 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         }
         break;
     case Qt::ToolTipRole:
-        // The Name column cuts long names: the row shows the whole path on hover.
+        // The Name column cuts long names: the row shows the whole path on hover,
+        // and a failed row why it failed.
+        if (r.mark == RowMark::Failed && !r.failure.empty())
+            return FromLocal(r.path) + QLatin1Char('\n') + FromLocal(r.failure);
         return FromLocal(r.path);
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)
@@ -189,8 +192,21 @@ void ImageListModel::setRowMark(int row, RowMark mark)
 {
     if (row < 0 || row >= count() || rows_[std::size_t(row)].mark == mark)
         return;
-    rows_[std::size_t(row)].mark = mark;
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole});
+    ImageRow& r = rows_[std::size_t(row)];
+    r.mark = mark;
+    if (mark != RowMark::Failed)
+        r.failure.clear();
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+void ImageListModel::setRowFailure(int row, const std::string& why)
+{
+    if (row < 0 || row >= count())
+        return;
+    ImageRow& r = rows_[std::size_t(row)];
+    r.mark = RowMark::Failed;
+    r.failure = why;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 void ImageListModel::ClearRowMarks()

@@ -28,6 +28,7 @@ struct ImageRow {
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
     RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text
+    std::string failure;          // why a row marked as failed failed, when known: shown under the path on hover
 };
 
 // The files collected for resizing, in the order they were added, shown by the
@@ -85,8 +86,11 @@ public:
     void setTicked(int row, bool ticked);
     // Ticks or unticks every row, first to last.
     void SetAllTicked(bool ticked);
-    // The batch's mark of a row; an index out of range does nothing.
+    // The batch's mark of a row; an index out of range does nothing. Any mark
+    // but RowMark::Failed forgets the row's failure.
     void setRowMark(int row, RowMark mark);
+    // Marks a row as failed for the reason `why`, which its tooltip shows.
+    void setRowFailure(int row, const std::string& why);
     void ClearRowMarks();
 
     QItemSelectionModel* selectionModel() { return &selection_; }

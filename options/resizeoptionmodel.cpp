@@ -111,6 +111,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.filter = filter_;
     options.upright = upright_;
     options.metadata = metadataMode_;
+    if (saveIntoFolder_ && !outputFolder_.isEmpty()) {
+        options.mode = OutputMode::WithSuffix;
+        options.outputFolder = QFile::encodeName(outputFolder_).toStdString();
+        if (options.outputFolder.back() != '/')
+            options.outputFolder += '/';
+    }
     return options;
 }
 

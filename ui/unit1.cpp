@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "commands/listedtext.h"
 #include "engine/errors.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
@@ -42,20 +43,6 @@ std::unique_ptr<Ui::TForm1> SetUpControls(QWidget* form)
 std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-// At most this many files are named in one message; the rest are counted.
-constexpr int kNamesShown = 20;
-
-// `heading`, then a line for each of the first kNamesShown of `lines` and a
-// count of the others.
-QString ListedText(QString heading, const QStringList& lines)
-{
-    for (qsizetype i = 0; i < lines.size() && i < kNamesShown; ++i)
-        heading += QLatin1Char('\n') + lines[i];
-    if (lines.size() > kNamesShown)
-        heading += QStringLiteral("\nand %1 more").arg(lines.size() - kNamesShown);
-    return heading;
-}
 
 // The files a folder scan could not add, one line each: the name and why.
 QString NotAddedText(const QString& folder, const std::vector<FileError>& failures)
