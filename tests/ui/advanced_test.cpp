@@ -49,7 +49,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(278, 424));
+        QCOMPARE(form2().size(), QSize(559, 424));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
