@@ -37,7 +37,8 @@ deb: build
 
 # The engine's benchmarks, then the batch comparison of bench/compare.sh
 # (kestrova-cli at --jobs 1 and on every core, with either filter, libjpeg-turbo's
-# tools, and the other resizers that are installed), then the filters' picture
+# tools, and the other resizers that are installed), the size target against a
+# fixed quality (bench/sizetarget.sh), then the filters' picture
 # quality against ImageMagick and vipsthumbnail (bench/quality.sh). BENCH_RUNS
 # sets the timed runs per command.
 BENCH_RUNS ?= 5
@@ -47,6 +48,7 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	$(BENCH_DIR)/bench/kestrova-bench
 	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
+	bench/sizetarget.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/quality.sh $(BENCH_DIR)
 
 # Each fuzzing harness for FUZZ_SECONDS (clang, libFuzzer, AddressSanitizer and

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -46,7 +47,7 @@ void PrepareOutputFolder(const std::string& folder)
         throw Error(shown + "it cannot be made (" + error.what() + ")");
     }
     if (const int problem = ProbeWrite(folder); problem != 0)
-        throw Error(shown + "files cannot be written in it (" + SystemErrorText(problem) + ")");
+        throw Error(shown + "files cannot be written in it (" + std::generic_category().message(problem) + ")");
 }
 
 } // namespace kestrova::batch

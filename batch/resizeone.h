@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <string>
 
 namespace kestrova::batch {
@@ -16,33 +15,20 @@ struct FileResult {
     bool written = false;
     ResizeResult result{};   // when written
     std::uint64_t bytes = 0; // the size of the written file, as the encoder gave it
-    std::string message;     // when not written: the error's message, as the user sees it
-    std::string codecText;   // for a codec failure: libjpeg's own description of it
+    Failure failure;         // when not written: what went wrong, for the front end to word
 };
 
-// The text of a failure for lack of memory, wherever it happens.
-inline constexpr const char* kOutOfMemoryText = "Out of memory";
-
 // The one failure boundary of a file's work, forming its job included: runs
-// `work` and turns whatever it throws into a failed result with the message
-// the user sees.
+// `work` and turns whatever it throws into a failed result that keeps the
+// failure's kind and codes.
 template <class Work> FileResult WithFailuresCaught(Work&& work) noexcept
 {
     try {
         try {
             return work();
-        } catch (const JpegError& error) {
-            FileResult failed;
-            failed.message = error.what();
-            failed.codecText = error.description();
-            return failed;
-        } catch (const std::bad_alloc&) {
-            FileResult failed;
-            failed.message = kOutOfMemoryText;
-            return failed;
         } catch (const std::exception& error) {
             FileResult failed;
-            failed.message = error.what();
+            failed.failure = FailureOf(error);
             return failed;
         }
     } catch (...) {
@@ -51,6 +37,11 @@ template <class Work> FileResult WithFailuresCaught(Work&& work) noexcept
         return FileResult{};
     }
 }
+
+// What a written file's size came to, as both front ends say it: its
+// dimensions, then the quality when the size target chose it, or "kept" when
+// the source was smaller ("1333 x 1000, quality 62").
+std::string ResultSizeText(const ResizeResult& result);
 
 // Resizes one file as `job` says, catching every failure into the result.
 FileResult ResizeOne(const ResizeJob& job) noexcept;

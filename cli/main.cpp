@@ -22,6 +22,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
@@ -43,7 +44,7 @@ std::vector<std::string> ReadListedPaths(const std::string& listFile, char separ
     const bool standardInput = listFile == "-";
     const std::string shown = standardInput ? std::string("standard input") : cli::QuotedName(listFile);
     const auto fail = [&](int errnum) -> Error {
-        return Error("cannot read the file list " + shown + ": " + SystemErrorText(errnum));
+        return Error("cannot read the file list " + shown + ": " + std::generic_category().message(errnum));
     };
     if (standardInput && standardInputClosed)
         throw fail(EBADF);
@@ -88,6 +89,19 @@ extern "C" void OnStopSignal(int signal)
     stopRequested.store(true);
 }
 
+// A test seam, harmless to a user: with KESTROVA_TEST_NAMED_TEMPORARY_FILES
+// set, every new file is written under a hidden name first, as on a file
+// system that makes no unnamed files, so that a test can stop the program
+// while such a file exists and see that a stop removes it.
+void UseNamedTemporaryFilesIfTestsAsk()
+{
+    if (std::getenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES"))
+        CurrentTemporaryFileCalls().openUnnamed = [](int) {
+            errno = EOPNOTSUPP;
+            return -1;
+        };
+}
+
 void InstallSignalHandlers()
 {
     struct sigaction action {};
@@ -126,7 +140,8 @@ private:
     void fail(int errnum)
     {
         failed_ = true;
-        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n", SystemErrorText(errnum).c_str());
+        std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n",
+                     std::generic_category().message(errnum).c_str());
         // What is still buffered would only fail again at exit.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
     }
@@ -142,27 +157,32 @@ struct Outcome {
     std::vector<std::string> warnings;
 };
 
+// A failure as a line says it: its message, and for a codec failure, after the
+// code as the window shows it, the codec's own words for it.
+std::string FailureText(const Failure& failure)
+{
+    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
+        return failure.message + " (" + failure.codecText + ")";
+    return failure.message;
+}
+
 Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool preview)
 {
     const std::string shown = cli::QuotedName(job.source);
     if (!file.written) {
-        // The code as the window shows it, and the codec's own words for it.
-        std::string text = file.message;
-        if (!file.codecText.empty())
-            text += " (" + file.codecText + ")";
-        return {false, shown + ": " + cli::WithNameQuoted(text, job.source), {}};
+        return {false, shown + ": " + cli::WithNameQuoted(FailureText(file.failure), job.source), {}};
     }
     const ResizeResult& result = file.result;
     std::vector<std::string> warnings;
     for (const std::string& warning : result.warnings)
         warnings.push_back(shown + ": warning: " + warning);
     const std::string size = KilobyteText(file.bytes);
+    const std::string dimensions = batch::ResultSizeText(result);
     if (preview)
-        return {true, size, std::move(warnings)};
+        return {true, result.kept || result.qualityChosen ? size + " (" + dimensions + ")" : size, std::move(warnings)};
     return {true,
             shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) + " -> " +
-                cli::QuotedName(result.written) + " (" + std::to_string(result.target.width) + " x " +
-                std::to_string(result.target.height) + "), " + size,
+                cli::QuotedName(result.written) + " (" + dimensions + "), " + size,
             std::move(warnings)};
 }
 
@@ -177,6 +197,33 @@ const CLI::Validator kWholeNumber(
         return error == std::errc() && end == last ? std::string() : "\"" + text + "\" is not a whole number";
     },
     "INT");
+
+// "--scale 12,5" says what is wrong with the value before the range is checked.
+const CLI::Validator kDecimalNumber(
+    [](std::string& text) {
+        const char* first = text.c_str();
+        const char* last = first + text.size();
+        double value = 0;
+        const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+        return error == std::errc() && end == last && !text.empty() ? std::string()
+                                                                    : "\"" + text + "\" is not a decimal number";
+    },
+    "NUMBER");
+
+// The sides of a "--box WxH" value, or the reason it is none.
+std::string ParseBox(const std::string& text, SizeRequest& request)
+{
+    const std::size_t x = text.find_first_of("xX");
+    const auto side = [&](std::size_t from, std::size_t to, int& value) {
+        const auto [end, error] = std::from_chars(text.data() + from, text.data() + to, value);
+        return from < to && error == std::errc() && end == text.data() + to;
+    };
+    if (x == std::string::npos || !side(0, x, request.boxWidth) || !side(x + 1, text.size(), request.boxHeight))
+        return "\"" + text + "\" is not a box: give WIDTHxHEIGHT, for example 1920x1080";
+    SizeRequest box = request;
+    box.rule = SizeRule::Box;
+    return SizeRequestProblem(box);
+}
 
 const char* SignalName(int signal)
 {
@@ -233,11 +280,74 @@ int main(int argc, char** argv)
     bool nulSeparated = false;
 
     app.set_version_flag("--version", std::string("kestrova-cli ") + KESTROVA_VERSION);
-    app.add_option("--size", options.size, "Length of the shorter side in pixels")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->capture_default_str();
+    auto* sizeOption = app.add_option("--size", options.size, "Length in pixels of the side --side names")
+                           ->check(kWholeNumber)
+                           ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+                           ->capture_default_str();
+    const std::map<std::string, SizeRule> sides = {{"short", SizeRule::ShorterSide},
+                                                   {"long", SizeRule::LongerSide},
+                                                   {"width", SizeRule::Width},
+                                                   {"height", SizeRule::Height}};
+    std::string side = "short";
+    auto* sideOption =
+        app.add_option("--side", side, "What --size measures: the short or long side, the width or the height")
+            ->check(CLI::IsMember({"short", "long", "width", "height"}))
+            ->capture_default_str();
+    std::string box;
+    auto* boxOption =
+        app.add_option("--box", box, "Fit inside WIDTHxHEIGHT pixels, keeping the proportions")
+            ->option_text("WxH")
+            ->check(CLI::Validator([&](std::string& text) { return ParseBox(text, options.sizing); }, "WxH"))
+            ->excludes(sizeOption)
+            ->excludes(sideOption);
+    auto* scaleOption =
+        app.add_option("--scale", options.sizing.percent, "Scale both sides to P percent, above 0 and at most 1000")
+            ->option_text("P")
+            ->check(kDecimalNumber)
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    SizeRequest scale;
+                    scale.rule = SizeRule::Percent;
+                    scale.percent = std::stod(text);
+                    return SizeRequestProblem(scale);
+                },
+                "P"))
+            ->excludes(sizeOption)
+            ->excludes(sideOption)
+            ->excludes(boxOption);
+    auto* megapixelsOption =
+        app.add_option("--megapixels", options.sizing.megapixels, "At most M million pixels, keeping the proportions")
+            ->option_text("M")
+            ->check(kDecimalNumber)
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    SizeRequest megapixels;
+                    megapixels.rule = SizeRule::Megapixels;
+                    megapixels.megapixels = std::stod(text);
+                    return SizeRequestProblem(megapixels);
+                },
+                "M"))
+            ->excludes(sizeOption)
+            ->excludes(sideOption)
+            ->excludes(boxOption)
+            ->excludes(scaleOption);
+    app.add_flag("--no-enlarge", options.sizing.noEnlarge,
+                 "Keep the size of a photo the rule would enlarge (it is still written at the quality asked)");
+    app.add_flag("--never-bigger", options.neverBigger,
+                 "Keep the source when the result would be larger: leave it, or copy it to the result's name");
     app.add_option("--quality", options.quality, "JPEG quality, 0 to 100")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    app.add_option("--max-kb", options.maxKilobytes,
+                   "Make each file at most N KB (of 1024 bytes): the highest quality up to --quality that fits, "
+                   "then smaller dimensions")
+        ->option_text("N")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_option("--min-quality", options.minQuality,
+                   "The lowest quality --max-kb tries before it makes the dimensions smaller")
+        ->option_text("Q")
         ->check(kWholeNumber)
         ->check(CLI::Range(0, 100))
         ->capture_default_str();
@@ -295,6 +405,14 @@ int main(int argc, char** argv)
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
+    if (boxOption->count() > 0)
+        options.sizing.rule = SizeRule::Box;
+    else if (scaleOption->count() > 0)
+        options.sizing.rule = SizeRule::Percent;
+    else if (megapixelsOption->count() > 0)
+        options.sizing.rule = SizeRule::Megapixels;
+    else
+        options.sizing.rule = sides.at(side);
     if (overwrite)
         options.mode = OutputMode::Overwrite;
     options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
@@ -308,6 +426,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    UseNamedTemporaryFilesIfTestsAsk();
     InstallSignalHandlers();
     OutputLines out;
     bool failed = false;
@@ -368,7 +487,7 @@ int main(int argc, char** argv)
             if (refused[i].empty())
                 result = batch::ResizeOne(resizeJobs[i]);
             else
-                result.message = refused[i];
+                result.failure.message = refused[i];
             outcomes[i] = OutcomeOf(resizeJobs[i], result, preview);
         },
         [&](std::size_t i) {

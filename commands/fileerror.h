@@ -8,19 +8,20 @@
 namespace kestrova {
 
 // A failure on one file. what() is the failure's own message, unchanged;
-// path() names the file; detail() is libjpeg's description of a codec
-// failure, empty for any other.
+// path() names the file; failure() keeps the failure's kind and codes, and
+// detail() is libjpeg's description of a codec failure, empty for any other.
 class FileError : public Error {
 public:
     FileError(std::string path, const Error& cause);
-    // A failure already caught elsewhere (a batch's worker) as its texts.
-    FileError(std::string path, const std::string& message, std::string detail);
+    // A failure already caught elsewhere (a batch's worker) as a value.
+    FileError(std::string path, Failure failure);
     const std::string& path() const noexcept { return path_; }
-    const std::string& detail() const noexcept { return detail_; }
+    const Failure& failure() const noexcept { return failure_; }
+    const std::string& detail() const noexcept { return failure_.codecText; }
 
 private:
     std::string path_;
-    std::string detail_;
+    Failure failure_;
 };
 
 // Runs `work` on the file `path`; an Error it throws leaves as a FileError

@@ -23,6 +23,14 @@ namespace kestrova {
 
 namespace {
 
+// Whether the size rules may make the result differ from "the shorter side at
+// the quality chosen": then the preview says what they chose.
+bool SizeRulesInUse(const ResizeOptionModel& options)
+{
+    return options.sizing().rule != SizeRule::ShorterSide || options.sizing().noEnlarge || options.neverBigger() ||
+           options.fileSizeLimited();
+}
+
 // Forms the job when the file starts, with the options of that moment, and
 // resizes; never throws.
 batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, const std::function<ResizeJob()>& job)
@@ -91,9 +99,10 @@ QString SameResultText(const std::vector<ResizeJob>& jobs, const std::vector<bat
 // description of a codec failure.
 std::string FailureReason(const batch::FileResult& outcome)
 {
-    std::string reason = outcome.message.empty() ? std::string("Unknown error") : outcome.message;
-    if (!outcome.codecText.empty())
-        reason += " (" + outcome.codecText + ")";
+    const Failure& failure = outcome.failure;
+    std::string reason = failure.message.empty() ? std::string("Unknown error") : failure.message;
+    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
+        reason += " (" + failure.codecText + ")";
     return reason;
 }
 
@@ -350,6 +359,8 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
         failed = false; // counted as done
     }
     if (!failed) {
+        if (outcome.written)
+            list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes));
         if (!batch_->stopAsked)
             progress_.setValue(row + 1);
         return;
@@ -370,7 +381,7 @@ void ResizeCommands::ShowFailedRow(int row)
 void ResizeCommands::ReportFailure(const std::string& path, const batch::FileResult& outcome)
 {
     if (reportFailure_)
-        reportFailure_(FileError(path, outcome.message, outcome.codecText));
+        reportFailure_(FileError(path, outcome.failure));
 }
 
 void ResizeCommands::Finish()
@@ -478,10 +489,13 @@ void ResizeCommands::SpeedButton5Click()
     const std::string folder = previewFolder_();
     const QString before = previewLabel_.text();
     const std::string path = list_.row(selected).path;
-    worker_ = std::thread([this, selected, path, folder, before, resizeFile = resizeFile_] {
+    const bool sizeSaid = SizeRulesInUse(options_);
+    worker_ = std::thread([this, selected, path, folder, before, sizeSaid, resizeFile = resizeFile_] {
         const batch::FileResult outcome = ResizeWithJob(
             resizeFile, [&] { return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_); });
-        Post([this, selected, path, outcome, before] { PreviewEnded(selected, path, outcome, before); });
+        Post([this, selected, path, outcome, before, sizeSaid] {
+            PreviewEnded(selected, path, outcome, before, sizeSaid);
+        });
     });
     running_ = Running::Preview;
     list_.setRowsLocked(true);
@@ -489,11 +503,22 @@ void ResizeCommands::SpeedButton5Click()
 }
 
 void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,
-                                  const QString& before)
+                                  const QString& before, bool sizeSaid)
 {
     Finish();
     if (outcome.written) {
-        previewLabel_.setText(QString::fromStdString(KilobyteText(outcome.bytes)));
+        // The size alone, as always, unless the size rules chose more than the
+        // size: then what they chose, and the dimensions under it.
+        const ResizeResult& result = outcome.result;
+        std::string text = KilobyteText(outcome.bytes);
+        if (sizeSaid) {
+            if (result.kept)
+                text += ", kept";
+            else if (result.qualityChosen)
+                text += ", quality " + std::to_string(result.quality);
+            text += "\n" + std::to_string(result.target.width) + " x " + std::to_string(result.target.height);
+        }
+        previewLabel_.setText(QString::fromStdString(text));
     } else {
         ShowFailedRow(row);
         // Going on past failures, the row is marked as a batch would leave it.

@@ -108,7 +108,9 @@ private:
     static QString WarningsNote(const Batch& run);
     // The rows of `run` that failed while it went on, a line each with why.
     static QString FailuresText(const Batch& run);
-    void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before);
+    // With `sizeSaid`, the label says what the size rules chose besides the size.
+    void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before,
+                      bool sizeSaid);
     // Joins the worker and unlocks the list.
     void Finish();
     void ShowFailedRow(int row);

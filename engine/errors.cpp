@@ -1,9 +1,8 @@
 #include "errors.h"
 
-#include <system_error>
-
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <jpeglib.h>
@@ -34,6 +33,38 @@ JpegError CodecError(int code, int parameter)
     return JpegErrorFrom(errors);
 }
 
-std::string SystemErrorText(int errnum) { return std::generic_category().message(errnum); }
+SystemCallError::SystemCallError(std::string operation, std::string path, std::error_code code)
+    : Error(operation + " \"" + path + "\". " + code.message()), operation_(std::move(operation)),
+      path_(std::move(path)), code_(code)
+{
+}
+
+SystemCallError::SystemCallError(const std::string& message, std::string operation, std::string path,
+                                 std::error_code code)
+    : Error(message), operation_(std::move(operation)), path_(std::move(path)), code_(code)
+{
+}
+
+Failure FailureOf(const std::exception& error)
+{
+    Failure failure;
+    if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        failure.kind = Failure::Kind::OutOfMemory;
+        failure.message = kOutOfMemoryText;
+        return failure;
+    }
+    failure.message = error.what();
+    if (const auto* codec = dynamic_cast<const JpegError*>(&error)) {
+        failure.kind = Failure::Kind::Codec;
+        failure.codecCode = codec->code();
+        failure.codecText = codec->description();
+    } else if (const auto* system = dynamic_cast<const SystemCallError*>(&error)) {
+        failure.kind = Failure::Kind::SystemCall;
+        failure.systemCode = system->code();
+        failure.operation = system->operation();
+        failure.path = system->path();
+    }
+    return failure;
+}
 
 } // namespace kestrova

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 struct jpeg_error_mgr;
 
@@ -36,7 +38,43 @@ JpegError JpegErrorFrom(jpeg_error_mgr& errors);
 // checks before calling the codec.
 JpegError CodecError(int code, int parameter);
 
-// The system's text for an errno value.
-std::string SystemErrorText(int errnum);
+// A system call's failure on one file or folder, with the system's own code
+// for it. The message is `operation` "path". and the code's text:
+// "Cannot write file \"/photos/a.jpg\". Permission denied".
+class SystemCallError : public Error {
+public:
+    SystemCallError(std::string operation, std::string path, std::error_code code);
+    // For a message worded otherwise ("Unable to create directory /a/b. Not a directory").
+    SystemCallError(const std::string& message, std::string operation, std::string path, std::error_code code);
+    const std::string& operation() const noexcept { return operation_; }
+    const std::string& path() const noexcept { return path_; }
+    std::error_code code() const noexcept { return code_; }
+
+private:
+    std::string operation_;
+    std::string path_;
+    std::error_code code_;
+};
+
+// The text of a failure for lack of memory, wherever it happens.
+inline constexpr const char* kOutOfMemoryText = "Out of memory";
+
+// A failure kept as a value, to be worded later and elsewhere (by a front end,
+// on another thread): its kind, the codes that tell it apart, and the message
+// the error itself gave.
+struct Failure {
+    enum class Kind { Other, Codec, SystemCall, OutOfMemory };
+    Kind kind = Kind::Other;
+    std::string message;        // the error's own message, as the user sees it
+    int codecCode = 0;          // Codec: libjpeg's message code
+    std::string codecText;      // Codec: libjpeg's own description of it, or empty
+    std::error_code systemCode; // SystemCall: the system's code
+    std::string operation;      // SystemCall: what was being done ("Cannot write file")
+    std::string path;           // SystemCall: the file or folder it was done on
+};
+
+// The failure `error` stands for: a JpegError is a codec failure, a
+// SystemCallError a system call's, std::bad_alloc a lack of memory.
+Failure FailureOf(const std::exception& error);
 
 } // namespace kestrova

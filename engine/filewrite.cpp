@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& path, int errnum)
 {
-    throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorText(errnum));
+    throw SystemCallError(what, path, std::error_code(errnum, std::generic_category()));
 }
 
 // The file that replacing `path` rewrites: `path` itself, or the file its
@@ -157,33 +157,40 @@ void ForceDirectories(const std::string& folder)
     const std::string parent = ExtractFilePath(dir);
     if (!parent.empty() && parent != dir)
         ForceDirectories(parent);
+    const auto fail = [&](int errnum) {
+        const std::error_code code(errnum, std::generic_category());
+        throw SystemCallError("Unable to create directory " + dir + ". " + code.message(), "Unable to create directory",
+                              dir, code);
+    };
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
-        throw Error("Unable to create directory " + dir + ". " + SystemErrorText(errno));
+        fail(errno);
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw Error("Unable to create directory " + dir + ". " + SystemErrorText(ENOTDIR));
+        fail(ENOTDIR);
 }
 
 void EnsurePrivateFolder(const std::string& folder)
 {
-    const auto refuse = [&](const std::string& why) {
-        throw Error("Cannot use the temporary folder \"" + folder + "\". " + why);
+    static constexpr const char* kOperation = "Cannot use the temporary folder";
+    const auto refuse = [&](const std::string& why) { throw Error(kOperation + (" \"" + folder + "\". ") + why); };
+    const auto fail = [&](int errnum) {
+        throw SystemCallError(kOperation, folder, std::error_code(errnum, std::generic_category()));
     };
     const std::string name = WithoutTrailingSlash(folder);
     if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
-        refuse(SystemErrorText(errno));
+        fail(errno);
     // Checked on what the name now is, not on what mkdir may have made: another
     // user can have put anything there first.
     struct stat info {};
     if (::lstat(name.c_str(), &info) != 0)
-        refuse(SystemErrorText(errno));
+        fail(errno);
     if (S_ISLNK(info.st_mode))
         refuse("It is a symbolic link");
     if (!S_ISDIR(info.st_mode))
-        refuse(SystemErrorText(ENOTDIR));
+        fail(ENOTDIR);
     if (info.st_uid != ::geteuid())
         refuse("It belongs to another user");
     if ((info.st_mode & 07777) != 0700 && ::chmod(name.c_str(), 0700) != 0)
-        refuse(SystemErrorText(errno));
+        fail(errno);
 }
 
 } // namespace kestrova

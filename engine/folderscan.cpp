@@ -39,7 +39,7 @@ std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::
     }
     // A folder that is gone has no photos; one that cannot be read is an error.
     if (error && error != std::errc::no_such_file_or_directory)
-        throw Error("Cannot open folder \"" + folder + "\". " + SystemErrorText(error.value()));
+        throw SystemCallError("Cannot open folder", folder, std::error_code(error.value(), std::generic_category()));
     std::sort(names.begin(), names.end());
     for (auto& name : names)
         name.insert(0, prefix);

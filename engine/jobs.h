@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sharpen.h"
+#include "targetsize.h"
+
 #include <string>
 
 namespace kestrova {
@@ -17,6 +20,22 @@ enum class ResampleFilter {
     Lanczos,  // fine: shrink on load, then Lanczos-3 (engine/lanczos.h)
 };
 
+// The quality chosen per photo: the lowest whose encoding stays within a
+// perceptual target of the resized picture (see kAutoQualityTargets).
+enum class AutoQuality {
+    Off, // the quality asked
+    High,
+    Normal,
+    Small,
+};
+
+// The resolution of the colour (chroma) in the file written.
+enum class ChromaMode {
+    Half, // 4:2:0, halved both ways
+    Full, // 4:4:4
+    Auto, // 4:4:4 from quality 90 up, as libvips does, else 4:2:0
+};
+
 // What the output keeps of the source's own information (EXIF, XMP, comments)
 // beyond its orientation and colour profile, which it always keeps.
 enum class MetadataMode {
@@ -27,8 +46,26 @@ enum class MetadataMode {
 
 // The values the engine uses for one file, formed afresh before each file.
 struct ResizeOptions {
-    int size = 400; // the target length of the shorter side, in pixels
+    int size = 400; // the length of the side sizing.rule names (the shorter one by default), in pixels
+    // How the result's size is chosen; by default the shorter side becomes `size`.
+    SizeRequest sizing;
     int quality = 80;
+    // When not Off, the quality is chosen per photo and `quality` is its ceiling.
+    AutoQuality autoQuality = AutoQuality::Off;
+    // Optimised Huffman tables, and progressive scans when they are smaller.
+    bool optimize = false;
+    ChromaMode chroma = ChromaMode::Half;
+    // The fine filter averages light rather than gamma-encoded values.
+    bool linearLight = false;
+    // The fine filter's result is sharpened when it is a reduction.
+    Sharpening sharpening = Sharpening::Off;
+    // When the result would be larger than its source, the source is kept:
+    // left as it is when overwriting, else its bytes are copied.
+    bool neverBigger = false;
+    // When above 0, each result is at most so many KB (of 1024 bytes): the
+    // quality is lowered, down to minQuality, and then the dimensions, until it fits.
+    int maxKilobytes = 0;
+    int minQuality = 30;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
     // When not empty, the result goes into this folder (ending with '/') instead

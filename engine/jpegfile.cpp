@@ -534,6 +534,14 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
 
 std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras)
 {
+    EncoderSettings settings;
+    settings.quality = quality;
+    return EncodeToMemory(image, settings, extras);
+}
+
+std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, const EncoderSettings& settings,
+                                                        const JpegExtras& extras)
+{
     Compressor compressor;
     compressor.dest.capacity = 65536;
     compressor.dest.buffer = static_cast<JOCTET*>(std::malloc(compressor.dest.capacity));
@@ -550,10 +558,17 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
     info->image_height = static_cast<JDIMENSION>(image.height());
     info->input_components = 3;
     info->in_color_space = JCS_RGB;
-    Guarded(compressor.errors, [info, quality] {
+    Guarded(compressor.errors, [info, &settings] {
         jpeg_set_defaults(info);
         info->dct_method = JDCT_FLOAT;
-        jpeg_set_quality(info, quality, TRUE);
+        jpeg_set_quality(info, settings.quality, TRUE);
+        if (settings.fullChroma) {
+            info->comp_info[0].h_samp_factor = 1;
+            info->comp_info[0].v_samp_factor = 1;
+        }
+        info->optimize_coding = settings.optimizeCoding ? TRUE : FALSE;
+        if (settings.progressive)
+            jpeg_simple_progression(info);
         jpeg_start_compress(info, TRUE);
     });
     for (const JpegSegment& segment : extras.segments) {

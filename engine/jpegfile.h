@@ -27,6 +27,18 @@ struct JpegExtras {
     std::vector<std::uint8_t> iccProfile;
 };
 
+// How the encoder writes: the quality, and the choices that leave the default
+// (baseline, standard Huffman tables, 4:2:0 chroma) as it always was.
+struct EncoderSettings {
+    int quality = 80;
+    // Optimised Huffman tables: the same pixels in fewer bytes.
+    bool optimizeCoding = false;
+    // Progressive scans (with optimised tables): the same pixels again.
+    bool progressive = false;
+    // Colour at full resolution (4:4:4) instead of halved both ways (4:2:0).
+    bool fullChroma = false;
+};
+
 // What a JPEG file's header tells without decoding any pixels.
 struct JpegHeader {
     int width = 0;
@@ -134,6 +146,8 @@ public:
     // as an empty file, with width and height 0. Throws JpegError.
     void LoadFromMemory(std::vector<std::uint8_t> data);
 
+    // The file's bytes, as given.
+    const std::vector<std::uint8_t>& Bytes() const { return data_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Greyscale() const { return greyscale_; }
@@ -158,6 +172,9 @@ public:
     // Encodes `image` as a baseline JPEG at `quality`, with `extras` after the
     // JFIF header; the result's size is the file's byte count.
     static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, int quality, const JpegExtras& extras = {});
+    // The same with the encoder's other choices.
+    static std::vector<std::uint8_t> EncodeToMemory(const Image24& image, const EncoderSettings& settings,
+                                                    const JpegExtras& extras = {});
 
 private:
     std::vector<std::uint8_t> data_;

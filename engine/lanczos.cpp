@@ -1,6 +1,7 @@
 #include "lanczos.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -24,7 +25,38 @@ double Lanczos3(double x)
     return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
 }
 
+constexpr int kLinearMax = (1 << kLinearLightBits) - 1;
+
+double SrgbToLinear(double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); }
+
+double LinearToSrgb(double value)
+{
+    return value <= 0.0031308 ? value * 12.92 : 1.055 * std::pow(value, 1 / 2.4) - 0.055;
+}
+
 } // namespace
+
+const std::int16_t* SrgbToLinearTable()
+{
+    static const auto table = [] {
+        std::array<std::int16_t, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[std::size_t(i)] = static_cast<std::int16_t>(std::lround(SrgbToLinear(i / 255.0) * kLinearMax));
+        return values;
+    }();
+    return table.data();
+}
+
+const std::uint8_t* LinearToSrgbTable()
+{
+    static const auto table = [] {
+        std::array<std::uint8_t, kLinearMax + 1> values{};
+        for (int i = 0; i <= kLinearMax; ++i)
+            values[std::size_t(i)] = static_cast<std::uint8_t>(std::lround(LinearToSrgb(double(i) / kLinearMax) * 255));
+        return values;
+    }();
+    return table.data();
+}
 
 int ShrinkOnLoadDenominator(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
 {
@@ -81,8 +113,9 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide, int st
     return result;
 }
 
-LanczosHorizontalPass::LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth)
-    : sourceWidth_(sourceWidth), columns_(LanczosTapsFor(sourceWidth, extent, targetWidth, kHorizontalBlock))
+LanczosHorizontalPass::LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth, bool linearLight)
+    : sourceWidth_(sourceWidth), toLinear_(linearLight ? SrgbToLinearTable() : nullptr),
+      columns_(LanczosTapsFor(sourceWidth, extent, targetWidth, kHorizontalBlock))
 {
     // The last window starts at sourceWidth - taps and reads `stride` samples.
     planeLength_ = std::size_t(sourceWidth) + std::size_t(columns_.stride - columns_.taps);
@@ -91,12 +124,17 @@ LanczosHorizontalPass::LanczosHorizontalPass(int sourceWidth, double extent, int
 
 void LanczosHorizontalPass::run(const std::uint8_t* source, std::int16_t* out)
 {
-    constexpr int shift = kLanczosWeightBits - kLanczosIntermediateBits;
-    constexpr std::int32_t half = 1 << (shift - 1);
+    const int shift = kLanczosWeightBits - (toLinear_ ? kLinearIntermediateBits : kLanczosIntermediateBits);
+    const std::int32_t half = 1 << (shift - 1);
     for (int channel = 0; channel < 3; ++channel) {
         std::int16_t* plane = &planes_[std::size_t(channel) * planeLength_];
-        for (int x = 0; x < sourceWidth_; ++x)
-            plane[x] = source[x * 3 + channel];
+        if (toLinear_) {
+            for (int x = 0; x < sourceWidth_; ++x)
+                plane[x] = toLinear_[source[x * 3 + channel]];
+        } else {
+            for (int x = 0; x < sourceWidth_; ++x)
+                plane[x] = source[x * 3 + channel];
+        }
     }
     const int stride = columns_.stride;
     const std::size_t targetWidth = columns_.first.size();
@@ -117,9 +155,9 @@ void LanczosHorizontalPass::run(const std::uint8_t* source, std::int16_t* out)
 }
 
 void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* weights, int taps, int count,
-                         std::int32_t* sum, std::uint8_t* out)
+                         std::int32_t* sum, std::uint8_t* out, bool linearLight)
 {
-    constexpr int shift = kLanczosWeightBits + kLanczosIntermediateBits;
+    const int shift = kLanczosWeightBits + (linearLight ? kLinearIntermediateBits : kLanczosIntermediateBits);
     // Tap by tap over whole rows, in blocks of kLanczosRowBlock: loops of a
     // fixed count over contiguous arrays, which g++ vectorises even at -O2.
     // `rows` and `sum` hold whole blocks; the samples past `count` are unused.
@@ -134,6 +172,12 @@ void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* we
             for (int j = i; j < i + kLanczosRowBlock; ++j)
                 sum[j] += row[j] * weight;
     }
+    if (linearLight) {
+        const std::uint8_t* toSrgb = LinearToSrgbTable();
+        for (int i = 0; i < count; ++i)
+            out[i] = toSrgb[std::clamp(sum[i] >> shift, 0, kLinearMax)];
+        return;
+    }
     const auto clamped = [&](int i) { return static_cast<std::uint8_t>(std::clamp(sum[i] >> shift, 0, 255)); };
     int i = 0;
     for (; i + kLanczosRowBlock <= count; i += kLanczosRowBlock)
@@ -143,7 +187,7 @@ void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* we
         out[i] = clamped(i);
 }
 
-void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target)
+void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target, bool linearLight)
 {
     const int sourceWidth = source.width();
     const int sourceHeight = source.height();
@@ -151,7 +195,7 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
     const int targetHeight = target.height();
     const double denominator = extent.denominator;
     LanczosHorizontalPass horizontal(sourceWidth, std::min(double(sourceWidth), extent.fileWidth / denominator),
-                                     targetWidth);
+                                     targetWidth, linearLight);
     const LanczosTaps rows =
         LanczosTapsFor(sourceHeight, std::min(double(sourceHeight), extent.fileHeight / denominator), targetHeight);
 
@@ -188,7 +232,7 @@ void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& t
         for (std::size_t k = 0; k < ringRows; ++k)
             window[k] = &ring[(std::size_t(first) + k) % ringRows * stride];
         LanczosVerticalPass(window.data(), &rows.weights[std::size_t(y) * ringRows], rows.taps, count, sum.data(),
-                            target.row(y));
+                            target.row(y), linearLight);
     }
 }
 

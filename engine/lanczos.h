@@ -24,6 +24,20 @@ constexpr int kLanczosWeightBits = 14;
 // Fractional bits of the samples between the two passes.
 constexpr int kLanczosIntermediateBits = 6;
 
+// In linear light, the sRGB curve is removed from each 8-bit sample before the
+// filter (through a table, to a linear value of this many bits) and put back
+// after it (through the table back), so that light, not its gamma-encoded
+// value, is averaged. The samples between the passes then keep fewer
+// fractional bits: both ways they fill the same 14 bits.
+constexpr int kLinearLightBits = 12;
+constexpr int kLinearIntermediateBits = 14 - kLinearLightBits;
+
+// The linear value of each 8-bit sRGB sample, 0 to (1 << kLinearLightBits) - 1.
+const std::int16_t* SrgbToLinearTable();
+// The 8-bit sRGB sample for each linear value; the two tables give every 8-bit
+// sample back unchanged.
+const std::uint8_t* LinearToSrgbTable();
+
 // The weights of one pass: for each target column (or row), `taps` weights
 // for the source pixels first[i] .. first[i] + taps - 1, all inside the source.
 struct LanczosTaps {
@@ -48,13 +62,15 @@ LanczosTaps LanczosTapsFor(int sourceSide, double extent, int targetSide, int st
 // contiguous arrays in blocks of 8, which g++ vectorises at -O2.
 class LanczosHorizontalPass {
 public:
-    LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth);
+    // With `linearLight`, each sample goes through SrgbToLinearTable() first.
+    LanczosHorizontalPass(int sourceWidth, double extent, int targetWidth, bool linearLight = false);
     int taps() const { return columns_.taps; }
     // Writes 3 x targetWidth samples to `out`; allocates nothing.
     void run(const std::uint8_t* source, std::int16_t* out);
 
 private:
     int sourceWidth_;
+    const std::int16_t* toLinear_; // null for gamma-encoded samples
     std::size_t planeLength_;
     LanczosTaps columns_;
     // The row's blue, green and red samples apart, each followed by the zeros
@@ -72,8 +88,10 @@ constexpr int PaddedRowLength(int count)
 // The vertical pass for one target row: `taps` rows of the horizontal pass
 // weighted by `weights`, rounded and clamped to 0..255 into the `count` bytes
 // of `out`. The rows and the scratch `sum` hold PaddedRowLength(count) values.
+// With `linearLight`, the rows hold linear light, which is clamped to its range
+// and put back through LinearToSrgbTable().
 void LanczosVerticalPass(const std::int16_t* const* rows, const std::int16_t* weights, int taps, int count,
-                         std::int32_t* sum, std::uint8_t* out);
+                         std::int32_t* sum, std::uint8_t* out, bool linearLight = false);
 
 // What part of a decoded source is the picture: the file's own size divided by
 // the decode's shrink denominator, a fraction when it does not divide evenly
@@ -88,7 +106,8 @@ struct DecodedExtent {
 // through the horizontal pass into a ring of as many rows as the vertical
 // kernel needs, and writes every target row from that ring. Streamed decodes
 // and images in memory both come through here.
-void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target);
+// With `linearLight`, the filter averages light (see kLinearLightBits).
+void ResampleLanczos(SourceRows& source, const DecodedExtent& extent, Image24& target, bool linearLight = false);
 
 // The same from an image in memory.
 void ResampleLanczos(const Image24& source, const DecodedExtent& extent, Image24& target);

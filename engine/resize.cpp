@@ -6,10 +6,14 @@
 #include "jpegreader.h"
 #include "lanczos.h"
 #include "photoinfo.h"
+#include "qualitysearch.h"
 #include "resample.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace kestrova {
@@ -84,8 +88,13 @@ private:
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
                             const JpegExtras& extras, const ReplaceCondition& condition)
 {
+    return WriteFileBytes(JpegImageFile::EncodeToMemory(image, quality, extras), folder, name, condition);
+}
+
+std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::string& folder, const std::string& name,
+                             const ReplaceCondition& condition)
+{
     ForceDirectories(folder);
-    const std::vector<std::uint8_t> bytes = JpegImageFile::EncodeToMemory(image, quality, extras);
     ReplaceFileContents(folder + name, bytes, condition);
     return bytes.size();
 }
@@ -104,27 +113,39 @@ DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize targe
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter,
                       DecodeWarnings* warnings, bool stopAtFirstWarning)
 {
-    const bool fine = filter == ResampleFilter::Lanczos;
+    return DecodeResized(
+        file, [size](int width, int height) { return TargetSizeFor(width, height, size); }, false, lowColourScreen,
+        filter, warnings, stopAtFirstWarning);
+}
+
+Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
+                      ResampleFilter filter, DecodeWarnings* warnings, bool stopAtFirstWarning, bool linearLight)
+{
+    bool fine = filter == ResampleFilter::Lanczos;
     DecodeSettings settings;
     settings.quantizeForLowColourScreen = lowColourScreen;
     // Worked out once: before the decode for the fine filter, which shrinks by
     // it (an empty file has no size to shrink by; the codec reports it below),
     // after the decode's start for the exact one, as it always was.
-    TargetSize target{};
+    std::optional<TargetSize> target;
     if (fine && file.Width() > 0 && file.Height() > 0) {
-        target = TargetSizeFor(file.Width(), file.Height(), size);
-        settings = LanczosDecodeSettings(file, target, lowColourScreen);
+        target = targetFor(file.Width(), file.Height());
+        // A photo that keeps its own size is copied, which the exact path does.
+        if (copyAtOwnSize && *target == TargetSize{file.Width(), file.Height()})
+            fine = false;
+        else
+            settings = LanczosDecodeSettings(file, *target, lowColourScreen);
     }
     const auto decoder = file.StartDecode(settings);
-    if (!fine)
-        target = TargetSizeFor(file.Width(), file.Height(), size);
-    Image24 image(target.width, target.height);
+    if (!target)
+        target = targetFor(file.Width(), file.Height());
+    Image24 image(target->width, target->height);
     DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
     try {
         if (fine)
-            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image);
+            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image, linearLight);
         else
-            ResampleRows(rows, image);
+            ResampleRows(rows, image); // a pixel copy at the source's own size
         decoder->finish();
     } catch (const StoppedAtWarning&) {
         // The picture is unfinished; the warning is what the caller asked for.
@@ -139,42 +160,159 @@ std::string DamagedSourceWarning(const std::string& first)
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
 }
 
+TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation)
+{
+    // Orientations 5 to 8 swap the sides as the viewer sees them.
+    if (!options.upright || orientation < 5)
+        return TargetSizeFor(width, height, options.size, options.sizing);
+    const TargetSize seen = TargetSizeFor(height, width, options.size, options.sizing);
+    return {seen.height, seen.width};
+}
+
+namespace {
+
+struct Encoded {
+    std::vector<std::uint8_t> bytes;
+    int quality;
+};
+
+// The file for `image` at `quality` as `options` say: with optimised coding,
+// the smaller of the baseline and the progressive encoding.
+Encoded EncodeAs(const Image24& image, int quality, const ResizeOptions& options, const JpegExtras& extras)
+{
+    Encoded encoded{JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options), extras), quality};
+    if (options.optimize) {
+        auto progressive = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options, true), extras);
+        if (progressive.size() < encoded.bytes.size())
+            encoded.bytes = std::move(progressive);
+    }
+    return encoded;
+}
+
+// The highest quality from `floor` to `ceiling` whose file is at most `limit`
+// bytes: it fits and the next one up does not (or it is `ceiling`). Nothing
+// when even `floor` does not fit.
+std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOptions& options,
+                                            const JpegExtras& extras, int floor, int ceiling, std::uint64_t limit)
+{
+    std::map<int, Encoded> tried;
+    const auto tooLarge = [&](int quality) {
+        Encoded& encoded = tried[quality] = EncodeAs(image, quality, options, extras);
+        return encoded.bytes.size() > limit;
+    };
+    // The first quality too large; the one below it was tried and fits.
+    const std::optional<int> first = LowestQualityMeeting(std::min(floor, ceiling), ceiling, tooLarge);
+    if (!first)
+        return std::move(tried[ceiling]);
+    if (*first == std::min(floor, ceiling))
+        return std::nullopt;
+    return std::move(tried[*first - 1]);
+}
+
+std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+} // namespace
+
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
+        const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
-        if (replacesSource && job.options.mode != OutputMode::Overwrite)
-            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + job.options.suffix +
+        if (replacesSource && options.mode != OutputMode::Overwrite)
+            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
                         "\": that is the file's own name. The file was not changed");
 
         FileIdentity fileRead;
         JpegImageFile file;
         file.LoadFromMemory(ReadJpegFile(job.source, &fileRead));
+        PhotoInfo info = ReadPhotoInfo(file);
+        const int orientation = info.orientation;
+        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+            // A source that is to be replaced need not be decoded past its
+            // first warning: it is not replaced then.
+            const bool fine = options.filter == ResampleFilter::Lanczos;
+            Image24 image = DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
+                                          options.filter, warnings, replacesSource, fine && options.linearLight);
+            // Sharpening makes up for what a reduction softens; a copy needs none.
+            if (fine && image.width() < file.Width() && image.height() < file.Height())
+                SharpenLuma(image, options.sharpening);
+            return options.upright ? TurnedUpright(std::move(image), orientation) : image;
+        };
         DecodeWarnings warnings;
-        // A source that is to be replaced need not be decoded past its first
-        // warning: it is not replaced then.
-        Image24 target =
-            DecodeResized(file, job.options.size, job.lowColourScreen, job.options.filter, &warnings, replacesSource);
+        Image24 target = decode(
+            [&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
         // The damaged part decodes as a grey or smeared area; replacing the
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)
             throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
-        PhotoInfo info = ReadPhotoInfo(file);
-        if (job.options.upright)
-            target = TurnedUpright(std::move(target), info.orientation);
         std::vector<std::string> notes;
         if (warnings.count > 0)
             notes.push_back(DamagedSourceWarning(warnings.first));
-        const JpegExtras extras = OutputExtras(std::move(info), job.options, target.width(), target.height(), &notes);
+        const std::size_t sourceNotes = notes.size();
+
+        // The quality asked, or the lowest that keeps the picture as it is to the eye.
+        const int quality = options.autoQuality == AutoQuality::Off
+                                ? options.quality
+                                : AutoQualityFor(target, options.autoQuality, options);
+        Encoded encoded;
+        if (options.maxKilobytes <= 0) {
+            const JpegExtras extras = OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+            encoded = EncodeAs(target, quality, options, extras);
+        } else {
+            const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
+            const TargetSize first{target.width(), target.height()};
+            for (;;) {
+                notes.resize(sourceNotes);
+                const JpegExtras extras =
+                    OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+                if (auto fits = HighestQualityWithin(target, options, extras, options.minQuality, quality, limit)) {
+                    encoded = std::move(*fits);
+                    break;
+                }
+                const int floor = std::min(options.minQuality, quality);
+                const Image24 pixel(1, 1);
+                const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
+                if (smallest > limit)
+                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
+                                std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
+                                KilobytesText(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) + " of it");
+                const TargetSize step = SmallerStep({target.width(), target.height()}, first);
+                if (step.width == 0)
+                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
+                                std::to_string(options.maxKilobytes) + " KB, even at 1 x 1 pixel");
+                // Decoded again at the smaller size, for the sharpest picture there.
+                const bool turned = options.upright && orientation >= 5;
+                target = decode([&](int, int) { return turned ? TargetSize{step.height, step.width} : step; }, nullptr);
+                info = ReadPhotoInfo(file);
+            }
+        }
+
         // The original is replaced only if it is still the file that was read;
         // any other result never lands on it, whatever links lead there.
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
-        const std::uint64_t bytes =
-            WriteJpegFile(target, job.destination.folder, job.destination.name, job.options.quality, extras, condition);
-        return {file.Width(),           file.Height(), {target.width(), target.height()},
-                job.destination.path(), bytes,         std::move(notes)};
+        ResizeResult result{file.Width(),
+                            file.Height(),
+                            {target.width(), target.height()},
+                            job.destination.path(),
+                            0,
+                            std::move(notes),
+                            encoded.quality,
+                            options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
+                            false};
+        if (options.neverBigger && encoded.bytes.size() > file.Bytes().size()) {
+            // The source is smaller: it stays as it is, or its bytes are the result.
+            result.kept = true;
+            result.target = {file.Width(), file.Height()};
+            result.warnings.resize(sourceNotes);
+            result.bytes = replacesSource
+                               ? file.Bytes().size()
+                               : WriteFileBytes(file.Bytes(), job.destination.folder, job.destination.name, condition);
+            return result;
+        }
+        result.bytes = WriteFileBytes(encoded.bytes, job.destination.folder, job.destination.name, condition);
+        return result;
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");
     }

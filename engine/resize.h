@@ -7,6 +7,7 @@
 #include "targetsize.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace kestrova {
 // `condition`. Returns the bytes written.
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
                             const JpegExtras& extras = {}, const ReplaceCondition& condition = {});
+// Makes `folder` if needed, then writes `bytes` over folder + name as
+// WriteJpegFile does. Returns the bytes written.
+std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::string& folder, const std::string& name,
+                             const ReplaceCondition& condition = {});
 
 struct ResizeResult {
     int sourceWidth;
@@ -27,6 +32,9 @@ struct ResizeResult {
     // What the user should know about a file written all the same, one
     // sentence each: a damaged source, photo information left out.
     std::vector<std::string> warnings;
+    int quality;        // the JPEG quality written
+    bool qualityChosen; // the quality was chosen to fit a file size
+    bool kept;          // the source was smaller than the result: kept as it is, or copied
 };
 
 // The warning for a source that decoded with the codec's warnings, `first`
@@ -48,6 +56,20 @@ struct DecodeWarnings {
 Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
                       ResampleFilter filter = ResampleFilter::Bilinear, DecodeWarnings* warnings = nullptr,
                       bool stopAtFirstWarning = false);
+
+// The result's size for stored pixels of `width` x `height`.
+using TargetRule = std::function<TargetSize(int width, int height)>;
+
+// DecodeResized to the size `targetFor` gives; with `copyAtOwnSize`, a result
+// of the source's own size is a copy of its pixels, whatever the filter.
+// With `linearLight`, the fine filter averages light.
+Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
+                      ResampleFilter filter, DecodeWarnings* warnings = nullptr, bool stopAtFirstWarning = false,
+                      bool linearLight = false);
+
+// The result's size for stored pixels of `width` x `height` as `options` say;
+// when the photo is turned upright, the rule measures it as the viewer sees it.
+TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation);
 
 // How the fine filter decodes `file` for a target of `target`: shrunk on load,
 // integer inverse DCT, greyscale as 256 greys.

@@ -60,7 +60,7 @@ template <typename Call> std::optional<std::vector<char>> AttributeBytes(Call ca
 
 [[noreturn]] void Refuse(const std::string& what, int errnum)
 {
-    throw AttributesNotKept(what + ": " + SystemErrorText(errnum));
+    throw AttributesNotKept(what + ": " + std::generic_category().message(errnum));
 }
 
 bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }

@@ -35,7 +35,8 @@ void RemoveListedTemporaryFiles() noexcept;
 // The system calls through which TemporaryFile makes its file, carries the old
 // file's attributes over and flushes it. A test replaces one to make it fail,
 // or to act between two steps, and puts the system's back afterwards; the
-// program never changes them.
+// program changes them only through the command line's test seam for named
+// temporary files.
 struct TemporaryFileCalls {
     // Opens a new file with no name in `folder` (O_TMPFILE), or gives -1 where
     // the filesystem makes none.

@@ -42,11 +42,8 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         }
         break;
     case Qt::ToolTipRole:
-        // The Name column cuts long names: the row shows the whole path on hover,
-        // and a failed row why it failed.
-        if (r.mark == RowMark::Failed && !r.failure.empty())
-            return FromLocal(r.path) + QLatin1Char('\n') + FromLocal(r.failure);
-        return FromLocal(r.path);
+        // The Name column cuts long names: the row shows the whole path on hover.
+        return r.note.empty() ? FromLocal(r.path) : FromLocal(r.path) + QLatin1Char('\n') + FromLocal(r.note);
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)
             return r.ticked ? Qt::Checked : Qt::Unchecked;
@@ -192,27 +189,30 @@ void ImageListModel::setRowMark(int row, RowMark mark)
 {
     if (row < 0 || row >= count() || rows_[std::size_t(row)].mark == mark)
         return;
-    ImageRow& r = rows_[std::size_t(row)];
-    r.mark = mark;
-    if (mark != RowMark::Failed)
-        r.failure.clear();
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
+    rows_[std::size_t(row)].mark = mark;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole});
 }
 
 void ImageListModel::setRowFailure(int row, const std::string& why)
 {
-    if (row < 0 || row >= count())
-        return;
-    ImageRow& r = rows_[std::size_t(row)];
-    r.mark = RowMark::Failed;
-    r.failure = why;
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
+    setRowMark(row, RowMark::Failed);
+    setRowNote(row, why);
 }
 
 void ImageListModel::ClearRowMarks()
 {
-    for (int r = 0; r < count(); ++r)
+    for (int r = 0; r < count(); ++r) {
         setRowMark(r, RowMark::None);
+        setRowNote(r, {});
+    }
+}
+
+void ImageListModel::setRowNote(int row, const std::string& note)
+{
+    if (row < 0 || row >= count() || rows_[std::size_t(row)].note == note)
+        return;
+    rows_[std::size_t(row)].note = note;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
 int ImageListModel::selectedRow() const

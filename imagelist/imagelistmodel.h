@@ -28,7 +28,7 @@ struct ImageRow {
     bool ticked = true;           // the batch processes the row only when ticked
     int icon = 4;                 // the picture beside the name: index 4 of the window's image list
     RowMark mark = RowMark::None; // shown as bold (running), grey (done), orange (warned) or red (failed) text
-    std::string failure;          // why a row marked as failed failed, when known: shown under the path on hover
+    std::string note;             // what the batch made of the file, shown under the path on hover
 };
 
 // The files collected for resizing, in the order they were added, shown by the
@@ -86,12 +86,14 @@ public:
     void setTicked(int row, bool ticked);
     // Ticks or unticks every row, first to last.
     void SetAllTicked(bool ticked);
-    // The batch's mark of a row; an index out of range does nothing. Any mark
-    // but RowMark::Failed forgets the row's failure.
+    // The batch's mark of a row; an index out of range does nothing.
     void setRowMark(int row, RowMark mark);
-    // Marks a row as failed for the reason `why`, which its tooltip shows.
+    // Marks a row as failed, its note saying why.
     void setRowFailure(int row, const std::string& why);
+    // Clears every row's mark and note.
     void ClearRowMarks();
+    // What the batch made of a row's file; an index out of range does nothing.
+    void setRowNote(int row, const std::string& note);
 
     QItemSelectionModel* selectionModel() { return &selection_; }
     // The selected row's index, or -1 when no row is selected.

@@ -111,6 +111,10 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.filter = filter_;
     options.upright = upright_;
     options.metadata = metadataMode_;
+    options.sizing = sizing_;
+    options.neverBigger = neverBigger_;
+    options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
+    options.minQuality = minQuality_;
     if (saveIntoFolder_ && !outputFolder_.isEmpty()) {
         options.mode = OutputMode::WithSuffix;
         options.outputFolder = QFile::encodeName(outputFolder_).toStdString();

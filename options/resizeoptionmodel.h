@@ -54,6 +54,19 @@ public:
     void setOutputFolder(const QString& folder) { Set(outputFolder_, folder); }
     // The failure group of the advanced options window.
     void setFailureChoice(FailureChoice choice) { Set(failureChoice_, choice); }
+    // The size group of the advanced options window: what the main window's
+    // size measures, or the box, percentage or megapixels that set it instead.
+    void setSizeRule(SizeRule rule) { Set(sizing_.rule, rule); }
+    void setBoxWidth(int width) { Set(sizing_.boxWidth, width); }
+    void setBoxHeight(int height) { Set(sizing_.boxHeight, height); }
+    void setPercent(double percent) { Set(sizing_.percent, percent); }
+    void setMegapixels(double megapixels) { Set(sizing_.megapixels, megapixels); }
+    void setNoEnlarge(bool on) { Set(sizing_.noEnlarge, on); }
+    void setNeverBigger(bool on) { Set(neverBigger_, on); }
+    // The file size group: at most so many KB when on, trying qualities down to the lowest.
+    void setFileSizeLimited(bool on) { Set(fileSizeLimited_, on); }
+    void setMaxKilobytes(int kilobytes) { Set(maxKilobytes_, kilobytes); }
+    void setMinQuality(int quality) { Set(minQuality_, quality); }
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
@@ -67,6 +80,11 @@ public:
     bool saveIntoFolder() const { return saveIntoFolder_; }
     const QString& outputFolder() const { return outputFolder_; }
     FailureChoice failureChoice() const { return failureChoice_; }
+    const SizeRequest& sizing() const { return sizing_; }
+    bool neverBigger() const { return neverBigger_; }
+    bool fileSizeLimited() const { return fileSizeLimited_; }
+    int maxKilobytes() const { return maxKilobytes_; }
+    int minQuality() const { return minQuality_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -96,6 +114,11 @@ private:
     bool saveIntoFolder_ = false;
     QString outputFolder_;
     FailureChoice failureChoice_ = FailureChoice::Stop;
+    SizeRequest sizing_;
+    bool neverBigger_ = false;
+    bool fileSizeLimited_ = false;
+    int maxKilobytes_ = 500;
+    int minQuality_ = 30;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

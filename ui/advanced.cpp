@@ -90,6 +90,19 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
         ui_->OutputFolderBevel->setEnabled(!running);
         ui_->FailureBevel->setEnabled(!running);
     });
+    connect(ui_->SizeRuleGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
+        if (selected)
+            SizeChoiceChange();
+    });
+    for (QSpinBox* box : {ui_->SpinBox1, ui_->SpinBox2})
+        connect(box, &QSpinBox::valueChanged, this, &TForm2::SizeChoiceChange);
+    for (QDoubleSpinBox* box : {ui_->DoubleSpinBox1, ui_->DoubleSpinBox2})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &TForm2::SizeChoiceChange);
+    for (QCheckBox* box : {ui_->CheckBox3, ui_->CheckBox4})
+        connect(box, &QCheckBox::toggled, this, &TForm2::SizeChoiceChange);
+    connect(ui_->CheckBox5, &QCheckBox::toggled, this, &TForm2::FileSizeChange);
+    for (QSpinBox* box : {ui_->SpinBox3, ui_->SpinBox4})
+        connect(box, &QSpinBox::valueChanged, this, &TForm2::FileSizeChange);
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
@@ -98,6 +111,8 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     CheckBox2Click();
     MetadataChoiceClick();
     FailureChoiceClick();
+    SizeChoiceChange();
+    FileSizeChange();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -158,6 +173,47 @@ void TForm2::MetadataChoiceClick()
                                   : ui_->RadioButton11->isChecked() ? MetadataMode::NoLocation
                                                                     : MetadataMode::None;
         mainWindow_.options().setMetadataMode(mode);
+    });
+}
+
+void TForm2::SizeChoiceChange()
+{
+    Guard([this] {
+        const std::pair<QRadioButton*, SizeRule> rules[] = {
+            {ui_->RadioButton13, SizeRule::ShorterSide}, {ui_->RadioButton14, SizeRule::LongerSide},
+            {ui_->RadioButton15, SizeRule::Width},       {ui_->RadioButton16, SizeRule::Height},
+            {ui_->RadioButton17, SizeRule::Box},         {ui_->RadioButton18, SizeRule::Percent},
+            {ui_->RadioButton19, SizeRule::Megapixels}};
+        SizeRule rule = SizeRule::ShorterSide;
+        for (const auto& [button, buttonRule] : rules)
+            if (button->isChecked())
+                rule = buttonRule;
+        // Each number is used only by its own choice.
+        ui_->SpinBox1->setEnabled(rule == SizeRule::Box);
+        ui_->SpinBox2->setEnabled(rule == SizeRule::Box);
+        ui_->DoubleSpinBox1->setEnabled(rule == SizeRule::Percent);
+        ui_->DoubleSpinBox2->setEnabled(rule == SizeRule::Megapixels);
+        ResizeOptionModel& options = mainWindow_.options();
+        options.setSizeRule(rule);
+        options.setBoxWidth(ui_->SpinBox1->value());
+        options.setBoxHeight(ui_->SpinBox2->value());
+        options.setPercent(ui_->DoubleSpinBox1->value());
+        options.setMegapixels(ui_->DoubleSpinBox2->value());
+        options.setNoEnlarge(ui_->CheckBox3->isChecked());
+        options.setNeverBigger(ui_->CheckBox4->isChecked());
+    });
+}
+
+void TForm2::FileSizeChange()
+{
+    Guard([this] {
+        const bool limited = ui_->CheckBox5->isChecked();
+        ui_->SpinBox3->setEnabled(limited);
+        ui_->SpinBox4->setEnabled(limited);
+        ResizeOptionModel& options = mainWindow_.options();
+        options.setFileSizeLimited(limited);
+        options.setMaxKilobytes(ui_->SpinBox3->value());
+        options.setMinQuality(ui_->SpinBox4->value());
     });
 }
 

@@ -20,7 +20,8 @@ class TForm3;
 // The advanced options window: the custom size, the custom quality, the
 // switch that keeps the program's windows above all others, the choice of
 // resampling filter, what the output keeps of each photo's own information,
-// the output folder and what a batch does when a photo fails. Closing it only
+// how the result's size is chosen and how large its file may be, the output
+// folder and what a batch does when a photo fails. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public ToolWindow {
@@ -52,6 +53,10 @@ public:
     void ChooseFolderClick();
     // Either button of the failure group.
     void FailureChoiceClick();
+    // The size group: any of its buttons, boxes and switches.
+    void SizeChoiceChange();
+    // The file size group.
+    void FileSizeChange();
 
 private:
     template <class Body> void Guard(Body&& body);

@@ -14,21 +14,29 @@ QString WithFullStop(const QString& message)
     return message;
 }
 
-QString FileErrorText(const FileError& error)
+QString MessageLines(const ErrorMessage& message)
 {
-    QString text = QString::fromLocal8Bit(error.what()) + QLatin1Char('\n') +
-                   QFile::decodeName(QByteArray::fromStdString(error.path()));
-    if (!error.detail().empty())
-        text += QLatin1Char('\n') + QString::fromLocal8Bit(error.detail().c_str());
+    QString text = message.headline;
+    for (const QString& line : message.details)
+        text += QLatin1Char('\n') + line;
     return text;
 }
 
-void MessageBoxErrorReport::Show(const QString& message)
+ErrorMessage FileErrorMessage(const FileError& error)
+{
+    ErrorMessage message{QString::fromLocal8Bit(error.what()),
+                         {QFile::decodeName(QByteArray::fromStdString(error.path()))}};
+    const Failure& failure = error.failure();
+    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
+        message.details << QString::fromLocal8Bit(failure.codecText.c_str());
+    return message;
+}
+
+void MessageBoxErrorReport::Show(const ErrorMessage& message)
 {
     // The full stop belongs to the message's own line, not to a path under it.
     // (The box wraps a long path itself, anywhere if it must.)
-    const qsizetype end = message.indexOf(QLatin1Char('\n'));
-    const QString text = WithFullStop(message.left(end)) + (end >= 0 ? message.mid(end) : QString());
+    const QString text = MessageLines({WithFullStop(message.headline), message.details});
     ShowMessageBox(parent_, QMessageBox::Critical, QCoreApplication::applicationName(), text, false);
 }
 

@@ -3,6 +3,7 @@
 #include "commands/fileerror.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <new>
@@ -11,30 +12,39 @@ class QWidget;
 
 namespace kestrova {
 
+// What an error report shows, in parts, so that no one splits a joined text
+// again: the error's own text, then the lines under it (a failure on one file
+// gives the file's path, then libjpeg's description where there is one).
+struct ErrorMessage {
+    QString headline;
+    QStringList details;
+};
+
+// The message's lines as they are, the headline first.
+QString MessageLines(const ErrorMessage& message);
+
 // Where an error that ends a command is shown. Every handler reaches it through
 // RunGuarded, so no exception ever gets into Qt's event loop.
 class ErrorReport {
 public:
     virtual ~ErrorReport() = default;
-    // `message` is the error's own text on its first line; a failure on one
-    // file adds the file's path on the next, then libjpeg's description.
-    virtual void Show(const QString& message) = 0;
+    virtual void Show(const ErrorMessage& message) = 0;
 };
 
 // The message as the report shows it: a full stop is added when the last
 // character sorts after '.', so "JPEG error #53" gets one and "done." keeps its own.
 QString WithFullStop(const QString& message);
 
-// The lines of a failure on one file: its message, the path, and libjpeg's
-// description where there is one.
-QString FileErrorText(const FileError& error);
+// A failure on one file as the report shows it: its message, the path, and
+// libjpeg's description where there is one.
+ErrorMessage FileErrorMessage(const FileError& error);
 
 // The program's own report: a modal box titled with the application's name,
 // with a stop icon and "OK".
 class MessageBoxErrorReport final : public ErrorReport {
 public:
     explicit MessageBoxErrorReport(QWidget* parent = nullptr) : parent_(parent) {}
-    void Show(const QString& message) override;
+    void Show(const ErrorMessage& message) override;
 
 private:
     QWidget* parent_;
@@ -49,13 +59,13 @@ template <class Body> bool RunGuarded(ErrorReport& report, Body&& body) noexcept
             body();
             return true;
         } catch (const FileError& error) {
-            report.Show(FileErrorText(error));
+            report.Show(FileErrorMessage(error));
         } catch (const std::bad_alloc&) {
-            report.Show(QStringLiteral("Out of memory"));
+            report.Show({QString::fromLatin1(kOutOfMemoryText), {}});
         } catch (const std::exception& error) {
-            report.Show(QString::fromLocal8Bit(error.what()));
+            report.Show({QString::fromLocal8Bit(error.what()), {}});
         } catch (...) {
-            report.Show(QStringLiteral("Unknown error"));
+            report.Show({QStringLiteral("Unknown error"), {}});
         }
     } catch (...) {
         // The report itself failed (no memory for a box): nothing more can be shown.

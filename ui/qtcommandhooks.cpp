@@ -1,9 +1,12 @@
 #include "qtcommandhooks.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kestrova {
 
@@ -37,7 +40,24 @@ bool QtMessageBoxes::warningYesNo(const QString& text)
 
 void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }
 void ProgressBarDisplay::setValue(int value) { bar_->setValue(value); }
+LabelDisplay::LabelDisplay(QLabel* label) : label_(label), placed_(label->geometry()) {}
+
 QString LabelDisplay::text() const { return label_->text(); }
-void LabelDisplay::setText(const QString& text) { label_->setText(text); }
+
+void LabelDisplay::setText(const QString& text)
+{
+    label_->setText(text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() < 2) {
+        label_->setGeometry(placed_);
+        return;
+    }
+    const QFontMetrics metrics(label_->font());
+    int width = placed_.width();
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line) + 4);
+    const int height = std::max(placed_.height(), int(lines.size()) * metrics.lineSpacing());
+    label_->setGeometry(placed_.center().x() - width / 2, placed_.top(), width, height);
+}
 
 } // namespace kestrova

@@ -58,14 +58,17 @@ private:
     QProgressBar* bar_;
 };
 
+// A label that shows one line where the form placed it, and grows about its
+// centre, down and sideways, for a text of several lines.
 class LabelDisplay final : public TextDisplay {
 public:
-    explicit LabelDisplay(QLabel* label) : label_(label) {}
+    explicit LabelDisplay(QLabel* label);
     QString text() const override;
     void setText(const QString& text) override;
 
 private:
     QLabel* label_;
+    QRect placed_;
 };
 
 } // namespace kestrova

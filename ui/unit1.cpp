@@ -1,6 +1,5 @@
 #include "unit1.h"
 
-#include "commands/listedtext.h"
 #include "engine/errors.h"
 #include "engine/folderscan.h"
 #include "engine/paths.h"
@@ -44,18 +43,31 @@ std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(pat
 
 QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
+// At most this many files are named in one message; the rest are counted.
+constexpr int kNamesShown = 20;
+
+// `heading`, then a line for each of the first kNamesShown of `lines` and a
+// count of the others.
+ErrorMessage ListedMessage(const QString& heading, const QStringList& lines)
+{
+    ErrorMessage message{heading, lines.mid(0, kNamesShown)};
+    if (lines.size() > kNamesShown)
+        message.details << QStringLiteral("and %1 more").arg(lines.size() - kNamesShown);
+    return message;
+}
+
 // The files a folder scan could not add, one line each: the name and why.
-QString NotAddedText(const QString& folder, const std::vector<FileError>& failures)
+ErrorMessage NotAddedMessage(const QString& folder, const std::vector<FileError>& failures)
 {
     QStringList lines;
     for (const FileError& failure : failures) {
         QString line = FromFileSystemPath(ExtractFileName(failure.path())) + QStringLiteral(": ") +
                        QString::fromLocal8Bit(failure.what());
-        if (!failure.detail().empty())
+        if (failure.failure().kind == Failure::Kind::Codec && !failure.detail().empty())
             line += QStringLiteral(" (") + QString::fromLocal8Bit(failure.detail().c_str()) + QLatin1Char(')');
         lines << line;
     }
-    return ListedText(
+    return ListedMessage(
         failures.size() == 1
             ? QStringLiteral("1 file of \"%1\" could not be added").arg(folder)
             : QStringLiteral("%1 files of \"%2\" could not be added").arg(qsizetype(failures.size())).arg(folder),
@@ -63,10 +75,10 @@ QString NotAddedText(const QString& folder, const std::vector<FileError>& failur
 }
 
 // The files that could not be added because the list is busy.
-QString BusyText(const QStringList& paths)
+ErrorMessage BusyMessage(const QStringList& paths)
 {
-    return ListedText(QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended"),
-                      paths);
+    return ListedMessage(
+        QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended"), paths);
 }
 
 } // namespace
@@ -161,7 +173,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     ui_->Label3->installEventFilter(this);
 
     commands_->setFailureReport(
-        [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorText(error)); }); });
+        [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorMessage(error)); }); });
     commands_->setEndNotice([this] { CommandEnded(); });
 
     ConnectOptions();
@@ -338,9 +350,11 @@ bool TForm1::AddOrSelect(const std::string& file)
 
 bool TForm1::AddImages(const QStringList& paths)
 {
+    if (list_.rowsLocked() && !paths.isEmpty()) {
+        Guard([&] { errorReport_->Show(BusyMessage(paths)); });
+        return false;
+    }
     return Guard([&] {
-        if (list_.rowsLocked() && !paths.isEmpty())
-            throw Error(BusyText(paths).toLocal8Bit().toStdString());
         for (const QString& path : paths) {
             const std::string file = ToFileSystemPath(path);
             NamingFile(file, [&] { return AddOrSelect(file); });
@@ -375,7 +389,7 @@ bool TForm1::ScanFolder(const QString& folder)
         }
         UntickEarlierResults(added);
         if (!failures.empty())
-            errorReport_->Show(NotAddedText(folder, failures));
+            errorReport_->Show(NotAddedMessage(folder, failures));
     });
     return finished && failures.empty();
 }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <pty.h>
 #include <set>
 #include <sstream>
@@ -339,6 +340,92 @@ TEST(Cli, UsageErrorsExitWithTwo)
     const CliRun help = RunCli(dir.path().string(), "--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--quality"), std::string::npos);
+}
+
+TEST(Cli, SizeRuleValuesAndClashesAreUsageErrorsThatNameThem)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--box 0x5 p.jpg", "Invalid box 0 x 5"},
+        {"--box 640 p.jpg", "\"640\" is not a box"},
+        {"--scale 0 p.jpg", "Invalid percentage 0"},
+        {"--scale 1500 p.jpg", "Invalid percentage 1500"},
+        {"--scale half p.jpg", "\"half\" is not a decimal number"},
+        {"--megapixels 0 p.jpg", "Invalid megapixel count 0"},
+        {"--side diagonal p.jpg", "diagonal"},
+        {"--max-kb 0 p.jpg", "--max-kb"},
+        {"--min-quality 101 p.jpg", "--min-quality"},
+        {"--box 10x10 --scale 50 p.jpg", "excludes"},
+        {"--size 10 --megapixels 1 p.jpg", "excludes"},
+        {"--side long --box 10x10 p.jpg", "excludes"},
+        {"--scale 50 --megapixels 1 p.jpg", "excludes"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("p_small.jpg")));
+}
+
+// Each line says the dimensions written; the quality when the size target
+// chose it; "kept" when the source was smaller than its result.
+TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("wide.jpg"), EncodeFixture({97, 61}));
+    WriteBytes(dir.file("tall.jpg"), EncodeFixture({61, 97}));
+    testkit::JpegFixture tiny{31, 17};
+    tiny.quality = 10;
+    WriteBytes(dir.file("tiny.jpg"), EncodeFixture(tiny));
+    const auto size = [&](const char* name) {
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(name)));
+        return std::to_string(facts.width) + " x " + std::to_string(facts.height);
+    };
+    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const struct {
+        const char* arguments;
+        const char* file;
+        const char* dimensions;
+        const char* chosen; // what follows the dimensions in the parentheses
+    } cases[] = {
+        {"--side long --size 40", "wide.jpg", "40 x 25", ""},
+        {"--side long --size 40", "tall.jpg", "25 x 40", ""},
+        {"--side width --size 40", "tall.jpg", "40 x 64", ""},
+        {"--side height --size 40", "wide.jpg", "64 x 40", ""},
+        {"--box 30x30", "wide.jpg", "30 x 19", ""},
+        {"--scale 50", "tall.jpg", "31 x 49", ""},
+        {"--megapixels 0.001", "wide.jpg", "39 x 25", ""},
+        {"--size 200 --no-enlarge", "wide.jpg", "97 x 61", ""},
+        {"--size 20 --max-kb 1", "wide.jpg", "32 x 20", ", quality "},
+        {"--size 17 --quality 100 --never-bigger", "tiny.jpg", "31 x 17", ", kept"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " " + c.file);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+        std::string result = c.file;
+        result.replace(result.find(".jpg"), 4, "_small.jpg");
+        const std::string line = run.out;
+        const std::string expected =
+            "./" + std::string(c.file) + ": " + size(c.file) + " -> ./" + result + " (" + c.dimensions + c.chosen;
+        EXPECT_EQ(line.substr(0, expected.size()), expected) << c.arguments;
+        EXPECT_EQ(size(result.c_str()), c.dimensions) << c.arguments;
+        EXPECT_NE(line.find("), " + kb(result.c_str()) + "\n"), std::string::npos) << line;
+        if (std::string(c.chosen) == ", quality ") {
+            EXPECT_LE(fs::file_size(dir.file(result)), 1024u) << c.arguments;
+            const int quality = std::stoi(line.substr(expected.size()));
+            EXPECT_GE(quality, 30) << line;
+            EXPECT_LE(quality, 80) << line;
+        }
+        if (std::string(c.chosen) == ", kept") {
+            EXPECT_EQ(testkit::ReadBytes(dir.file(result)), testkit::ReadBytes(dir.file(c.file)));
+        }
+        fs::remove(dir.file(result));
+    }
 }
 
 TEST(Cli, ParallelRunsEqualTheOneByOneRun)
@@ -994,80 +1081,6 @@ bool WaitUntilNotPending(pid_t pid, int signal)
     }
 }
 
-// A real batch, signalled once its first file is done (the terminal closed,
-// Ctrl+C, Ctrl+\ or kill): the files in progress finish, no new one starts,
-// the log holds a line for every file written, and no temporary file stays. A
-// second signal ends it at once, still without temporary files, and every
-// original is whole or fully replaced.
-TEST(Cli, SignalsStopABatchCleanly)
-{
-    const auto photo = EncodeFixture({801, 601});
-    constexpr int kFiles = 16;
-    struct Case {
-        const char* what;
-        int signal;
-        bool twice;
-        int exitCode; // for one signal
-    };
-    const Case cases[] = {
-        {"SIGINT", SIGINT, false, 130},    {"SIGTERM", SIGTERM, false, 143},    {"SIGHUP", SIGHUP, false, 129},
-        {"SIGQUIT", SIGQUIT, false, 131},  {"SIGINT twice", SIGINT, true, 0},   {"SIGTERM twice", SIGTERM, true, 0},
-        {"SIGHUP twice", SIGHUP, true, 0}, {"SIGQUIT twice", SIGQUIT, true, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::TempDir dir;
-        fs::create_directory(dir.file("album"));
-        for (int i = 0; i < kFiles; ++i)
-            WriteBytes(dir.file("album/p" + std::to_string(100 + i) + ".jpg"), photo);
-        int log[2];
-        ASSERT_EQ(::pipe2(log, O_CLOEXEC), 0);
-        CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", log[1]);
-        ::close(log[1]);
-        // Signalled once the log shows its first line, while held still, so
-        // that the signal surely comes in the middle of the batch.
-        std::string output = ReadUntilLineOrEnd(log[0]);
-        ASSERT_NE(output.find('\n'), std::string::npos) << "no line came";
-        ASSERT_TRUE(Stop(cli.pid()));
-        ::kill(cli.pid(), c.signal);
-        ::kill(cli.pid(), SIGCONT);
-        if (c.twice) {
-            // Sent together, the kernel would merge the two into one.
-            ASSERT_TRUE(WaitUntilNotPending(cli.pid(), c.signal));
-            ::kill(cli.pid(), c.signal);
-        }
-        output += ReadToEnd(log[0]);
-        ::close(log[0]);
-        const int status = cli.wait();
-        const auto lines = Lines(output);
-
-        int replaced = 0;
-        for (const auto& name : NamesIn(dir.path() / "album")) {
-            EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
-            const int width = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("album/" + name))).width;
-            EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
-            replaced += width == 400;
-        }
-        if (c.twice) {
-            // Killed by the second signal, unless the batch ended before it came.
-            if (WIFSIGNALED(status))
-                EXPECT_EQ(WTERMSIG(status), c.signal);
-            else
-                EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-            EXPECT_GE(replaced, int(lines.size()));
-            continue;
-        }
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
-        EXPECT_EQ(replaced, int(lines.size())) << "every file written has its line";
-        EXPECT_LT(replaced, kFiles) << "the batch went on after the signal";
-        const std::string summary = "kestrova-cli: stopped by " + std::string(c.what) + "; " +
-                                    std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
-                                    " files were not resized\n";
-        EXPECT_EQ(cli.err(), summary);
-    }
-}
-
 // Whether the process `pid` has a temporary file open for writing in `folder`:
 // one named ".kestrova-..." or one with no name yet, which shows as "#<inode> (deleted)".
 // False once the process has ended.
@@ -1090,6 +1103,134 @@ bool HasEnded(pid_t pid)
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string pidField, name, state;
     return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// Stops the process `pid` at a moment when it writes a file under a hidden
+// name in `folder` (so the name is on disk), polling for it while it runs.
+// False when the process ended first (it is left to be waited for).
+bool StopWhileATemporaryFileIsOnDisk(pid_t pid, const std::string& folder)
+{
+    for (;;) {
+        while (!WritesATemporaryFileIn(pid, folder))
+            if (HasEnded(pid))
+                return false;
+        ::kill(pid, SIGSTOP);
+        siginfo_t info{};
+        // Looked at without taking an end, which the caller's wait takes.
+        while (::waitid(P_PID, id_t(pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+            if (errno != EINTR)
+                return false;
+        if (info.si_code != CLD_STOPPED)
+            return false;
+        int status = 0;
+        ::waitpid(pid, &status, WUNTRACED); // takes the stop just seen
+        for (const auto& name : NamesIn(folder))
+            if (name.rfind(".kestrova-", 0) == 0)
+                return true;
+        ::kill(pid, SIGCONT); // renamed in between: try again
+    }
+}
+
+// Sends `signal` to each thread of the stopped process `pid`: each takes it
+// before it runs on, so no thread finishes its file before the signal acts.
+void SignalEveryThread(pid_t pid, int signal)
+{
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ::tgkill(pid, std::stoi(task.path().filename().string()), signal);
+}
+
+// A real batch, signalled once its first file is done (the terminal closed,
+// Ctrl+C, Ctrl+\\ or kill): the files in progress finish, no new one starts,
+// the log holds a line for every file written, and no temporary file stays. A
+// second signal ends it at once, still without temporary files, and every
+// original is whole or fully replaced. The program writes under hidden names
+// here (its test seam), and the second signal comes while such a file is on
+// disk, to every thread, so that only the stop's own removal can take it away.
+TEST(Cli, SignalsStopABatchCleanly)
+{
+    if (!fs::exists("/proc/self/task"))
+        GTEST_SKIP() << "needs /proc to see the files a process is writing";
+    const auto photo = EncodeFixture({801, 601});
+    constexpr int kFiles = 16;
+    struct Case {
+        const char* name;
+        int signal;
+        bool twice;
+        int exitCode; // after one signal
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, false, 130},   {"SIGTERM", SIGTERM, false, 143}, {"SIGHUP", SIGHUP, false, 129},
+        {"SIGQUIT", SIGQUIT, false, 131}, {"SIGINT", SIGINT, true, 130},    {"SIGTERM", SIGTERM, true, 143},
+        {"SIGHUP", SIGHUP, true, 129},    {"SIGQUIT", SIGQUIT, true, 131},
+    };
+    // Inherited by the program; unset however the test ends.
+    ::setenv("KESTROVA_TEST_NAMED_TEMPORARY_FILES", "1", 1);
+    const std::unique_ptr<const char, void (*)(const char*)> namedFiles("KESTROVA_TEST_NAMED_TEMPORARY_FILES",
+                                                                        [](const char* name) { ::unsetenv(name); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.twice ? " twice" : ""));
+        // A batch may end before a second signal finds a file being written: then it runs again.
+        bool secondSignalSent = false;
+        const int attempts = c.twice ? 20 : 1;
+        for (int attempt = 0; attempt < attempts && !secondSignalSent; ++attempt) {
+            testkit::TempDir dir;
+            const std::string album = dir.file("album");
+            fs::create_directory(album);
+            for (int i = 0; i < kFiles; ++i)
+                WriteBytes(album + "/p" + std::to_string(100 + i) + ".jpg", photo);
+            int log[2];
+            ASSERT_EQ(::pipe2(log, O_CLOEXEC), 0);
+            CliProcess cli(dir.path().string(), "--jobs 2 --size 300 --overwrite album", log[1]);
+            ::close(log[1]);
+            // Signalled once the log shows its first line, while held still, so
+            // that the signal surely comes in the middle of the batch.
+            std::string output = ReadUntilLineOrEnd(log[0]);
+            ASSERT_NE(output.find('\n'), std::string::npos) << "no line came";
+            ASSERT_TRUE(Stop(cli.pid()));
+            ::kill(cli.pid(), c.signal);
+            ::kill(cli.pid(), SIGCONT);
+            if (c.twice) {
+                // Sent together, the kernel would merge the two into one.
+                ASSERT_TRUE(WaitUntilNotPending(cli.pid(), c.signal));
+                if (StopWhileATemporaryFileIsOnDisk(cli.pid(), album)) {
+                    SignalEveryThread(cli.pid(), c.signal);
+                    ::kill(cli.pid(), SIGCONT);
+                    secondSignalSent = true;
+                }
+            }
+            output += ReadToEnd(log[0]);
+            ::close(log[0]);
+            const int status = cli.wait();
+            const auto lines = Lines(output);
+
+            int replaced = 0;
+            for (const auto& name : NamesIn(album)) {
+                EXPECT_EQ(name.front() == '.', false) << "a temporary file stayed: " << name;
+                if (name.front() == '.')
+                    continue;
+                const int width = testkit::ReadJpegFacts(testkit::ReadBytes(album + "/" + name)).width;
+                EXPECT_TRUE(width == 801 || width == 400) << name << " is neither whole nor replaced";
+                replaced += width == 400;
+            }
+            if (c.twice && secondSignalSent) {
+                ASSERT_TRUE(WIFSIGNALED(status)) << "the second signal did not end the program";
+                EXPECT_EQ(WTERMSIG(status), c.signal);
+                EXPECT_GE(replaced, int(lines.size()));
+                continue;
+            }
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+            EXPECT_EQ(replaced, int(lines.size())) << "every file written has its line";
+            EXPECT_LT(replaced, kFiles) << "the batch went on after the signal";
+            const std::string summary = "kestrova-cli: stopped by " + std::string(c.name) + "; " +
+                                        std::to_string(kFiles - replaced) + " of " + std::to_string(kFiles) +
+                                        " files were not resized\n";
+            EXPECT_EQ(cli.err(), summary);
+        }
+        if (c.twice) {
+            EXPECT_TRUE(secondSignalSent) << "no batch was still writing a file when the second signal was due";
+        }
+    }
 }
 
 // Killed outright (SIGKILL can be neither caught nor handled) while it writes a

@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kestrova {
@@ -177,6 +178,43 @@ TEST_F(ResizeCommandsTest, AFailingRowEndsTheBatchThere)
     EXPECT_FALSE(commands.isBusy());
     addImage("d");
     EXPECT_EQ(list.count(), 3);
+}
+
+// The window's report gets a failed file's failure as the batch kept it: the
+// system's error code for a file that cannot be written, libjpeg's message
+// code for one that cannot be read.
+TEST_F(ResizeCommandsTest, AFailedFileReachesTheReportWithItsCode)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& source)> spoil;
+        Failure::Kind kind;
+        std::errc error; // SystemCall
+        int codecCode;   // Codec
+    };
+    const Case cases[] = {
+        {"the result's name is a folder", [this](const std::string&) { fs::create_directory(output("a")); },
+         Failure::Kind::SystemCall, std::errc::is_a_directory, 0},
+        {"the source is no JPEG", [](const std::string& source) { Spoil(source); }, Failure::Kind::Codec, std::errc(),
+         53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.ClearList();
+        failure.reset();
+        fs::remove_all(output("a"));
+        c.spoil(addImage("a"));
+
+        commands.SpeedButton1Click();
+        ASSERT_TRUE(Ended(commands));
+
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path(), dir.file("a.jpg"));
+        EXPECT_EQ(failure->failure().kind, c.kind) << failure->what();
+        EXPECT_EQ(failure->failure().systemCode, std::make_error_condition(c.error));
+        EXPECT_EQ(failure->failure().codecCode, c.codecCode);
+        EXPECT_STREQ(failure->what(), failure->failure().message.c_str());
+    }
 }
 
 // A result never replaces a file that is itself a ticked row of the batch,
@@ -543,6 +581,30 @@ TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
     EXPECT_EQ(second.width, 75);
     // Lower quality means a coarser quantisation step.
     EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
+}
+
+// A written row's tooltip says what it became while the batch goes on.
+TEST_F(ResizeCommandsTest, AWrittenRowNamesItsDimensionsAndQualityOnHover)
+{
+    addImage("a");
+    addImage("b_held");
+    commands.setJobs(1);
+    options.setSizeRule(SizeRule::LongerSide);
+    options.setFileSizeLimited(true);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1)); // "a" is written; "b_held" waits
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.row(0).note.empty(); }));
+    const auto facts = ReadJpegFacts(ReadBytes(output("a")));
+    const QString tip = list.data(list.index(0, 0), Qt::ToolTipRole).toString();
+    const QString expected = QString::fromStdString(list.row(0).path) +
+                             QStringLiteral("\n%1 x %2, quality ").arg(facts.width).arg(facts.height);
+    EXPECT_TRUE(tip.startsWith(expected)) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KilobyteText(fs::file_size(output("a"))))))
+        << tip.toStdString();
+    EXPECT_EQ(std::max(facts.width, facts.height), 400);
+    held.release();
+    ASSERT_TRUE(Ended(commands));
 }
 
 // Where the files go is settled when the batch starts: an output mode and a

@@ -52,7 +52,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(559, 424));
+        QCOMPARE(form2().size(), QSize(560, 424));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -168,6 +168,94 @@ private slots:
         QVERIFY(!form1().options().CurrentResizeOptions().upright);
         // The always-on-top switch is no part of the choice.
         QVERIFY(ui().CheckBox1->isChecked());
+    }
+
+    void sizeAndFileSizeGroupsStartAtTheDefaults()
+    {
+        const ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::ShorterSide);
+        QVERIFY(!options.sizing.noEnlarge);
+        QVERIFY(!options.neverBigger);
+        QCOMPARE(options.maxKilobytes, 0);
+        QVERIFY(ui().RadioButton13->isChecked());
+        // Each number is used only by its own choice.
+        for (QWidget* number : {static_cast<QWidget*>(ui().SpinBox1), static_cast<QWidget*>(ui().SpinBox2),
+                                static_cast<QWidget*>(ui().DoubleSpinBox1), static_cast<QWidget*>(ui().DoubleSpinBox2),
+                                static_cast<QWidget*>(ui().SpinBox3), static_cast<QWidget*>(ui().SpinBox4)})
+            QVERIFY2(!number->isEnabled(), qPrintable(number->objectName()));
+    }
+
+    void sizeChoicesReachTheOptions()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        const auto type = [](QAbstractSpinBox* box, const char* text) {
+            QTest::mouseDClick(box, Qt::LeftButton); // into the field
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+        };
+        const std::pair<QRadioButton*, SizeRule> sides[] = {{ui().RadioButton14, SizeRule::LongerSide},
+                                                            {ui().RadioButton15, SizeRule::Width},
+                                                            {ui().RadioButton16, SizeRule::Height},
+                                                            {ui().RadioButton13, SizeRule::ShorterSide}};
+        for (const auto& [button, rule] : sides) {
+            click(button);
+            QVERIFY(button->isChecked());
+            QCOMPARE(form1().options().CurrentResizeOptions().sizing.rule, rule);
+        }
+
+        click(ui().RadioButton17);
+        QVERIFY(ui().SpinBox1->isEnabled() && ui().SpinBox2->isEnabled());
+        type(ui().SpinBox1, "800");
+        type(ui().SpinBox2, "600");
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Box);
+        QCOMPARE(options.sizing.boxWidth, 800);
+        QCOMPARE(options.sizing.boxHeight, 600);
+
+        click(ui().RadioButton18);
+        QVERIFY(!ui().SpinBox1->isEnabled());
+        type(ui().DoubleSpinBox1, "25");
+        options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Percent);
+        QCOMPARE(options.sizing.percent, 25.0);
+
+        click(ui().RadioButton19);
+        type(ui().DoubleSpinBox2, "1.5");
+        options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.sizing.rule, SizeRule::Megapixels);
+        QCOMPARE(options.sizing.megapixels, 1.5);
+
+        click(ui().CheckBox3);
+        click(ui().CheckBox4);
+        options = form1().options().CurrentResizeOptions();
+        QVERIFY(options.sizing.noEnlarge);
+        QVERIFY(options.neverBigger);
+        click(ui().CheckBox4);
+        QVERIFY(!form1().options().CurrentResizeOptions().neverBigger);
+    }
+
+    void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
+        QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 500);
+        QTest::mouseDClick(ui().SpinBox3, Qt::LeftButton);
+        QTest::keyClick(ui().SpinBox3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ui().SpinBox3, "120");
+        QTest::keyClick(ui().SpinBox3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().SpinBox4);
+        QTest::keyClick(ui().SpinBox4, Qt::Key_Up); // 30 -> 31
+        ResizeOptions options = form1().options().CurrentResizeOptions();
+        QCOMPARE(options.maxKilobytes, 120);
+        QCOMPARE(options.minQuality, 31);
+        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 0);
     }
 
     void sliderShowsItsQuality_data()
@@ -360,15 +448,15 @@ private slots:
     {
         // Placed within their own frames.
         const std::initializer_list<testkit::PlacedControl> controls = {
-            {"OutputFolderBevel", "", {286, 8, 265, 97}},
+            {"OutputFolderBevel", "", {279, 296, 273, 70}},
             {"OutputFolderLabel", "Output folder", {8, 8, 120, 13}},
-            {"SaveIntoFolderCheckBox", "Save into folder", {8, 24, 161, 17}},
-            {"OutputFolderEdit", "", {8, 44, 249, 21}},
-            {"ChooseFolderButton", "Choose folder...", {8, 70, 113, 22}},
-            {"FailureBevel", "", {286, 112, 265, 65}},
-            {"FailureLabel", "When a photo fails", {8, 8, 120, 13}},
-            {"StopOnFailureButton", "Stop there", {8, 24, 201, 17}},
-            {"GoOnAfterFailureButton", "Skip it and go on", {8, 42, 201, 17}},
+            {"SaveIntoFolderCheckBox", "Save into folder", {8, 24, 136, 17}},
+            {"ChooseFolderButton", "Choose folder...", {152, 21, 113, 22}},
+            {"OutputFolderEdit", "", {8, 44, 257, 21}},
+            {"FailureBevel", "", {279, 372, 273, 45}},
+            {"FailureLabel", "When a photo fails", {8, 8, 160, 13}},
+            {"StopOnFailureButton", "Stop there", {8, 24, 104, 17}},
+            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 145, 17}},
         };
         QVERIFY(CheckPlaced(&form2(), controls));
         QCOMPARE(ui().OutputFolderEdit->parentWidget(), ui().OutputFolderBevel);
@@ -389,10 +477,10 @@ private slots:
     void tabGoesOnToTheOutputFolderAndTheFailureChoice()
     {
         QVERIFY(focusSizeField());
-        ui().RadioButton12->setFocus(Qt::TabFocusReason);
+        ui().CheckBox5->setFocus(Qt::TabFocusReason); // the last of the file size group while it is off
         for (QWidget* next :
-             {static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().OutputFolderEdit),
-              static_cast<QWidget*>(ui().ChooseFolderButton), static_cast<QWidget*>(ui().StopOnFailureButton)}) {
+             {static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().ChooseFolderButton),
+              static_cast<QWidget*>(ui().OutputFolderEdit), static_cast<QWidget*>(ui().StopOnFailureButton)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }

@@ -35,7 +35,7 @@ namespace kestrova::testkit {
 class RecordedErrors final : public ErrorReport {
 public:
     explicit RecordedErrors(QStringList& messages) : messages_(messages) {}
-    void Show(const QString& message) override { messages_ << message; }
+    void Show(const ErrorMessage& message) override { messages_ << MessageLines(message); }
 
 private:
     QStringList& messages_;

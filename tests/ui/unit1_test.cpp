@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/held_resize.h"
 #include "support/recorded_screen.h"
+#include "ui/advanced.h"
 #include "ui/errorreport.h"
 #include "ui/foldertreemodel.h"
 #include "ui/picturedialog.h"
@@ -666,6 +667,34 @@ private slots:
         QCOMPARE(messages, (QStringList{"JPEG error #41", "Out of memory", "Unknown error"}));
     }
 
+    // A failure on one file reaches the report in parts, none of them split
+    // from a joined text: the error's own text, the file's path, and libjpeg's
+    // description for a codec failure only.
+    void theReportGetsAFileFailureInParts()
+    {
+        struct PartsRecorded final : ErrorReport {
+            std::vector<ErrorMessage> shown;
+            void Show(const ErrorMessage& message) override { shown.push_back(message); }
+        };
+        auto report = std::make_unique<PartsRecorded>();
+        PartsRecorded& recorded = *report;
+        form().setErrorReport(std::move(report));
+        const std::string broken = program_->desktop.file("broken.jpg");
+        testkit::WriteBytes(broken, {'n', 'o', 'p', 'e'});
+        const std::string folder = program_->desktop.file("folder.jpg");
+        fs::create_directory(folder);
+
+        form().AddImages({Q(broken)});
+        form().AddImages({Q(folder)});
+
+        QCOMPARE(recorded.shown.size(), std::size_t(2));
+        QCOMPARE(recorded.shown[0].headline, QStringLiteral("JPEG error #53"));
+        QCOMPARE(recorded.shown[0].details, (QStringList{Q(broken), "Not a JPEG file: starts with 0x6e 0x6f"}));
+        QCOMPARE(recorded.shown[1].headline, "Cannot open file \"" + Q(folder) + "\". " +
+                                                 Q(std::make_error_code(std::errc::is_a_directory).message()));
+        QCOMPARE(recorded.shown[1].details, QStringList{Q(folder)});
+    }
+
     void sponsorLineOpensTheSponsorLink()
     {
         QVERIFY(ui().Label3->text().startsWith("This software has been provided free to you by "));
@@ -710,6 +739,44 @@ private slots:
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
         QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+    }
+
+    // With the size rules in use, the label says what they chose under the
+    // size, and grows to show it; without them it is one line again.
+    void calculateSaysWhatTheSizeRulesChose()
+    {
+        const std::string tmp = program_->desktop.file("tmp");
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        form().AddImages({writeJpeg("tall.jpg", 200, 300)});
+        form().imageList().selectRow(0);
+        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        Ui::TForm2& advanced = program_->windows->Form2.ui();
+        QVERIFY(QTest::qWaitForWindowExposed(&program_->windows->Form2));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        click(advanced.RadioButton14); // the longer side: 400 -> 267 x 400
+        click(advanced.CheckBox5);     // at most 500 KB: the quality is chosen
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        const std::string preview = tmp + "/tmpImage.jpg";
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(testkit::ReadBytes(preview));
+        QCOMPARE(facts.height, 400);
+        const QStringList lines = ui().Label11->text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(Q(KilobyteText(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("%1 x %2").arg(facts.width).arg(facts.height));
+        QVERIFY(ui().Label11->height() > 13);
+        QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
+        QVERIFY(!ui().Label11->geometry().intersects(ui().SpeedButton1->geometry()));
+
+        click(advanced.CheckBox5);
+        click(advanced.RadioButton13);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        ::unsetenv("TMPDIR");
+        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(preview))));
+        QCOMPARE(ui().Label11->geometry(), QRect(144, 330, 89, 13));
     }
 
     void aFailedBatchNamesTheFileAndShowsItsRow()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "image24.h"
+
+namespace kestrova {
+
+// The structural similarity (SSIM, Wang et al. 2004) of the luma of two images
+// of the same size: a Gaussian window of sigma 1.5 (11 taps), the usual
+// constants for 8-bit samples, edges extended by their last pixel; the mean over
+// every pixel. 1 for identical images, lower the more they differ. Luma is
+// 0.299 R + 0.587 G + 0.114 B. Computed in double precision in a fixed order,
+// so the same images always give the same value.
+double LumaSsim(const Image24& a, const Image24& b);
+
+// The luma of one blue, green, red pixel, as LumaSsim takes it.
+inline double LumaOf(const std::uint8_t* bgr) { return 0.114 * bgr[0] + 0.587 * bgr[1] + 0.299 * bgr[2]; }
+
+} // namespace kestrova
