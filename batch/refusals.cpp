@@ -3,6 +3,7 @@
 #include "chains.h"
 
 #include <map>
+#include <utility>
 
 namespace kestrova::batch {
 
@@ -20,10 +21,13 @@ std::size_t OwnerOf(const std::map<std::string, std::size_t>& owners, const std:
 
 } // namespace
 
-std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files)
+std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files)
 {
     const std::size_t count = jobs.size();
-    std::vector<std::string> refused(count);
+    std::vector<Refusal> refused(count);
+    const auto refuse = [&](std::size_t job, Refusal::Kind kind, std::size_t other, std::string message) {
+        refused[job] = {kind, std::move(message), other};
+    };
 
     // Each source's file: the first job whose source shares a name or an
     // inode with it.
@@ -35,34 +39,45 @@ std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const s
         for (const auto& identity : identities)
             sourceOwners.emplace(identity, fileOf[i]);
         if (fileOf[i] != i)
-            refused[i] = "\"" + jobs[i].source + "\" is the same file as \"" + jobs[fileOf[i]].source +
-                         "\", which is already in this batch; it is resized once";
+            refuse(i, Refusal::Kind::SameSource, fileOf[i],
+                   "\"" + jobs[i].source + "\" is the same file as \"" + jobs[fileOf[i]].source +
+                       "\", which is already in this batch; it is resized once");
     }
 
     std::map<std::string, std::size_t> destinationOwners;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!refused[i].empty())
+        if (refused[i].kind != Refusal::Kind::None)
             continue;
         const ResizeJob& job = jobs[i];
         const std::string written = job.destination.path();
         const auto& identities = files[i].destination;
         const std::size_t source = OwnerOf(sourceOwners, identities, count);
         if (source != count && source != fileOf[i]) {
-            refused[i] = "The result would replace \"" + jobs[source].source + "\", which is also in this batch; \"" +
-                         job.source + "\" was not resized";
+            refuse(i, Refusal::Kind::ReplacesSource, source,
+                   "The result would replace \"" + jobs[source].source + "\", which is also in this batch; \"" +
+                       job.source + "\" was not resized");
             continue;
         }
         if (job.options.outputFolder.empty())
             continue;
         if (const std::size_t earlier = OwnerOf(destinationOwners, identities, count); earlier != count) {
-            refused[i] = "The result \"" + written + "\" is already written by \"" + jobs[earlier].source +
-                         "\" in this batch; \"" + job.source + "\" was not resized";
+            refuse(i, Refusal::Kind::SameResult, earlier,
+                   "The result \"" + written + "\" is already written by \"" + jobs[earlier].source +
+                       "\" in this batch; \"" + job.source + "\" was not resized");
             continue;
         }
         for (const auto& identity : identities)
             destinationOwners.emplace(identity, i);
     }
     return refused;
+}
+
+std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files)
+{
+    std::vector<std::string> messages;
+    for (Refusal& refusal : JobRefusals(jobs, files))
+        messages.push_back(std::move(refusal.message));
+    return messages;
 }
 
 } // namespace kestrova::batch

@@ -4,10 +4,24 @@
 
 #include "engine/resize.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace kestrova::batch {
+
+// Why one job of a batch must not run.
+struct Refusal {
+    enum class Kind {
+        None,           // it may run
+        SameSource,     // its source is the same file as `other`'s
+        ReplacesSource, // its result would replace `other`'s source
+        SameResult,     // its result is on the name `other` already writes, in an output folder
+    };
+    Kind kind = Kind::None;
+    std::string message; // "" when it may run
+    std::size_t other = 0;
+};
 
 // Why each of `jobs` must not run, or "" when it may, decided once for the
 // whole batch before any file is read:
@@ -20,6 +34,8 @@ namespace kestrova::batch {
 // Beside their sources, two results on one name keep the older rule: the
 // later file replaces the earlier result.
 // `files` are the jobs' FilesOf.
+std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
+// The messages of JobRefusals.
 std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
 
 } // namespace kestrova::batch

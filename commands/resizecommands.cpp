@@ -1,17 +1,22 @@
 #include "resizecommands.h"
 
 #include "batch/chains.h"
+#include "batch/outputfolder.h"
 #include "batch/refusals.h"
 #include "batch/runner.h"
 #include "commands/fileerror.h"
+#include "commands/listedtext.h"
 #include "engine/paths.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 
+#include <QFile>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace kestrova {
@@ -34,10 +39,71 @@ batch::FileResult ResizeWithJob(const ResizeCommands::ResizeFile& resizeFile, co
 }
 
 // Why files cannot be saved as `options` say, or "" when they can: a suffix
-// that would replace or misplace every file.
+// that would replace or misplace every file. Into an output folder an empty
+// suffix names the results as their sources, which is allowed there as long
+// as the folder holds none of them (see SourceInOutputFolder).
 std::string OutputProblem(const ResizeOptions& options)
 {
-    return options.mode == OutputMode::WithSuffix ? SuffixProblem(options.suffix) : std::string();
+    if (options.mode != OutputMode::WithSuffix)
+        return {};
+    if (!options.outputFolder.empty() && options.suffix.empty())
+        return {};
+    return SuffixProblem(options.suffix);
+}
+
+QString FromFileSystem(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Whether one of `jobs` has its source in the output folder, where an empty
+// suffix would make its result replace it (or, for "a.jpeg", "a.jpg").
+bool SourceInOutputFolder(const std::vector<ResizeJob>& jobs, const std::string& outputFolder)
+{
+    std::vector<std::string> output = batch::FileIdentities(WithoutTrailingSlash(outputFolder));
+    std::sort(output.begin(), output.end());
+    std::map<std::string, bool> seen; // each source folder once
+    for (const ResizeJob& job : jobs) {
+        const std::string folder = ExtractFilePath(job.source);
+        const auto [at, added] = seen.emplace(folder, false);
+        if (!added)
+            continue;
+        for (const std::string& identity : batch::FileIdentities(WithoutTrailingSlash(folder)))
+            if (std::binary_search(output.begin(), output.end(), identity))
+                return true;
+    }
+    return false;
+}
+
+// The message that refuses a batch into a folder where results of `jobs`
+// would share a name, listing each name with the sources that would write it.
+QString SameResultText(const std::vector<ResizeJob>& jobs, const std::vector<batch::Refusal>& refusals)
+{
+    std::map<std::size_t, std::vector<std::size_t>> sharing; // the first writer of a name, and the later ones
+    for (std::size_t i = 0; i < refusals.size(); ++i)
+        if (refusals[i].kind == batch::Refusal::Kind::SameResult)
+            sharing[refusals[i].other].push_back(i);
+    QStringList lines;
+    for (const auto& [first, later] : sharing) {
+        QString line = FromFileSystem(jobs[first].destination.name) + QStringLiteral(": \"") +
+                       FromFileSystem(jobs[first].source) + QLatin1Char('"');
+        for (std::size_t k = 0; k < later.size(); ++k)
+            line += (k + 1 == later.size() ? QStringLiteral(" and \"") : QStringLiteral(", \"")) +
+                    FromFileSystem(jobs[later[k]].source) + QLatin1Char('"');
+        lines << line;
+    }
+    return ListedText(QStringLiteral("Some images would be saved under the same name in \"%1\", one replacing the "
+                                     "other, so no image was resized. Untick all but one image of each name:")
+                          .arg(FromFileSystem(WithoutTrailingSlash(jobs.front().options.outputFolder))),
+                      lines);
+}
+
+// A failed file's reason as the user reads it: the message, and libjpeg's own
+// description of a codec failure.
+std::string FailureReason(const batch::FileResult& outcome)
+{
+    const Failure& failure = outcome.failure;
+    std::string reason = failure.message.empty() ? std::string("Unknown error") : failure.message;
+    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
+        reason += " (" + failure.codecText + ")";
+    return reason;
 }
 
 // The notice after a stopped batch.
@@ -75,9 +141,15 @@ struct ResizeCommands::Batch {
     std::atomic<bool> stop{false};
     // A ticked row was passed over because of a stop or a failure.
     std::atomic<bool> passedOver{false};
+    // A failed row does not stop the batch: it stays in the list, and the
+    // failures are listed together at the end. Settled when the batch starts.
+    bool goOn = false;
     bool stopAsked = false;    // window's thread: "Stop" or a close
     bool failureShown = false; // window's thread
     int failedRow = -1;        // window's thread: the row reported
+    // Window's thread, going on after failures: the rows that failed, in list
+    // order, and why.
+    std::vector<std::pair<int, std::string>> failures;
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
@@ -129,6 +201,7 @@ void ResizeCommands::SpeedButton1Click()
 
     const int count = list_.count();
     auto run = std::make_shared<Batch>(std::size_t(count));
+    run->goOn = options_.failureChoice() == FailureChoice::GoOn;
     std::vector<ResizeJob> jobs;
     std::vector<double> work;
     for (int row = 0; row < count; ++row) {
@@ -159,7 +232,7 @@ void ResizeCommands::SpeedButton1Click()
             job.destination = run->destinations[row];
             return job;
         });
-        if (!outcome.written) {
+        if (!outcome.written && !run->goOn) {
             std::size_t seen = run->firstFailed;
             while (row < seen && !run->firstFailed.compare_exchange_weak(seen, row)) {
             }
@@ -172,13 +245,17 @@ void ResizeCommands::SpeedButton1Click()
     // On the runner's thread, in list order.
     const auto finished = [this, run](std::size_t row) {
         const bool failed = run->started[row] != 0 && !run->outcomes[row].written;
-        if (failed)
+        if (failed && !run->goOn)
             run->stop = true;
         Post([this, row, failed, outcome = run->outcomes[row]] { RowFinished(int(row), failed, outcome); });
     };
     const int jobCount = jobs_;
-    worker_ = std::thread([this, run, jobs = std::move(jobs), work = std::move(work), resizeRow, finished, jobCount] {
+    const std::string outputFolder = chosen.outputFolder;
+    const bool emptySuffix = chosen.suffix.empty();
+    worker_ = std::thread([this, run, jobs = std::move(jobs), work = std::move(work), resizeRow, finished, jobCount,
+                           outputFolder, emptySuffix] {
         bool complete = false;
+        QString refusal; // why the whole batch was refused before any file
         try {
             // Found here, off the window's thread: it asks the file system
             // about every row, once.
@@ -196,9 +273,15 @@ void ResizeCommands::SpeedButton1Click()
                     tickedRows.push_back(row);
                 }
             }
-            const std::vector<std::string> refused = batch::RefusedJobs(tickedJobs, tickedFiles);
+            const std::vector<batch::Refusal> refused = batch::JobRefusals(tickedJobs, tickedFiles);
             for (std::size_t i = 0; i < tickedRows.size(); ++i)
-                run->refused[tickedRows[i]] = refused[i];
+                run->refused[tickedRows[i]] = refused[i].message;
+            if (!outputFolder.empty())
+                refusal = OutputFolderRefusal(tickedJobs, refused, outputFolder, emptySuffix);
+            if (!refusal.isEmpty()) {
+                Post([this, refusal] { BatchRefused(refusal); });
+                return;
+            }
             // Rows that touch a common file run in list order, one after the
             // other. Side by side, the most work starts first, so the threads
             // run out of work at about the same time.
@@ -223,6 +306,40 @@ void ResizeCommands::SpeedButton1Click()
     batch_ = run;
 }
 
+QString ResizeCommands::OutputFolderRefusal(const std::vector<ResizeJob>& tickedJobs,
+                                            const std::vector<batch::Refusal>& refusals, const std::string& folder,
+                                            bool emptySuffix)
+{
+    if (tickedJobs.empty())
+        return {};
+    // Beside the sources an empty suffix replaces each of them: as when
+    // saving with a suffix, the batch is refused.
+    if (emptySuffix && SourceInOutputFolder(tickedJobs, folder))
+        return QString::fromStdString(SuffixProblem(""));
+    if (std::any_of(refusals.begin(), refusals.end(),
+                    [](const batch::Refusal& refusal) { return refusal.kind == batch::Refusal::Kind::SameResult; }))
+        return SameResultText(tickedJobs, refusals);
+    try {
+        batch::PrepareOutputFolder(folder);
+    } catch (const Error& error) {
+        return QString::fromStdString(error.what()) +
+               QStringLiteral(". No image was resized. Choose another folder under \"Advanced options\", or "
+                              "untick \"Save into folder\" to save beside the originals.");
+    }
+    return {};
+}
+
+void ResizeCommands::BatchRefused(const QString& refusal)
+{
+    batch_.reset();
+    Finish();
+    list_.ClearRowMarks();
+    progress_.setValue(0);
+    if (ended_)
+        ended_();
+    boxes_.error(refusal);
+}
+
 void ResizeCommands::StopBatch()
 {
     if (!isBatchRunning())
@@ -235,6 +352,12 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
 {
     if (!batch_ || batch_->failureShown)
         return; // after the first failure in list order, the rest is not counted
+    if (failed && batch_->goOn) {
+        const std::string reason = FailureReason(outcome);
+        batch_->failures.emplace_back(row, reason);
+        list_.setRowFailure(row, reason);
+        failed = false; // counted as done
+    }
     if (!failed) {
         if (outcome.written)
             list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes));
@@ -274,9 +397,10 @@ void ResizeCommands::BatchEnded(bool complete)
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
     const bool failed = run->failureShown;
+    const bool wentOnPastFailures = !run->failures.empty();
     // Every row ran: a stop asked for after the last one started changes nothing.
-    const bool completed = complete && !failed && !run->passedOver;
-    const bool stopped = !completed && !failed;
+    const bool completed = complete && !failed && !wentOnPastFailures && !run->passedOver;
+    const bool stopped = !failed && (!complete || run->passedOver);
     int resized = 0;
     if (completed) {
         list_.ClearList();
@@ -286,12 +410,16 @@ void ResizeCommands::BatchEnded(bool complete)
         // do when a batch completes: a second "Resize" must not shrink them
         // again.
         int failedRow = run->failedRow;
+        std::vector<std::pair<int, std::string>> failures = run->failures;
         for (int row = int(run->paths.size()) - 1; row >= 0; --row) {
             if (run->outcomes[std::size_t(row)].written) {
                 list_.RemoveRow(row);
                 ++resized;
                 if (row < failedRow)
                     --failedRow;
+                for (auto& failure : failures)
+                    if (row < failure.first)
+                        --failure.first;
             }
         }
         // The reported row stays selected and marked as failed until the next batch.
@@ -299,6 +427,11 @@ void ResizeCommands::BatchEnded(bool complete)
             list_.setRowMark(failedRow, RowMark::Failed);
             list_.selectRow(failedRow);
         }
+        // So do the rows passed over after their failure, each saying why.
+        for (const auto& [row, reason] : failures)
+            list_.setRowFailure(row, reason);
+        if (!failures.empty())
+            list_.selectRow(failures.front().first);
     }
     if (!failed)
         progress_.setValue(0);
@@ -311,6 +444,9 @@ void ResizeCommands::BatchEnded(bool complete)
     const QString afterMessage = warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings;
     if (completed)
         boxes_.information(QStringLiteral("Resize operation completed") + afterMessage);
+    else if (wentOnPastFailures)
+        boxes_.error(FailuresText(*run) + (stopped ? QStringLiteral("\n\n") + StoppedText(resized) : QString()) +
+                     afterMessage);
     else if (stopped)
         boxes_.information(StoppedText(resized) + afterMessage);
     else if (!warnings.isEmpty())
@@ -328,6 +464,18 @@ QString ResizeCommands::WarningsNote(const Batch& run)
             note += QStringLiteral("\n") + QString::fromStdString(ExtractFileName(run.paths[row]) + ": " + warning);
     }
     return note.isEmpty() ? note : QStringLiteral("Written with a warning:") + note;
+}
+
+QString ResizeCommands::FailuresText(const Batch& run)
+{
+    QStringList lines;
+    for (const auto& [row, reason] : run.failures)
+        lines << FromFileSystem(ExtractFileName(run.paths[std::size_t(row)])) + QStringLiteral(": ") +
+                     QString::fromStdString(reason);
+    const qsizetype count = lines.size();
+    return ListedText(count == 1 ? QStringLiteral("1 image could not be resized; it stays in the list:")
+                                 : QStringLiteral("%1 images could not be resized; they stay in the list:").arg(count),
+                      lines);
 }
 
 void ResizeCommands::SpeedButton5Click()
@@ -373,6 +521,9 @@ void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch:
         previewLabel_.setText(QString::fromStdString(text));
     } else {
         ShowFailedRow(row);
+        // Going on past failures, the row is marked as a batch would leave it.
+        if (options_.failureChoice() == FailureChoice::GoOn)
+            list_.setRowFailure(row, FailureReason(outcome));
         previewLabel_.setText(before); // the error report says what happened
         ReportFailure(path, outcome);
     }

@@ -2,6 +2,7 @@
 
 #include "commandhooks.h"
 
+#include "batch/refusals.h"
 #include "batch/resizeone.h"
 #include "engine/resize.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kestrova {
 
@@ -69,6 +71,14 @@ public:
     // no file starts after it, the running ones finish, the failing row is
     // selected (and keeps its failed mark until the next batch), the progress
     // bar goes back to 0 and the failure is reported.
+    // When the options say to go on after a failure (FailureChoice::GoOn), a
+    // failed row stops nothing: every other ticked row is resized, the rows
+    // written leave the list, the failed ones stay marked (each saying why on
+    // hover) and one box lists them at the end.
+    // Into an output folder, the batch is refused before any file when the
+    // suffix is empty and the folder holds a ticked row's file, when two
+    // ticked rows would write one name there (one box lists them), or when the
+    // folder cannot be made or written (PrepareOutputFolder).
     void SpeedButton1Click();
     // "Stop": no further file starts; the running ones finish, the rows written
     // leave the list, the others stay, the progress bar goes back to 0 and a
@@ -87,8 +97,17 @@ private:
     // On the window's thread: one row's outcome, in list order.
     void RowFinished(int row, bool failed, const batch::FileResult& outcome);
     void BatchEnded(bool complete);
+    // On the window's thread: the batch was refused before any file, for `refusal`.
+    void BatchRefused(const QString& refusal);
+    // Why a batch into `folder` must not start, or "": see SpeedButton1Click.
+    // On the batch's thread.
+    static QString OutputFolderRefusal(const std::vector<ResizeJob>& tickedJobs,
+                                       const std::vector<batch::Refusal>& refusals, const std::string& folder,
+                                       bool emptySuffix);
     // The files of `run` written with warnings, a line each, or "".
     static QString WarningsNote(const Batch& run);
+    // The rows of `run` that failed while it went on, a line each with why.
+    static QString FailuresText(const Batch& run);
     // With `sizeSaid`, the label says what the size rules chose besides the size.
     void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before,
                       bool sizeSaid);

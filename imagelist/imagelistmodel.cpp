@@ -193,6 +193,12 @@ void ImageListModel::setRowMark(int row, RowMark mark)
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole, Qt::ForegroundRole});
 }
 
+void ImageListModel::setRowFailure(int row, const std::string& why)
+{
+    setRowMark(row, RowMark::Failed);
+    setRowNote(row, why);
+}
+
 void ImageListModel::ClearRowMarks()
 {
     for (int r = 0; r < count(); ++r) {

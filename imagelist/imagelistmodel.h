@@ -88,6 +88,8 @@ public:
     void SetAllTicked(bool ticked);
     // The batch's mark of a row; an index out of range does nothing.
     void setRowMark(int row, RowMark mark);
+    // Marks a row as failed, its note saying why.
+    void setRowFailure(int row, const std::string& why);
     // Clears every row's mark and note.
     void ClearRowMarks();
     // What the batch made of a row's file; an index out of range does nothing.

@@ -122,6 +122,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     options.chroma = chroma_;
     options.linearLight = linearLight_;
     options.sharpening = sharpening_;
+    if (saveIntoFolder_ && !outputFolder_.isEmpty()) {
+        options.mode = OutputMode::WithSuffix;
+        options.outputFolder = QFile::encodeName(outputFolder_).toStdString();
+        if (options.outputFolder.back() != '/')
+            options.outputFolder += '/';
+    }
     return options;
 }
 

@@ -14,6 +14,10 @@ enum class SizeChoice { Size200, Size400, Size600, Custom };
 // The quality group of the main window, in the order the choices are examined.
 enum class QualityChoice { Low, Medium, Normal, High, Custom };
 
+// What a batch does when a file fails: stop there, or skip it and go on with
+// the others.
+enum class FailureChoice { Stop, GoOn };
+
 // The user's current resize choices, as the option controls of the main window
 // and of the advanced options window hold them. The windows call the setters on
 // every change of a control; the commands call CurrentResizeOptions() before
@@ -42,6 +46,14 @@ public:
     // The photo information group of the advanced options window.
     void setUpright(bool upright) { Set(upright_, upright); }
     void setMetadataMode(MetadataMode mode) { Set(metadataMode_, mode); }
+    // The output folder group of the advanced options window: whether the
+    // results go into `outputFolder` (named with the suffix, whatever the
+    // output mode) instead of where the output mode puts them. The folder is
+    // the one last chosen; with none chosen the switch changes nothing.
+    void setSaveIntoFolder(bool intoFolder) { Set(saveIntoFolder_, intoFolder); }
+    void setOutputFolder(const QString& folder) { Set(outputFolder_, folder); }
+    // The failure group of the advanced options window.
+    void setFailureChoice(FailureChoice choice) { Set(failureChoice_, choice); }
     // The size group of the advanced options window: what the main window's
     // size measures, or the box, percentage or megapixels that set it instead.
     void setSizeRule(SizeRule rule) { Set(sizing_.rule, rule); }
@@ -72,6 +84,9 @@ public:
     ResampleFilter resampleFilter() const { return filter_; }
     bool upright() const { return upright_; }
     MetadataMode metadataMode() const { return metadataMode_; }
+    bool saveIntoFolder() const { return saveIntoFolder_; }
+    const QString& outputFolder() const { return outputFolder_; }
+    FailureChoice failureChoice() const { return failureChoice_; }
     const SizeRequest& sizing() const { return sizing_; }
     bool neverBigger() const { return neverBigger_; }
     bool fileSizeLimited() const { return fileSizeLimited_; }
@@ -104,6 +119,9 @@ private:
     ResampleFilter filter_ = ResampleFilter::Bilinear;
     bool upright_ = false;
     MetadataMode metadataMode_ = MetadataMode::None;
+    bool saveIntoFolder_ = false;
+    QString outputFolder_;
+    FailureChoice failureChoice_ = FailureChoice::Stop;
     SizeRequest sizing_;
     bool neverBigger_ = false;
     bool fileSizeLimited_ = false;

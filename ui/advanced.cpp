@@ -4,8 +4,12 @@
 #include "ui/formstyle.h"
 #include "ui/unit1.h"
 #include "ui_Advanced.h"
+#include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
 
 #include <algorithm>
 
@@ -44,6 +48,16 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     FitTextWidths(this);
     CentreOnScreen(this);
 
+    chooseFolder_ = [this](const QString& current) -> std::optional<QString> {
+        // Qt's own dialog, as for the pictures: it keeps nothing between runs.
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Save into folder"), current.isEmpty() ? QDir::homePath() : current,
+            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder;
+    };
+
     connect(ui_->SpinEdit1, &SpinEdit::textChanged, this, &TForm2::SpinEdit1Change);
     connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
@@ -59,6 +73,25 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
             MetadataChoiceClick();
     });
 
+    connect(ui_->SaveIntoFolderCheckBox, &QCheckBox::toggled, this, &TForm2::SaveIntoFolderClick);
+    connect(ui_->ChooseFolderButton, &QToolButton::clicked, this, &TForm2::ChooseFolderClick);
+    connect(ui_->FailureGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
+        if (selected)
+            FailureChoiceClick();
+    });
+    // Selecting either output mode of the main window turns the folder off.
+    for (QRadioButton* mode : {mainWindow_.ui().RadioButton1, mainWindow_.ui().RadioButton2})
+        connect(mode, &QRadioButton::toggled, this, [this](bool selected) {
+            if (selected)
+                ui_->SaveIntoFolderCheckBox->setChecked(false);
+        });
+    // Where the files go and what a failure does are settled when a batch
+    // starts: they hold still while it runs, as the main window's output
+    // options do.
+    connect(&mainWindow_, &TForm1::batchRunningChanged, this, [this](bool running) {
+        ui_->OutputFolderBevel->setEnabled(!running);
+        ui_->FailureBevel->setEnabled(!running);
+    });
     connect(ui_->SizeRuleGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             SizeChoiceChange();
@@ -86,6 +119,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     RadioButton1Click();
     CheckBox2Click();
     MetadataChoiceClick();
+    FailureChoiceClick();
     SizeChoiceChange();
     FileSizeChange();
     EncodingChange();
@@ -211,6 +245,65 @@ void TForm2::EncodingChange()
         options.setChroma(chromas[std::clamp(ui_->ComboBox2->currentIndex(), 0, 2)]);
         options.setLinearLight(ui_->CheckBox8->isChecked());
         options.setSharpening(sharpenings[std::clamp(ui_->ComboBox3->currentIndex(), 0, 2)]);
+    });
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+void TForm2::SaveIntoFolderClick()
+{
+    Guard([this] {
+        QCheckBox* intoFolder = ui_->SaveIntoFolderCheckBox;
+        if (intoFolder->isChecked() && ui_->OutputFolderEdit->text().isEmpty()) {
+            // No folder yet: the switch asks for one, and stays off without it.
+            const std::optional<QString> chosen = chooseFolder_(QString());
+            if (!chosen) {
+                intoFolder->setChecked(false);
+                return;
+            }
+            ui_->OutputFolderEdit->setText(QDir::toNativeSeparators(*chosen));
+            mainWindow_.options().setOutputFolder(*chosen);
+        }
+        mainWindow_.options().setSaveIntoFolder(intoFolder->isChecked());
+        ShowSaveWayOnMainWindow(intoFolder->isChecked());
+    });
+}
+
+void TForm2::ChooseFolderClick()
+{
+    Guard([this] {
+        const std::optional<QString> chosen = chooseFolder_(ui_->OutputFolderEdit->text());
+        if (!chosen)
+            return;
+        ui_->OutputFolderEdit->setText(QDir::toNativeSeparators(*chosen));
+        mainWindow_.options().setOutputFolder(*chosen);
+        // Choosing the folder is choosing to save there.
+        ui_->SaveIntoFolderCheckBox->setChecked(true);
+    });
+}
+
+void TForm2::ShowSaveWayOnMainWindow(bool intoFolder)
+{
+    QRadioButton* overwrite = mainWindow_.ui().RadioButton1;
+    QRadioButton* withSuffix = mainWindow_.ui().RadioButton2;
+    if (intoFolder) {
+        QButtonGroup* modes = overwrite->group();
+        modes->setExclusive(false); // an exclusive group keeps one button selected
+        overwrite->setChecked(false);
+        withSuffix->setChecked(false);
+        modes->setExclusive(true);
+    } else if (!overwrite->isChecked() && !withSuffix->isChecked()) {
+        (mainWindow_.options().outputMode() == OutputMode::Overwrite ? overwrite : withSuffix)->setChecked(true);
+    }
+}
+
+void TForm2::FailureChoiceClick()
+{
+    Guard([this] {
+        mainWindow_.options().setFailureChoice(ui_->GoOnAfterFailureButton->isChecked() ? FailureChoice::GoOn
+                                                                                        : FailureChoice::Stop);
     });
 }
 

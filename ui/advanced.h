@@ -2,7 +2,11 @@
 
 #include "ui/toolwindow.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm2;
@@ -16,7 +20,8 @@ class TForm3;
 // The advanced options window: the custom size, the custom quality, the
 // switch that keeps the program's windows above all others, the choice of
 // resampling filter, what the output keeps of each photo's own information,
-// how the result's size is chosen and how large its file may be. Closing it only
+// how the result's size is chosen and how large its file may be, the output
+// folder and what a batch does when a photo fails. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public ToolWindow {
@@ -29,6 +34,11 @@ public:
 
     Ui::TForm2& ui() { return *ui_; }
 
+    // Replaceable for tests: the folder dialog, given the folder shown (or
+    // ""); nullopt when cancelled.
+    using FolderChooser = std::function<std::optional<QString>(const QString& current)>;
+    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+
     // The handlers of the controls.
     void SpinEdit1Change();
     void TrackBar1Change();
@@ -38,6 +48,11 @@ public:
     void RadioButton1Click();
     void CheckBox2Click();
     void MetadataChoiceClick();
+    // The output folder group: the switch, and the button that chooses the folder.
+    void SaveIntoFolderClick();
+    void ChooseFolderClick();
+    // Either button of the failure group.
+    void FailureChoiceClick();
     // The size group: any of its buttons, boxes and switches.
     void SizeChoiceChange();
     // The file size group.
@@ -47,10 +62,16 @@ public:
 
 private:
     template <class Body> void Guard(Body&& body);
+    // Saving into a folder is a third way beside the main window's two output
+    // modes: while it is on, neither of their buttons is shown selected; the
+    // mode selected before comes back when it goes off, and selecting either
+    // turns it off.
+    void ShowSaveWayOnMainWindow(bool intoFolder);
 
     std::unique_ptr<Ui::TForm2> ui_;
     TForm1& mainWindow_;
     TForm3& folderBrowser_;
+    FolderChooser chooseFolder_;
 };
 
 } // namespace kestrova

@@ -301,6 +301,7 @@ void TForm1::ShowBatchRunning(bool running)
     for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
         action->setEnabled(!running);
     setAcceptDrops(!running);
+    emit batchRunningChanged(running);
 }
 
 void TForm1::SpeedButton5Click()

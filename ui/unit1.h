@@ -88,6 +88,10 @@ public:
     void Addimagesfromfolder1Click();
     void Label3Click();
 
+signals:
+    // A batch has started (true) or ended (false).
+    void batchRunningChanged(bool running);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

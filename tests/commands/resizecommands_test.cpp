@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -316,6 +318,246 @@ TEST_F(ResizeCommandsTest, ASuffixThatWouldReplaceOrMisplaceFilesStopsTheBatchBe
     commands.SpeedButton1Click();
     ASSERT_TRUE(Ended(commands));
     EXPECT_EQ(ReadJpegFacts(ReadBytes(a)).height, 400);
+}
+
+// Files written into a chosen folder, and the batches that go on past a
+// failed file.
+class OutputFolderTest : public ResizeCommandsTest {
+protected:
+    // Writes a 60 x 40 JPEG at `name` (below the test's folder) and adds it to the list.
+    std::string addImageAt(const std::string& name)
+    {
+        const std::string path = dir.file(name);
+        fs::create_directories(fs::path(path).parent_path());
+        WriteBytes(path, EncodeFixture({60, 40}));
+        EXPECT_TRUE(list.AddImage(path));
+        return path;
+    }
+    void saveInto(const std::string& folder)
+    {
+        options.setSaveIntoFolder(true);
+        options.setOutputFolder(QString::fromStdString(folder));
+    }
+    // The names in `folder`, sorted.
+    static std::vector<std::string> namesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string tooltip(int row) const
+    {
+        return list.data(list.index(row, ImageListModel::NameColumn), Qt::ToolTipRole).toString().toStdString();
+    }
+};
+
+// Every ticked row goes straight into the folder, which is made with its
+// parents; the folders the rows came from keep nothing of their paths, and
+// even overwriting puts nothing beside the sources.
+TEST_F(OutputFolderTest, TheResultsGoIntoTheFolderNamedWithTheSuffix)
+{
+    const std::string a = addImageAt("camera/DCIM/a.jpg");
+    addImageAt("phone/b.jpeg");
+    addImageAt("c.jpg");
+    addImageAt("skipped.jpg");
+    list.setTicked(3, false);
+    const auto before = ReadBytes(a);
+    options.setOutputMode(OutputMode::Overwrite);
+    options.setSuffix(QStringLiteral("_web"));
+    saveInto(dir.file("out/small"));
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(namesIn(dir.file("out/small")), (std::vector<std::string>{"a_web.jpg", "b_web.jpg", "c_web.jpg"}));
+    EXPECT_EQ(ReadJpegFacts(ReadBytes(dir.file("out/small/b_web.jpg"))).height, 400);
+    EXPECT_EQ(ReadBytes(a), before);
+    EXPECT_EQ(namesIn(dir.file("camera/DCIM")), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(screen.log.back(), "information: Resize operation completed");
+    EXPECT_EQ(list.count(), 0);
+}
+
+// An empty suffix names each result as its source: allowed in another folder,
+// a usage error (before any file) when the folder holds a ticked row's file.
+TEST_F(OutputFolderTest, AnEmptySuffixIsAllowedOnlyInAFolderWithoutTheSources)
+{
+    const std::string a = addImageAt("photos/a.jpg");
+    addImageAt("elsewhere/b.jpeg");
+    const auto before = ReadBytes(a);
+    options.setSuffix(QString());
+
+    saveInto(dir.file("photos/"));
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+    EXPECT_EQ(screen.log.back(), "error: The suffix is empty: each resized file would replace its original");
+    EXPECT_EQ(ReadBytes(a), before);
+    EXPECT_EQ(namesIn(dir.file("photos")), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(namesIn(dir.file("elsewhere")), std::vector<std::string>{"b.jpeg"});
+    EXPECT_EQ(list.count(), 2);
+
+    // The same folder reached through a link is the same folder.
+    fs::create_directory_symlink(dir.file("photos"), dir.file("link"));
+    saveInto(dir.file("link"));
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+    EXPECT_EQ(screen.log.back(), "error: The suffix is empty: each resized file would replace its original");
+    EXPECT_EQ(ReadBytes(a), before);
+
+    saveInto(dir.file("out"));
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(namesIn(dir.file("out")), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(ReadBytes(a), before);
+}
+
+// Rows whose results would share a name in the folder are refused together,
+// before any file and before the folder is made; unticking one lets the batch run.
+TEST_F(OutputFolderTest, RowsThatWouldWriteOneNameAreListedBeforeAnyFile)
+{
+    addImageAt("one/x.jpg");
+    addImageAt("two/x.jpg");
+    addImageAt("y.jpg");
+    addImageAt("three/x.jpeg");
+    addImageAt("four/y.jpg");
+    saveInto(dir.file("out"));
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    const std::string q = "\"";
+    EXPECT_EQ(screen.log, (Log{"maximum 5", "position 0",
+                               "error: Some images would be saved under the same name in " + q + dir.file("out") + q +
+                                   ", one replacing the other, so no image was resized. Untick all but one image of "
+                                   "each name:\nx_small.jpg: " +
+                                   q + dir.file("one/x.jpg") + q + ", " + q + dir.file("two/x.jpg") + q + " and " + q +
+                                   dir.file("three/x.jpeg") + q + "\ny_small.jpg: " + q + dir.file("y.jpg") + q +
+                                   " and " + q + dir.file("four/y.jpg") + q}));
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+    EXPECT_TRUE(held.started().empty());
+    EXPECT_EQ(list.count(), 5);
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_EQ(list.row(row).mark, RowMark::None);
+
+    list.setTicked(1, false);
+    list.setTicked(3, false);
+    list.setTicked(4, false);
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+    EXPECT_EQ(namesIn(dir.file("out")), (std::vector<std::string>{"x_small.jpg", "y_small.jpg"}));
+}
+
+// A folder that cannot be made or written stops the batch before any file,
+// saying so and what to do.
+TEST_F(OutputFolderTest, AFolderThatCannotBeWrittenStopsTheBatchBeforeAnyFile)
+{
+    addImageAt("a.jpg");
+    addImageAt("b.jpg");
+    WriteBytes(dir.file("notes"), {'n', 'o'});
+    saveInto(dir.file("notes/small"));
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    ASSERT_EQ(screen.log.size(), 3u);
+    EXPECT_EQ(screen.log[2], "error: Cannot save into the folder \"" + dir.file("notes/small") +
+                                 "\": it cannot be made (Unable to create directory " + dir.file("notes") +
+                                 ". Not a directory). No image was resized. Choose another folder under \"Advanced "
+                                 "options\", or untick \"Save into folder\" to save beside the originals.");
+    EXPECT_TRUE(held.started().empty());
+    EXPECT_EQ(namesIn(dir.path().string()), (std::vector<std::string>{"a.jpg", "b.jpg", "notes", "tmp"}));
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_FALSE(commands.isBusy());
+}
+
+// Going on past failures: every good row is written and leaves the list, the
+// failed rows stay marked, each saying why, and one box lists them all.
+TEST_F(OutputFolderTest, GoingOnWritesEveryGoodRowAndListsTheFailures)
+{
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        list.ClearList();
+        screen.log.clear();
+        fs::remove_all(dir.file("set"));
+        addImageAt("set/a.jpg");
+        Spoil(addImageAt("set/b.jpg"));
+        addImageAt("set/c.jpg");
+        addImageAt("set/unticked.jpg");
+        list.setTicked(3, false);
+        Spoil(addImageAt("set/d.jpg"));
+        addImageAt("set/e.jpg");
+        options.setFailureChoice(FailureChoice::GoOn);
+        commands.setJobs(jobs);
+
+        commands.SpeedButton1Click();
+        ASSERT_TRUE(Ended(commands));
+
+        EXPECT_FALSE(failure) << "the first-failure report was used";
+        for (const char* written : {"a", "c", "e"})
+            EXPECT_TRUE(fs::exists(dir.file(std::string("set/") + written + "_small.jpg"))) << written;
+        const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
+        EXPECT_EQ(screen.log, (Log{"maximum 6", "position 1", "position 2", "position 3", "position 4", "position 5",
+                                   "position 6", "position 0",
+                                   "error: 2 images could not be resized; they stay in the list:\nb.jpg: " + reason +
+                                       "\nd.jpg: " + reason}));
+        ASSERT_EQ(list.count(), 3);
+        EXPECT_EQ(list.row(0).name, "b.jpg");
+        EXPECT_EQ(list.row(1).name, "unticked.jpg");
+        EXPECT_EQ(list.row(2).name, "d.jpg");
+        EXPECT_EQ(list.row(0).mark, RowMark::Failed);
+        EXPECT_EQ(list.row(1).mark, RowMark::None);
+        EXPECT_EQ(list.row(2).mark, RowMark::Failed);
+        EXPECT_EQ(tooltip(0), dir.file("set/b.jpg") + "\n" + reason);
+        EXPECT_EQ(tooltip(1), dir.file("set/unticked.jpg"));
+        EXPECT_EQ(list.selectedRow(), 0);
+    }
+}
+
+// The box names a screenful of failures and counts the rest.
+TEST_F(OutputFolderTest, ManyFailuresAreCountedPastAScreenful)
+{
+    for (int i = 0; i < 23; ++i)
+        Spoil(addImageAt("bad" + std::to_string(100 + i) + ".jpg"));
+    options.setFailureChoice(FailureChoice::GoOn);
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    const std::string shown = screen.log.back();
+    EXPECT_EQ(shown.rfind("error: 23 images could not be resized; they stay in the list:\nbad100.jpg: ", 0), 0u);
+    EXPECT_NE(shown.find("\nbad119.jpg: "), std::string::npos);
+    EXPECT_EQ(shown.find("bad120.jpg"), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.rfind('\n')), "\nand 3 more");
+    EXPECT_EQ(list.count(), 23);
+}
+
+// A preview ignores the folder: its file goes to the temporary folder and the
+// output folder is not even made. Going on past failures, a failed preview
+// marks its row as the batch would.
+TEST_F(OutputFolderTest, ThePreviewStaysInTheTemporaryFolder)
+{
+    addImageAt("a.jpg");
+    const std::string bad = addImageAt("b.jpg");
+    Spoil(bad);
+    saveInto(dir.file("out"));
+    options.setFailureChoice(FailureChoice::GoOn);
+    list.selectRow(0);
+
+    commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
+    EXPECT_TRUE(fs::exists(previewFile()));
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+
+    list.selectRow(1);
+    commands.SpeedButton5Click();
+    ASSERT_TRUE(Ended(commands));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path(), bad);
+    EXPECT_EQ(list.row(1).mark, RowMark::Failed);
+    EXPECT_EQ(tooltip(1), bad + "\nJPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)");
 }
 
 TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)

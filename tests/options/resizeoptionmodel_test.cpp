@@ -20,6 +20,31 @@ TEST(ResizeOptionModel, StartsWithTheDefaults)
     EXPECT_EQ(QualityText(model.customQualityPosition()), "80% quality");
 }
 
+// Saving into a folder names the results with the suffix whatever the output
+// mode says; the mode comes back when the switch is off, and a switch with no
+// folder chosen changes nothing.
+TEST(ResizeOptionModel, SavingIntoAFolderSendsTheSuffixedResultsThere)
+{
+    ResizeOptionModel model;
+    model.setOutputMode(OutputMode::Overwrite);
+    model.setSaveIntoFolder(true);
+    EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::Overwrite);
+    EXPECT_EQ(model.CurrentResizeOptions().outputFolder, "");
+
+    model.setOutputFolder(QStringLiteral("/media/card/Small photos"));
+    const ResizeOptions into = model.CurrentResizeOptions();
+    EXPECT_EQ(into.mode, OutputMode::WithSuffix);
+    EXPECT_EQ(into.outputFolder, "/media/card/Small photos/");
+    EXPECT_EQ(DestinationFor("/photos/a.jpeg", into).path(), "/media/card/Small photos/a_small.jpg");
+    model.setOutputFolder(QStringLiteral("/"));
+    EXPECT_EQ(model.CurrentResizeOptions().outputFolder, "/");
+
+    model.setSaveIntoFolder(false);
+    EXPECT_EQ(model.CurrentResizeOptions().mode, OutputMode::Overwrite);
+    EXPECT_EQ(model.CurrentResizeOptions().outputFolder, "");
+    EXPECT_EQ(model.failureChoice(), FailureChoice::Stop);
+}
+
 TEST(ResizeOptionModel, SizeChoicesGiveTheirSizes)
 {
     ResizeOptionModel model;

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyleOptionButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace kestrova;
 using testkit::CheckPlaced;
@@ -49,7 +52,7 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(560, 452));
+        QCOMPARE(form2().size(), QSize(840, 452));
         QCOMPARE(form2().minimumSize(), form2().maximumSize());
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -481,6 +484,130 @@ private slots:
         QVERIFY(!form2().isVisible());
         QVERIFY(form1().isVisible());
         QCOMPARE(spin()->text(), QStringLiteral("777"));
+    }
+
+    void outputFolderAndFailureGroupsAreInPlace()
+    {
+        // Placed within their own frames.
+        const std::initializer_list<testkit::PlacedControl> controls = {
+            {"OutputFolderBevel", "", {559, 8, 273, 70}},
+            {"OutputFolderLabel", "Output folder", {8, 8, 120, 13}},
+            {"SaveIntoFolderCheckBox", "Save into folder", {8, 24, 136, 17}},
+            {"ChooseFolderButton", "Choose folder...", {152, 21, 113, 22}},
+            {"OutputFolderEdit", "", {8, 44, 257, 21}},
+            {"FailureBevel", "", {559, 84, 273, 45}},
+            {"FailureLabel", "When a photo fails", {8, 8, 160, 13}},
+            {"StopOnFailureButton", "Stop there", {8, 24, 104, 17}},
+            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 145, 17}},
+        };
+        QVERIFY(CheckPlaced(&form2(), controls));
+        QCOMPARE(ui().OutputFolderEdit->parentWidget(), ui().OutputFolderBevel);
+        QCOMPARE(ui().GoOnAfterFailureButton->parentWidget(), ui().FailureBevel);
+        QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
+        QVERIFY(ui().OutputFolderEdit->isReadOnly());
+        QCOMPARE(ui().OutputFolderEdit->placeholderText(), QStringLiteral("No folder chosen yet"));
+        QVERIFY(ui().StopOnFailureButton->isChecked());
+        QCOMPARE(ui().StopOnFailureButton->group(), ui().FailureGroup);
+        QCOMPARE(ui().GoOnAfterFailureButton->group(), ui().FailureGroup);
+        for (QLabel* label : {ui().OutputFolderLabel, ui().FailureLabel})
+            QVERIFY(label->font().bold());
+        const ResizeOptionModel& options = form1().options();
+        QVERIFY(!options.saveIntoFolder());
+        QCOMPARE(options.failureChoice(), FailureChoice::Stop);
+    }
+
+    void tabGoesOnToTheOutputFolderAndTheFailureChoice()
+    {
+        QVERIFY(focusSizeField());
+        // The last control of the encoding group that takes the focus while the fine filter is off.
+        ui().ComboBox2->setFocus(Qt::TabFocusReason);
+        for (QWidget* next :
+             {static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().ChooseFolderButton),
+              static_cast<QWidget*>(ui().OutputFolderEdit), static_cast<QWidget*>(ui().StopOnFailureButton)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // The switch asks for a folder when none is chosen yet and stays off if
+    // the dialog is cancelled; while it is on, the main window's two output
+    // modes show unselected, and selecting one turns it off.
+    void savingIntoAFolderTakesTheOutputModesPlace()
+    {
+        QStringList asked; // the folder each dialog started from
+        std::optional<QString> answer;
+        form2().setFolderChooser([&](const QString& current) {
+            asked << current;
+            return answer;
+        });
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        Ui::TForm1& main = form1().ui();
+        const ResizeOptionModel& options = form1().options();
+
+        click(ui().SaveIntoFolderCheckBox);
+        QCOMPARE(asked, QStringList{QString()});
+        QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
+        QVERIFY(main.RadioButton2->isChecked());
+        QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string());
+
+        answer = QStringLiteral("/media/card/small");
+        click(ui().SaveIntoFolderCheckBox);
+        QVERIFY(ui().SaveIntoFolderCheckBox->isChecked());
+        QCOMPARE(ui().OutputFolderEdit->text(), QStringLiteral("/media/card/small"));
+        QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string("/media/card/small/"));
+        QVERIFY(!main.RadioButton1->isChecked());
+        QVERIFY(!main.RadioButton2->isChecked());
+
+        // Overwriting chosen on the main window: the folder is off, still shown.
+        QStyleOptionButton option;
+        option.initFrom(main.RadioButton1);
+        QTest::mouseClick(main.RadioButton1, Qt::LeftButton, {},
+                          main.RadioButton1->style()
+                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, main.RadioButton1)
+                              .center());
+        QVERIFY(main.RadioButton1->isChecked());
+        QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
+        QCOMPARE(options.CurrentResizeOptions().mode, OutputMode::Overwrite);
+        QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string());
+        QCOMPARE(ui().OutputFolderEdit->text(), QStringLiteral("/media/card/small"));
+
+        // Choosing a folder turns the switch on; the dialog starts at the last one.
+        answer = QStringLiteral("/home/me/web");
+        QTest::mouseClick(ui().ChooseFolderButton, Qt::LeftButton);
+        QCOMPARE(asked.last(), QStringLiteral("/media/card/small"));
+        QVERIFY(ui().SaveIntoFolderCheckBox->isChecked());
+        QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string("/home/me/web/"));
+        QCOMPARE(options.CurrentResizeOptions().mode, OutputMode::WithSuffix);
+        QVERIFY(!main.RadioButton1->isChecked());
+
+        // Off again from the keyboard: the folder stays for next time and the
+        // mode selected before comes back.
+        ui().SaveIntoFolderCheckBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().SaveIntoFolderCheckBox, Qt::Key_Space);
+        QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
+        QVERIFY(main.RadioButton1->isChecked());
+        QCOMPARE(options.CurrentResizeOptions().mode, OutputMode::Overwrite);
+        QTest::keyClick(ui().SaveIntoFolderCheckBox, Qt::Key_Space);
+        QCOMPARE(asked.size(), 3); // the folder is known: no dialog
+        QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string("/home/me/web/"));
+    }
+
+    void failureChoiceReachesTheOptions()
+    {
+        form1().SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        click(ui().GoOnAfterFailureButton);
+        QVERIFY(!ui().StopOnFailureButton->isChecked());
+        QCOMPARE(form1().options().failureChoice(), FailureChoice::GoOn);
+        click(ui().StopOnFailureButton);
+        QCOMPARE(form1().options().failureChoice(), FailureChoice::Stop);
     }
 
     void stayOnTopSwitchReachesAllThreeWindowsAndKeepsTheList()

@@ -36,7 +36,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using namespace kestrova;
 using testkit::CheckPlaced;
@@ -124,6 +126,41 @@ private:
         KESTROVA_COMPARE(view->currentIndex(), found.front());
         QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
         return true;
+    }
+    // In the advanced options, as a person does it: a click on the window's
+    // button, on "Save into folder" (the folder dialog answering `folder`),
+    // and on "Skip it and go on" when `goOn`.
+    [[nodiscard]] bool chooseInAdvancedOptions(const std::optional<QString>& folder, bool goOn)
+    {
+        TForm2& advanced = program_->windows->Form2;
+        advanced.setFolderChooser([folder](const QString&) { return folder; });
+        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        if (folder) {
+            click(advanced.ui().SaveIntoFolderCheckBox);
+            KESTROVA_VERIFY(advanced.ui().SaveIntoFolderCheckBox->isChecked(), "the folder was not taken");
+        }
+        click(goOn ? advanced.ui().GoOnAfterFailureButton : advanced.ui().StopOnFailureButton);
+        QTest::mouseClick(advanced.ui().SpeedButton1, Qt::LeftButton);
+        KESTROVA_VERIFY(!advanced.isVisible(), "the advanced options did not close");
+        return true;
+    }
+    // The names in the folder `folder` of the test's desktop, sorted.
+    std::vector<std::string> namesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(program_->desktop.file(folder)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    QString writeJpegIn(const std::string& folder, const std::string& name)
+    {
+        fs::create_directories(program_->desktop.file(folder));
+        return writeJpeg(folder + "/" + name, 60, 40);
     }
     QVariant rowLook(int row, int role) { return form().imageList().index(row, 0).data(role); }
     bool rowIsBold(int row) { return rowLook(row, Qt::FontRole).value<QFont>().bold(); }
@@ -1197,6 +1234,140 @@ private slots:
         held_->release();
         QVERIFY(commandEnded());
         QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+    }
+
+    // Saving into a folder: every ticked row goes straight into it (made as
+    // needed), named with the suffix; the sources' folders get nothing.
+    void aBatchIntoAFolderWritesEveryRowThere()
+    {
+        form().AddImages(
+            {writeJpegIn("card/DCIM", "a.jpg"), writeJpegIn("phone", "b.jpeg"), writeJpegIn("phone", "c.jpg")});
+        QVERIFY(chooseInAdvancedOptions(Q(program_->desktop.file("web/small")), false));
+        ui().Edit1->selectAll();
+        QTest::keyClicks(ui().Edit1, "_web");
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QCOMPARE(namesIn("web/small"), (std::vector<std::string>{"a_web.jpg", "b_web.jpg", "c_web.jpg"}));
+        QCOMPARE(namesIn("card/DCIM"), std::vector<std::string>{"a.jpg"});
+        QCOMPARE(namesIn("phone"), (std::vector<std::string>{"b.jpeg", "c.jpg"}));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("web/small/a_web.jpg"))).height, 400);
+        QCOMPARE(form().imageList().count(), 0);
+    }
+
+    // Two rows whose results would share a name in the folder: one box lists
+    // them and nothing is written, not even the folder.
+    void aNameClashInTheFolderIsRefusedBeforeAnyFile()
+    {
+        const QString first = writeJpegIn("one", "x.jpg");
+        const QString second = writeJpegIn("two", "x.jpg");
+        form().AddImages({first, writeJpegIn("one", "y.jpg"), second});
+        QVERIFY(chooseInAdvancedOptions(Q(program_->desktop.file("out")), false));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(screen_.log,
+                 std::vector<std::string>{
+                     "error: Some images would be saved under the same name in \"" + program_->desktop.file("out") +
+                     "\", one replacing the other, so no image was resized. Untick all but one image of each "
+                     "name:\nx_small.jpg: \"" +
+                     first.toStdString() + "\" and \"" + second.toStdString() + "\""});
+        QVERIFY(held_->started().empty());
+        QVERIFY(!fs::exists(program_->desktop.file("out")));
+        QCOMPARE(rowNames(), (QStringList{"x.jpg", "y.jpg", "x.jpg"}));
+        QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
+    }
+
+    // A folder that cannot be made stops the batch before any file, saying
+    // so and what to do.
+    void anUnwritableFolderStopsTheBatchBeforeAnyFile()
+    {
+        form().AddImages({writeJpeg("a.jpg", 60, 40), writeJpeg("b.jpg", 60, 40)});
+        testkit::WriteBytes(program_->desktop.file("card"), {'n', 'o'});
+        QVERIFY(chooseInAdvancedOptions(Q(program_->desktop.file("card/small")), false));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(screen_.log.size(), std::size_t(1));
+        const std::string& shown = screen_.log.front();
+        QVERIFY2(shown.rfind("error: Cannot save into the folder \"" + program_->desktop.file("card/small") +
+                                 "\": it cannot be made (",
+                             0) == 0,
+                 shown.c_str());
+        QVERIFY2(shown.find("Choose another folder under \"Advanced options\"") != std::string::npos, shown.c_str());
+        QVERIFY(held_->started().empty());
+        QCOMPARE(rowNames(), (QStringList{"a.jpg", "b.jpg"}));
+        QVERIFY(program_->errors.isEmpty());
+    }
+
+    // Going on past failures: the good rows are written and leave the list,
+    // the two bad ones stay marked with their reasons, and one box lists both.
+    void goingOnWritesTheGoodRowsAndListsTheFailures()
+    {
+        QStringList paths;
+        for (const char* name : {"a.jpg", "bad1.jpg", "b.jpg", "c.jpg", "bad2.jpg", "d.jpg"})
+            paths << writeJpeg(name, 60, 40);
+        form().AddImages(paths);
+        for (const char* name : {"bad1.jpg", "bad2.jpg"})
+            testkit::WriteBytes(program_->desktop.file(name), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(2);
+        QVERIFY(chooseInAdvancedOptions(std::nullopt, true));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
+        QCOMPARE(screen_.log, std::vector<std::string>{"error: 2 images could not be resized; they stay in the "
+                                                       "list:\nbad1.jpg: " +
+                                                       reason + "\nbad2.jpg: " + reason});
+        QVERIFY(program_->errors.isEmpty()); // no box for the first failure
+        for (const char* written : {"a", "b", "c", "d"})
+            QVERIFY2(fs::exists(program_->desktop.file(std::string(written) + "_small.jpg")), written);
+        QCOMPARE(rowNames(), (QStringList{"bad1.jpg", "bad2.jpg"}));
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(rowColour(row), QColor(Qt::red));
+            QCOMPARE(rowLook(row, Qt::ToolTipRole).toString(), paths[row == 0 ? 1 : 4] + "\n" + Q(reason));
+        }
+        QCOMPARE(form().imageList().selectedRow(), 0);
+        QCOMPARE(ui().ProgressBar1->value(), 0);
+    }
+
+    // Back on "Stop there", a failure ends the batch as it always has: the
+    // first failure's own box, nothing after it started.
+    void stopThereIsTheBatchAsBefore()
+    {
+        QVERIFY(chooseInAdvancedOptions(std::nullopt, true));
+        QVERIFY(chooseInAdvancedOptions(std::nullopt, false));
+        const QStringList paths = {writeJpeg("a.jpg", 60, 40), writeJpeg("bad.jpg", 60, 40),
+                                   writeJpeg("c.jpg", 60, 40)};
+        form().AddImages(paths);
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[1] + "\nNot a JPEG file: starts with 0x6e 0x6f"});
+        QVERIFY(screen_.log.empty());
+        QCOMPARE(rowNames(), (QStringList{"bad.jpg", "c.jpg"}));
+        QCOMPARE(rowLook(0, Qt::ToolTipRole).toString(), paths[1]);
+        QVERIFY(!fs::exists(program_->desktop.file("c_small.jpg")));
+    }
+
+    // Where the files go and what a failure does hold still while a batch runs.
+    void theAdvancedBatchChoicesHoldStillWhileABatchRuns()
+    {
+        form().AddImages({writeJpeg("a_held.jpg", 60, 40)});
+        TForm2& advanced = program_->windows->Form2;
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QVERIFY(!advanced.ui().SaveIntoFolderCheckBox->isEnabled());
+        QVERIFY(!advanced.ui().ChooseFolderButton->isEnabled());
+        QVERIFY(!advanced.ui().GoOnAfterFailureButton->isEnabled());
+        held_->release();
+        QVERIFY(commandEnded());
+        QVERIFY(advanced.ui().SaveIntoFolderCheckBox->isEnabled());
+        QVERIFY(advanced.ui().GoOnAfterFailureButton->isEnabled());
     }
 };
 

@@ -120,8 +120,10 @@ private slots:
                                  "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton8", "SpeedButton1",
                                  "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton6"})
             QTest::newRow(qPrintable(QStringLiteral("main window ") + name)) << "Form1" << name;
-        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label10",
-                                 "CheckBox1", "CheckBox2", "RadioButton1", "RadioButton10", "SpeedButton1"})
+        for (const char* name :
+             {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label10", "CheckBox1", "CheckBox2",
+              "RadioButton1", "RadioButton10", "SpeedButton1", "OutputFolderLabel", "SaveIntoFolderCheckBox",
+              "ChooseFolderButton", "FailureLabel", "StopOnFailureButton", "GoOnAfterFailureButton"})
             QTest::newRow(qPrintable(QStringLiteral("advanced options ") + name)) << "Form2" << name;
         for (const char* name : {"Label1", "Label2", "Button1", "Button2"})
             QTest::newRow(qPrintable(QStringLiteral("folder browser ") + name)) << "Form3" << name;
