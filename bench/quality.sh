@@ -43,16 +43,19 @@ resize_all() {
     base=$(basename "${source%.jpg}")
     line=$("$cli" --size "$size" --quality $quality --suffix "_bilinear" "$source")
     "$cli" --quiet --filter lanczos --size "$size" --quality $quality --suffix "_lanczos" "$source"
+    "$cli" --quiet --filter lanczos --linear --size "$size" --quality $quality --suffix "_linear" "$source"
     read -r width height < <(sed -n 's/.*(\([0-9]*\) x \([0-9]*\)).*/\1 \2/p' <<< "$line")
     # Chroma subsampled as Kestrova's encoder does (vips leaves it out from Q=90
     # by default), so that the encoders do not decide the comparison.
     vipsthumbnail "$source" -s "${width}x${height}!" -o "$work/${base}_vips.jpg[Q=$quality,subsample-mode=on]"
+    vipsthumbnail "$source" --linear -s "${width}x${height}!" \
+        -o "$work/${base}_vipslinear.jpg[Q=$quality,subsample-mode=on]"
     convert "$source" -colorspace RGB -filter Lanczos -resize "${width}x${height}!" -colorspace sRGB \
         "$work/${base}_reference.ppm"
 }
 
 echo "SSIM of the luma against ImageMagick's Lanczos in linear light, shorter side 400 (higher is better):"
-printf '  %-36s %-11s %9s %9s %9s\n' photograph size bilinear lanczos vips
+printf '  %-36s %-11s %9s %9s %9s %9s %11s\n' photograph size bilinear lanczos linear vips "vips linear"
 for photo in "$samples"/*.jpg; do
     name=$(basename "$photo")
     cp "$photo" "$work/$name"
@@ -62,10 +65,12 @@ for photo in "$samples"/*.jpg; do
     fi
     resize_all "$work/$name" 400
     base=${name%.jpg}
-    printf '  %-36s %-11s %9s %9s %9s\n' "$name" "${width}x${height}" \
+    printf '  %-36s %-11s %9s %9s %9s %9s %11s\n' "$name" "${width}x${height}" \
         "$("$measure" ssim "$work/${base}_bilinear.jpg" "$work/${base}_reference.ppm")" \
         "$("$measure" ssim "$work/${base}_lanczos.jpg" "$work/${base}_reference.ppm")" \
-        "$("$measure" ssim "$work/${base}_vips.jpg" "$work/${base}_reference.ppm")"
+        "$("$measure" ssim "$work/${base}_linear.jpg" "$work/${base}_reference.ppm")" \
+        "$("$measure" ssim "$work/${base}_vips.jpg" "$work/${base}_reference.ppm")" \
+        "$("$measure" ssim "$work/${base}_vipslinear.jpg" "$work/${base}_reference.ppm")"
 done
 
 echo
