@@ -1,6 +1,7 @@
 #include "jpegreader.h"
 
 #include "filewrite.h"
+#include "imagesource.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -27,6 +28,16 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
     // The start-of-image marker: anything else is refused by the codec from its
     // first two bytes.
     return ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", identity);
+}
+
+std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity)
+{
+    std::vector<std::uint8_t> data = ReadJpegFile(path, identity);
+    // Only the first block of a file that is not a JPEG was read: one in
+    // another format is read again, whole.
+    if (FormatOf(data.data(), data.size()) != ImageFormat::Jpeg)
+        data = ReadWholeFile(path, MaxJpegFileBytes(), {}, identity);
+    return data;
 }
 
 JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)

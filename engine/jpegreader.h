@@ -17,6 +17,11 @@ namespace kestrova {
 // as it was when opened. Throws Error "Cannot open file ...".
 std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* identity = nullptr);
 
+// Reads the photo at `path` whole, for JpegImageFile::LoadFromMemory or, when
+// it starts like one of the other formats (imagesource.h), for OpenImageSource;
+// otherwise as ReadJpegFile does.
+std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity = nullptr);
+
 // Reads the header of the JPEG file at `path` and nothing after it, so adding a
 // large photo from a slow disk costs a few kilobytes. An empty file gives width
 // and height 0, as it does once read whole. Throws Error "Cannot open file ..."

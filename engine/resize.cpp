@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "filewrite.h"
+#include "imagesource.h"
 #include "jpegfile.h"
 #include "jpegreader.h"
 #include "lanczos.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kestrova {
@@ -153,6 +155,19 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
     return image;
 }
 
+Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter)
+{
+    const TargetSize target = targetFor(source.width(), source.height());
+    const auto rows = source.rows();
+    Image24 image(target.width, target.height);
+    const bool ownSize = target == TargetSize{source.width(), source.height()};
+    if (filter == ResampleFilter::Lanczos && !(copyAtOwnSize && ownSize))
+        ResampleLanczos(*rows, {source.width(), source.height(), 1}, image);
+    else
+        ResampleRows(*rows, image);
+    return image;
+}
+
 std::string DamagedSourceWarning(const std::string& first)
 {
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
@@ -201,6 +216,24 @@ std::optional<Encoded> HighestQualityWithin(const Image24& image, const JpegExtr
     return fits;
 }
 
+bool EntryExists(const std::string& path)
+{
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0;
+}
+
+// A photo in another format is never replaced by its JPEG, nor is an unrelated
+// file that has the name its JPEG takes when overwriting.
+void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool replacesSource)
+{
+    if (replacesSource)
+        throw Error("\"" + job.source + "\" is a " + FormatName(format) +
+                    " image, and its resized JPEG cannot take its name. The file was not changed");
+    if (job.options.mode == OutputMode::Overwrite && EntryExists(job.destination.path()))
+        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
+                    "\": a file of that name exists already, and it was not replaced");
+}
+
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
@@ -216,14 +249,24 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
 
         FileIdentity fileRead;
         JpegImageFile file;
-        file.LoadFromMemory(ReadJpegFile(job.source, &fileRead));
-        PhotoInfo info = ReadPhotoInfo(file);
+        // A photo in another format: its bytes, which it reads from.
+        std::vector<std::uint8_t> otherBytes = ReadImageFile(job.source, &fileRead);
+        std::unique_ptr<ImageSource> other;
+        if (const ImageFormat format = FormatOf(otherBytes.data(), otherBytes.size()); format == ImageFormat::Jpeg) {
+            file.LoadFromMemory(std::move(otherBytes));
+        } else {
+            CheckOtherFormatDestination(job, format, replacesSource);
+            other = OpenImageSource(format, otherBytes, job.source);
+        }
+        const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
+        PhotoInfo info = readInfo();
         const int orientation = info.orientation;
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
-            Image24 image = DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
-                                          options.filter, warnings, replacesSource);
+            Image24 image = other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter)
+                                  : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
+                                                  options.filter, warnings, replacesSource);
             return options.upright ? TurnedUpright(std::move(image), orientation) : image;
         };
         DecodeWarnings warnings;
@@ -268,7 +311,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 // Decoded again at the smaller size, for the sharpest picture there.
                 const bool turned = options.upright && orientation >= 5;
                 target = decode([&](int, int) { return turned ? TargetSize{step.height, step.width} : step; }, nullptr);
-                info = ReadPhotoInfo(file);
+                info = readInfo();
             }
         }
 
@@ -277,8 +320,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
-        ResizeResult result{file.Width(),
-                            file.Height(),
+        ResizeResult result{other ? other->width() : file.Width(),
+                            other ? other->height() : file.Height(),
                             {target.width(), target.height()},
                             job.destination.path(),
                             0,
@@ -286,7 +329,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             encoded.quality,
                             options.maxKilobytes > 0,
                             false};
-        if (options.neverBigger && encoded.bytes.size() > file.Bytes().size()) {
+        // A source in another format is never a JPEG result, however small.
+        if (options.neverBigger && !other && encoded.bytes.size() > file.Bytes().size()) {
             // The source is smaller: it stays as it is, or its bytes are the result.
             result.kept = true;
             result.target = {file.Width(), file.Height()};

@@ -1,0 +1,128 @@
+// HEIF (HEIC, and AVIF where libheif has a decoder for it) through libheif,
+// whose C interface reports errors as return values. The primary picture is
+// decoded whole (its tiles put together by libheif) with the file's own
+// rotation and mirror applied, so its EXIF orientation no longer counts.
+#include "imageformats.h"
+
+#include <libheif/heif.h>
+
+#include <cstring>
+
+namespace kestrova::formats {
+
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleRelease {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageRelease {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+
+// What libheif holds while it decodes a picture: the coded planes, the
+// decoded ones and the RGB it converts them to; then the program's own copy.
+constexpr int kDecodeBytesPerPixel = 12;
+
+class HeifFile {
+public:
+    HeifFile(const std::vector<std::uint8_t>& bytes, const std::string& path) : path_(path)
+    {
+        context_.reset(heif_context_alloc());
+        if (!context_)
+            throw std::bad_alloc();
+        check(heif_context_read_from_memory_without_copy(context_.get(), bytes.data(), bytes.size(), nullptr));
+        heif_image_handle* handle = nullptr;
+        check(heif_context_get_primary_image_handle(context_.get(), &handle));
+        handle_.reset(handle);
+    }
+
+    heif_image_handle* handle() const { return handle_.get(); }
+
+    void check(const heif_error& error) const
+    {
+        if (error.code != heif_error_Ok)
+            throw ReadError(path_, ImageFormat::Heif, error.message ? error.message : "the file is damaged");
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<heif_context, ContextFree> context_;
+    std::unique_ptr<heif_image_handle, HandleRelease> handle_;
+};
+
+class HeifSource final : public ImageSource {
+public:
+    HeifSource(const std::vector<std::uint8_t>& bytes, const std::string& path)
+        : ImageSource(ImageFormat::Heif, path), bytes_(bytes)
+    {
+        const HeifFile file(bytes, path);
+        heif_image_handle* handle = file.handle();
+        // The size as shown, after the file's rotation.
+        width_ = heif_image_handle_get_width(handle);
+        height_ = heif_image_handle_get_height(handle);
+        CheckPictureSize(path, format_, width_, height_, kDecodeBytesPerPixel);
+        exifOrientationApplied_ = true;
+        orientation_ = 1;
+        const heif_color_profile_type profile = heif_image_handle_get_color_profile_type(handle);
+        if (profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) {
+            iccProfile_.resize(heif_image_handle_get_raw_color_profile_size(handle));
+            if (heif_image_handle_get_raw_color_profile(handle, iccProfile_.data()).code != heif_error_Ok)
+                iccProfile_.clear();
+        }
+        heif_item_id exifId = 0;
+        if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &exifId, 1) == 1) {
+            std::vector<std::uint8_t> block(heif_image_handle_get_metadata_size(handle, exifId));
+            // The block starts with the offset of the TIFF header after it.
+            if (block.size() >= 4 &&
+                heif_image_handle_get_metadata(handle, exifId, block.data()).code == heif_error_Ok) {
+                const std::size_t offset =
+                    std::size_t(block[0]) << 24 | std::size_t(block[1]) << 16 | std::size_t(block[2]) << 8 | block[3];
+                if (offset <= block.size() - 4)
+                    exif_.assign(block.begin() + std::ptrdiff_t(4 + offset), block.end());
+            }
+        }
+    }
+
+    std::unique_ptr<SourceRows> rows() override
+    {
+        const HeifFile file(bytes_, path_);
+        const bool alpha = heif_image_handle_has_alpha_channel(file.handle());
+        heif_image* decoded = nullptr;
+        file.check(heif_decode_image(file.handle(), &decoded, heif_colorspace_RGB,
+                                     alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
+        const std::unique_ptr<heif_image, ImageRelease> owned(decoded);
+        int stride = 0;
+        const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+        if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||
+            heif_image_get_height(decoded, heif_channel_interleaved) != height_)
+            throw ReadError(path_, format_, "the picture decodes to another size than the file says");
+        Image24 image(width_, height_);
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* in = plane + std::ptrdiff_t(y) * stride;
+            std::uint8_t* out = image.row(y);
+            for (int x = 0; x < width_; ++x, out += 3) {
+                const unsigned opacity = alpha ? in[3] : 255u;
+                out[0] = OverWhite(in[2], opacity);
+                out[1] = OverWhite(in[1], opacity);
+                out[2] = OverWhite(in[0], opacity);
+                in += alpha ? 4 : 3;
+            }
+        }
+        return std::make_unique<WholeImageRows>(std::move(image));
+    }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+};
+
+} // namespace
+
+std::unique_ptr<ImageSource> OpenHeif(const std::vector<std::uint8_t>& bytes, const std::string& path)
+{
+    return std::make_unique<HeifSource>(bytes, path);
+}
+
+} // namespace kestrova::formats
