@@ -6,7 +6,9 @@
 
 #include <libheif/heif.h>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace kestrova::formats {
 
@@ -119,6 +121,72 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// libheif's reader over a file descriptor, read with pread.
+struct HeifFileReader {
+    int descriptor;
+    std::uint64_t size;
+    std::int64_t position;
+};
+
+std::int64_t HeifPosition(void* user) { return static_cast<HeifFileReader*>(user)->position; }
+
+int HeifRead(void* data, size_t size, void* user)
+{
+    auto* file = static_cast<HeifFileReader*>(user);
+    auto* out = static_cast<std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t got = ::pread(file->descriptor, out, size, off_t(file->position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 1;
+        out += got;
+        size -= std::size_t(got);
+        file->position += got;
+    }
+    return 0;
+}
+
+int HeifSeek(std::int64_t position, void* user)
+{
+    auto* file = static_cast<HeifFileReader*>(user);
+    if (position < 0 || std::uint64_t(position) > file->size)
+        return 1;
+    file->position = position;
+    return 0;
+}
+
+heif_reader_grow_status HeifWaitForSize(std::int64_t size, void* user)
+{
+    return std::uint64_t(size) <= static_cast<HeifFileReader*>(user)->size ? heif_reader_grow_status_size_reached
+                                                                           : heif_reader_grow_status_size_beyond_eof;
+}
+
+} // namespace
+
+ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::string& path)
+{
+    HeifFileReader file{descriptor, size, 0};
+    heif_reader reader{1, HeifPosition, HeifRead, HeifSeek, HeifWaitForSize};
+    const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    if (!context)
+        throw std::bad_alloc();
+    const auto check = [&](const heif_error& error) {
+        if (error.code != heif_error_Ok)
+            throw ReadError(path, ImageFormat::Heif, error.message ? error.message : "the file is damaged");
+    };
+    check(heif_context_read_from_reader(context.get(), &reader, &file, nullptr));
+    heif_image_handle* handle = nullptr;
+    check(heif_context_get_primary_image_handle(context.get(), &handle));
+    const std::unique_ptr<heif_image_handle, HandleRelease> owned(handle);
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    CheckPictureSize(path, ImageFormat::Heif, width, height, 0);
+    return {width, height};
+}
 
 std::unique_ptr<ImageSource> OpenHeif(const std::vector<std::uint8_t>& bytes, const std::string& path)
 {

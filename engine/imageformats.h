@@ -48,6 +48,11 @@ std::unique_ptr<ImageSource> OpenWebP(const std::vector<std::uint8_t>& bytes, co
 std::unique_ptr<ImageSource> OpenTiff(const std::vector<std::uint8_t>& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenHeif(const std::vector<std::uint8_t>& bytes, const std::string& path);
 
+// The size of a TIFF or HEIF file open at `descriptor` (of `size` bytes), read
+// with pread so that only the parts its header needs are read.
+ImageDimensions TiffDimensions(int descriptor, std::uint64_t size, const std::string& path);
+ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::string& path);
+
 ImageDimensions PngDimensions(const std::vector<std::uint8_t>& start, const std::string& path);
 ImageDimensions WebPDimensions(const std::vector<std::uint8_t>& start, const std::string& path);
 

@@ -79,7 +79,8 @@ std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vect
     throw Error("JPEG files are read by the JPEG codec");
 }
 
-ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, const std::string& path)
+ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
+                                    std::uint64_t size, const std::string& path)
 {
     switch (format) {
     case ImageFormat::Png:
@@ -87,10 +88,9 @@ ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::u
     case ImageFormat::WebP:
         return formats::WebPDimensions(start, path);
     case ImageFormat::Tiff:
-    case ImageFormat::Heif: {
-        const auto source = OpenImageSource(format, start, path);
-        return {source->width(), source->height()};
-    }
+        return formats::TiffDimensions(descriptor, size, path);
+    case ImageFormat::Heif:
+        return formats::HeifDimensions(descriptor, size, path);
     case ImageFormat::Jpeg:
         break;
     }

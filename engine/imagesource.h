@@ -81,15 +81,17 @@ protected:
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path);
 
-// The size of an image in `format` (not Jpeg) from the first bytes of its file,
-// or the whole file where the format keeps its size further in, without
-// decoding pixels: what a file list shows. Throws Error naming the file.
 struct ImageDimensions {
     int width = 0;
     int height = 0;
 };
-ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start,
-                                    const std::string& path);
+
+// The size of an image in `format` (not Jpeg) open at `descriptor` (of
+// `size` bytes), whose first bytes are `start`: what a file list shows. Only
+// what the format's header needs is read (with pread), no pixels are decoded.
+// Throws Error naming the file.
+ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
+                                    std::uint64_t size, const std::string& path);
 
 // The file name extensions, lower case and without the dot, of the formats the
 // program reads, JPEG's first ("jpg", "jpeg", ..., "png", "webp", ...).

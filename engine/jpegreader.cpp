@@ -53,4 +53,32 @@ JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
     return header;
 }
 
+JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity)
+{
+    const OpenedFile file = OpenRegularFile(path);
+    if (identity)
+        *identity = file.identity;
+    if (file.size == 0)
+        return {};
+    int descriptor = file.descriptor.get();
+    // The first bytes, read in place: the JPEG reader starts from the file's start.
+    std::vector<std::uint8_t> start(64);
+    ssize_t got;
+    do
+        got = ::pread(descriptor, start.data(), start.size(), 0);
+    while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? std::size_t(got) : 0);
+    const ImageFormat format = FormatOf(start.data(), start.size());
+    JpegHeader header;
+    if (format == ImageFormat::Jpeg) {
+        header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
+    } else {
+        const ImageDimensions dimensions = ReadImageDimensions(format, start, descriptor, file.size, path);
+        header.width = dimensions.width;
+        header.height = dimensions.height;
+    }
+    header.bytes = file.size;
+    return header;
+}
+
 } // namespace kestrova

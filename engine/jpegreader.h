@@ -28,4 +28,10 @@ std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* i
 // or JpegError. `identity`, when given, is set to the file as it was when opened.
 JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity = nullptr);
 
+// ReadJpegHeader for a photo in any format the program reads: a file that
+// starts like one of the other formats (imagesource.h) has the size its header
+// gives (greyscale and progressive false), read without decoding pixels; any
+// other file is read as ReadJpegHeader does. Throws Error or JpegError.
+JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity = nullptr);
+
 } // namespace kestrova

@@ -9,9 +9,11 @@
 
 #include <tiffio.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace kestrova::formats {
 
@@ -52,6 +54,43 @@ toff_t TiffSeek(thandle_t handle, toff_t offset, int whence)
     return input->position;
 }
 
+// The same over a file descriptor, read with pread.
+struct TiffFile {
+    int descriptor;
+    std::uint64_t size;
+    toff_t position;
+    char message[256];
+};
+
+tsize_t TiffFileRead(thandle_t handle, tdata_t out, tsize_t length)
+{
+    auto* file = static_cast<TiffFile*>(handle);
+    if (length < 0)
+        return 0;
+    ssize_t got;
+    do
+        got = ::pread(file->descriptor, out, std::size_t(length), off_t(file->position));
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return 0;
+    file->position += toff_t(got);
+    return tsize_t(got);
+}
+
+toff_t TiffFileSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<TiffFile*>(handle);
+    toff_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file->position;
+    else if (whence == SEEK_END)
+        base = file->size;
+    file->position = base + offset;
+    return file->position;
+}
+
+toff_t TiffFileSize(thandle_t handle) { return static_cast<TiffFile*>(handle)->size; }
+
 int TiffClose(thandle_t) { return 0; }
 toff_t TiffSize(thandle_t handle) { return static_cast<TiffInput*>(handle)->size; }
 int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
@@ -73,6 +112,16 @@ int TiffFailed(TIFF*, void* user, const char*, const char* format, va_list argum
 }
 
 int TiffWarned(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+int TiffFileFailed(TIFF* tiff, void* user, const char* module, const char* format, va_list arguments)
+{
+    auto* file = static_cast<TiffFile*>(user);
+    TiffInput forMessage{nullptr, 0, 0, {}};
+    const int handled = TiffFailed(tiff, &forMessage, module, format, arguments);
+    if (file->message[0] == 0)
+        std::memcpy(file->message, forMessage.message, sizeof file->message);
+    return handled;
+}
 
 // One libtiff handle on the file, at its first picture.
 class TiffReader {
@@ -325,6 +374,29 @@ private:
 };
 
 } // namespace
+
+ImageDimensions TiffDimensions(int descriptor, std::uint64_t size, const std::string& path)
+{
+    TiffFile file{descriptor, size, 0, {}};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options)
+        throw std::bad_alloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, TiffFileFailed, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, TiffWarned, &file);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxJpegFileBytes()));
+    TIFF* tiff = TIFFClientOpenExt(kTiffName, "rm", &file, TiffFileRead, TiffWrite, TiffFileSeek, TiffClose,
+                                   TiffFileSize, TiffMap, TiffUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        throw ReadError(path, ImageFormat::Tiff, file.message[0] ? file.message : "the file is damaged");
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFClose(tiff);
+    CheckPictureSize(path, ImageFormat::Tiff, width, height, 0);
+    return {int(width), int(height)};
+}
 
 std::unique_ptr<ImageSource> OpenTiff(const std::vector<std::uint8_t>& bytes, const std::string& path)
 {

@@ -3,6 +3,7 @@
 #include "engine/imagesource.h"
 #include "engine/jobs.h"
 #include "engine/jpegfile.h"
+#include "engine/jpegreader.h"
 #include "engine/paths.h"
 #include "engine/photoinfo.h"
 #include "engine/resize.h"
@@ -435,6 +436,48 @@ TEST(ImageFormats, FoldersGiveTheirPhotosInEveryReadableFormat)
                                                folder + "e.tif",  folder + "f.TIFF", folder + "g.heic",
                                                folder + "h.HEIF", folder + "i.hif",  folder + "j.avif"};
     EXPECT_EQ(ListFolderJpegs(dir.path().string()), expected);
+}
+
+} // namespace
+} // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The list's probe gives each format's size from its header alone: a PNG or
+// WebP cut short after its header still has one, and no pixel is decoded.
+TEST(ImageFormats, HeaderProbeGivesTheSizeWithoutDecoding)
+{
+    FormatFixture fixture;
+    fixture.width = 41;
+    fixture.height = 29;
+    const auto cut = [](std::vector<std::uint8_t> bytes) {
+        bytes.resize(48);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"whole.png", testkit::EncodePng(fixture)},   {"cut.png", cut(testkit::EncodePng(fixture))},
+        {"whole.webp", testkit::EncodeWebP(fixture)}, {"cut.webp", cut(testkit::EncodeWebP(fixture))},
+        {"whole.tif", testkit::EncodeTiff(fixture)},  {"whole.heic", testkit::EncodeHeif(fixture)},
+    };
+    testkit::TempDir dir;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        WriteBytes(dir.file(entry.name), entry.bytes);
+        const JpegHeader header = ReadImageHeader(dir.file(entry.name));
+        EXPECT_EQ(header.width, 41);
+        EXPECT_EQ(header.height, 29);
+        EXPECT_EQ(header.bytes, entry.bytes.size());
+    }
+    // A JPEG is read as before.
+    WriteBytes(dir.file("photo.jpg"), testkit::EncodeFixture({41, 29}));
+    EXPECT_EQ(ReadImageHeader(dir.file("photo.jpg")).width, 41);
+    // A file in no format keeps the JPEG codec's message.
+    WriteBytes(dir.file("animation.gif"), Bytes("GIF89a\x01\0\x01\0"));
+    EXPECT_EQ(MessageOf([&] { ReadImageHeader(dir.file("animation.gif")); }), "JPEG error #53");
 }
 
 } // namespace
