@@ -7,6 +7,7 @@
 #include "engine/paths.h"
 #include "engine/photoinfo.h"
 #include "engine/resize.h"
+#include "fuzz/checks.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -478,6 +479,43 @@ TEST(ImageFormats, HeaderProbeGivesTheSizeWithoutDecoding)
     // A file in no format keeps the JPEG codec's message.
     WriteBytes(dir.file("animation.gif"), Bytes("GIF89a\x01\0\x01\0"));
     EXPECT_EQ(MessageOf([&] { ReadImageHeader(dir.file("animation.gif")); }), "JPEG error #53");
+}
+
+} // namespace
+} // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The fuzzing harnesses' check holds for every kind of file each format's
+// writer makes, whole and cut short, and for bytes of another format.
+TEST(ImageFormats, FuzzCheckHoldsForEveryFormat)
+{
+    const struct {
+        ImageFormat format;
+        Encoder encode;
+        std::vector<Kind> kinds;
+    } formats[] = {
+        {ImageFormat::Png, testkit::EncodePng, {Kind::Rgb, Kind::Rgb16, Kind::Grey, Kind::Palette, Kind::RgbAlpha}},
+        {ImageFormat::WebP, testkit::EncodeWebP, {Kind::Rgb, Kind::RgbAlpha}},
+        {ImageFormat::Tiff, testkit::EncodeTiff, {Kind::Rgb, Kind::Rgb16, Kind::Grey, Kind::RgbAlpha, Kind::Cmyk}},
+        {ImageFormat::Heif, testkit::EncodeHeif, {Kind::Rgb}},
+    };
+    const auto jpeg = testkit::EncodeFixture({16, 16});
+    for (const auto& entry : formats)
+        for (const Kind kind : entry.kinds) {
+            FormatFixture fixture;
+            fixture.kind = kind;
+            fixture.orientation = 7;
+            fixture.exif = TiffBlock(testkit::CameraExif(5, 37, 23));
+            const auto bytes = entry.encode(fixture);
+            for (const std::size_t keep : {bytes.size(), bytes.size() - 1, bytes.size() / 2, std::size_t(12)}) {
+                SCOPED_TRACE(std::string(FormatName(entry.format)) + " " + std::to_string(int(kind)) + " " +
+                             std::to_string(keep));
+                EXPECT_EQ(MessageOf([&] { fuzz::CheckOtherFormat(entry.format, bytes.data(), keep); }), "(no error)");
+            }
+            EXPECT_EQ(MessageOf([&] { fuzz::CheckOtherFormat(entry.format, jpeg.data(), jpeg.size()); }), "(no error)");
+        }
 }
 
 } // namespace
