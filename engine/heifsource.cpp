@@ -30,12 +30,12 @@ constexpr int kDecodeBytesPerPixel = 12;
 
 class HeifFile {
 public:
-    HeifFile(const std::vector<std::uint8_t>& bytes, const std::string& path) : path_(path)
+    HeifFile(const std::uint8_t* bytes, std::size_t size, const std::string& path) : path_(path)
     {
         context_.reset(heif_context_alloc());
         if (!context_)
             throw std::bad_alloc();
-        check(heif_context_read_from_memory_without_copy(context_.get(), bytes.data(), bytes.size(), nullptr));
+        check(heif_context_read_from_memory_without_copy(context_.get(), bytes, size, nullptr));
         heif_image_handle* handle = nullptr;
         check(heif_context_get_primary_image_handle(context_.get(), &handle));
         handle_.reset(handle);
@@ -57,10 +57,10 @@ private:
 
 class HeifSource final : public ImageSource {
 public:
-    HeifSource(const std::vector<std::uint8_t>& bytes, const std::string& path)
-        : ImageSource(ImageFormat::Heif, path), bytes_(bytes)
+    HeifSource(const FileBytes& bytes, const std::string& path)
+        : ImageSource(ImageFormat::Heif, path), data_(bytes.whole(storage_)), size_(std::size_t(bytes.size))
     {
-        const HeifFile file(bytes, path);
+        const HeifFile file(data_, size_, path);
         heif_image_handle* handle = file.handle();
         // The size as shown, after the file's rotation.
         width_ = heif_image_handle_get_width(handle);
@@ -90,7 +90,7 @@ public:
 
     std::unique_ptr<SourceRows> rows() override
     {
-        const HeifFile file(bytes_, path_);
+        const HeifFile file(data_, size_, path_);
         const bool alpha = heif_image_handle_has_alpha_channel(file.handle());
         heif_image* decoded = nullptr;
         file.check(heif_decode_image(file.handle(), &decoded, heif_colorspace_RGB,
@@ -117,7 +117,9 @@ public:
     }
 
 private:
-    const std::vector<std::uint8_t>& bytes_;
+    std::vector<std::uint8_t> storage_; // the file, when it was not in memory
+    const std::uint8_t* data_;
+    std::size_t size_;
 };
 
 } // namespace
@@ -188,7 +190,7 @@ ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::st
     return {width, height};
 }
 
-std::unique_ptr<ImageSource> OpenHeif(const std::vector<std::uint8_t>& bytes, const std::string& path)
+std::unique_ptr<ImageSource> OpenHeif(const FileBytes& bytes, const std::string& path)
 {
     return std::make_unique<HeifSource>(bytes, path);
 }

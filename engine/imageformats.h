@@ -43,10 +43,10 @@ private:
     Image24 image_;
 };
 
-std::unique_ptr<ImageSource> OpenPng(const std::vector<std::uint8_t>& bytes, const std::string& path);
-std::unique_ptr<ImageSource> OpenWebP(const std::vector<std::uint8_t>& bytes, const std::string& path);
-std::unique_ptr<ImageSource> OpenTiff(const std::vector<std::uint8_t>& bytes, const std::string& path);
-std::unique_ptr<ImageSource> OpenHeif(const std::vector<std::uint8_t>& bytes, const std::string& path);
+std::unique_ptr<ImageSource> OpenPng(const FileBytes& bytes, const std::string& path);
+std::unique_ptr<ImageSource> OpenWebP(const FileBytes& bytes, const std::string& path);
+std::unique_ptr<ImageSource> OpenTiff(const FileBytes& bytes, const std::string& path);
+std::unique_ptr<ImageSource> OpenHeif(const FileBytes& bytes, const std::string& path);
 
 // The size of a TIFF or HEIF file open at `descriptor` (of `size` bytes), read
 // with pread so that only the parts its header needs are read.

@@ -4,8 +4,11 @@
 #include "imageformats.h"
 #include "jpegfile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 namespace kestrova {
 
@@ -61,8 +64,47 @@ const char* FormatName(ImageFormat format)
     return "JPEG";
 }
 
+std::size_t FileBytes::read(std::uint64_t offset, void* out, std::size_t count) const noexcept
+{
+    if (offset >= size)
+        return 0;
+    count = std::size_t(std::min<std::uint64_t>(count, size - offset));
+    if (data) {
+        std::memcpy(out, data + offset, count);
+        return count;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(descriptor, static_cast<std::uint8_t*>(out) + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? 0 : done;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+const std::uint8_t* FileBytes::whole(std::vector<std::uint8_t>& storage) const
+{
+    if (data)
+        return data;
+    storage.resize(std::size_t(size));
+    if (read(0, storage.data(), storage.size()) != storage.size())
+        throw Error("Cannot read the file: " + SystemErrorText(errno ? errno : EIO));
+    return storage.data();
+}
+
+bool ReadsAsItDecodes(ImageFormat format) { return format == ImageFormat::Png || format == ImageFormat::Tiff; }
+
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path)
+{
+    return OpenImageSource(format, FileBytes{bytes.data(), -1, bytes.size()}, path);
+}
+
+std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const FileBytes& bytes, const std::string& path)
 {
     switch (format) {
     case ImageFormat::Png:

@@ -26,8 +26,22 @@ const char* FormatName(ImageFormat format);
 // The longest start of a file that FormatOf needs.
 constexpr std::size_t kFormatSignatureBytes = 32;
 
-// A photo in one of the other formats, held in memory, as the pipeline reads
-// it: its size, its own information and its pixels.
+// Where a reader takes a file's bytes from: the whole file in memory, or a
+// file kept open and read with pread as the decode goes, so that a format
+// whose rows stream never holds the whole file either.
+struct FileBytes {
+    const std::uint8_t* data = nullptr; // the file in memory, or null
+    int descriptor = -1;                // else the open file
+    std::uint64_t size = 0;
+    // Copies up to `count` bytes from `offset` to `out` and says how many: fewer
+    // at the end of the file, 0 on a read error.
+    std::size_t read(std::uint64_t offset, void* out, std::size_t count) const noexcept;
+    // The whole file in memory: `data`, or what `storage` is filled with.
+    const std::uint8_t* whole(std::vector<std::uint8_t>& storage) const;
+};
+
+// A photo in one of the other formats as the pipeline reads it: its size, its
+// own information and its pixels.
 class ImageSource {
 public:
     virtual ~ImageSource() = default;
@@ -75,11 +89,16 @@ protected:
 };
 
 // Reads the header and information of `bytes` (a file in `format`, not Jpeg,
-// read from `path`), which must outlive the source. Throws Error naming the file
-// when it is not a readable image of that format, or too large to decode within
-// MaxJpegFileBytes() of memory.
+// read from `path`), whose memory or descriptor must outlive the source. PNG
+// and TIFF read the bytes as their rows are decoded; WebP and HEIF take the
+// file whole. Throws Error naming the file when it is not a readable image of
+// that format, or too large to decode within MaxJpegFileBytes() of memory.
+std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path);
+
+// True for the formats whose rows are decoded as the file is read (PNG, TIFF).
+bool ReadsAsItDecodes(ImageFormat format);
 
 struct ImageDimensions {
     int width = 0;

@@ -40,6 +40,29 @@ std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* i
     return data;
 }
 
+PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
+{
+    PhotoFile photo;
+    {
+        OpenedFile opened = OpenRegularFile(path, MaxJpegFileBytes());
+        std::uint8_t start[kFormatSignatureBytes];
+        ssize_t got;
+        do
+            got = ::pread(opened.descriptor.get(), start, sizeof start, 0);
+        while (got < 0 && errno == EINTR);
+        photo.format = FormatOf(start, got > 0 ? std::size_t(got) : 0);
+        if (ReadsAsItDecodes(photo.format)) {
+            if (identity)
+                *identity = opened.identity;
+            photo.opened = std::move(opened);
+            return photo;
+        }
+    }
+    photo.bytes = ReadImageFile(path, identity);
+    photo.format = FormatOf(photo.bytes.data(), photo.bytes.size());
+    return photo;
+}
+
 JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
 {
     const OpenedFile file = OpenRegularFile(path);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fileidentity.h"
+#include "filewrite.h"
+#include "imagesource.h"
 #include "jpegfile.h"
 
 #include <cstdint>
@@ -21,6 +23,26 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
 // it starts like one of the other formats (imagesource.h), for OpenImageSource;
 // otherwise as ReadJpegFile does.
 std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity = nullptr);
+
+// A photo file as the resize reads it: a JPEG, WebP or HEIF file (or one in no
+// format read) whole in memory, a PNG or TIFF file kept open to be read as its
+// rows are decoded.
+struct PhotoFile {
+    ImageFormat format = ImageFormat::Jpeg;
+    std::vector<std::uint8_t> bytes; // the whole file, unless it is kept open
+    OpenedFile opened;               // the file kept open, for PNG and TIFF
+    // Where an ImageSource reads the file from.
+    FileBytes source() const
+    {
+        if (opened.descriptor.get() >= 0)
+            return {nullptr, opened.descriptor.get(), opened.size};
+        return {bytes.data(), -1, bytes.size()};
+    }
+};
+
+// Opens the photo at `path` as PhotoFile says; a JPEG's bytes are those
+// ReadJpegFile gives. Throws Error "Cannot open file ...".
+PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity = nullptr);
 
 // Reads the header of the JPEG file at `path` and nothing after it, so adding a
 // large photo from a slow disk costs a few kilobytes. An empty file gives width

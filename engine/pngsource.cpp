@@ -14,9 +14,8 @@ namespace kestrova::formats {
 namespace {
 
 struct PngInput {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position;
+    FileBytes bytes;
+    std::uint64_t position;
     char message[256];
 };
 
@@ -32,9 +31,8 @@ void PngWarned(png_structp, png_const_charp) {}
 void PngRead(png_structp png, png_bytep out, png_size_t length)
 {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (length > input->size - input->position)
+    if (input->bytes.read(input->position, out, length) != length)
         png_error(png, "the file ends too early");
-    std::memcpy(out, input->data + input->position, length);
     input->position += length;
 }
 
@@ -79,9 +77,9 @@ bool PngReadImage(png_structp png, png_bytepp rows)
 // One libpng decode of the file, from its signature on.
 class PngReader {
 public:
-    PngReader(const std::vector<std::uint8_t>& bytes, const std::string& path) : path_(path)
+    PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes.data(), bytes.size(), 0, {}};
+        input_ = {bytes, 0, {}};
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
         if (png_)
             info_ = png_create_info_struct(png_);
@@ -113,17 +111,22 @@ private:
 
 // The data of the file's first chunk of `type` (before or after the pixels),
 // or nothing. The chunks' lengths are trusted only as far as the file goes.
-std::vector<std::uint8_t> ChunkData(const std::vector<std::uint8_t>& bytes, const char* type)
+std::vector<std::uint8_t> ChunkData(const FileBytes& bytes, const char* type)
 {
-    std::size_t at = 8;
-    while (at <= bytes.size() && bytes.size() - at >= 12) {
-        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
-                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (length > bytes.size() - at - 12)
+    std::uint64_t at = 8;
+    std::uint8_t header[8];
+    while (at <= bytes.size && bytes.size - at >= 12 && bytes.read(at, header, 8) == 8) {
+        const std::uint64_t length =
+            std::uint64_t(header[0]) << 24 | std::uint64_t(header[1]) << 16 | std::uint64_t(header[2]) << 8 | header[3];
+        if (length > bytes.size - at - 12)
             break;
-        if (std::memcmp(&bytes[at + 4], type, 4) == 0)
-            return {bytes.begin() + std::ptrdiff_t(at + 8), bytes.begin() + std::ptrdiff_t(at + 8 + length)};
-        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+        if (std::memcmp(header + 4, type, 4) == 0) {
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
+            if (bytes.read(at + 8, data.data(), data.size()) != data.size())
+                break;
+            return data;
+        }
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
             break;
         at += 12 + length;
     }
@@ -132,7 +135,7 @@ std::vector<std::uint8_t> ChunkData(const std::vector<std::uint8_t>& bytes, cons
 
 class PngRows final : public SourceRows {
 public:
-    PngRows(const std::vector<std::uint8_t>& bytes, const std::string& path) : reader_(bytes, path)
+    PngRows(const FileBytes& bytes, const std::string& path) : reader_(bytes, path)
     {
         int passes = 1;
         reader_.check(PngSetUp(reader_.png(), reader_.info(), &passes));
@@ -193,8 +196,7 @@ private:
 
 class PngSource final : public ImageSource {
 public:
-    PngSource(const std::vector<std::uint8_t>& bytes, const std::string& path)
-        : ImageSource(ImageFormat::Png, path), bytes_(bytes)
+    PngSource(const FileBytes& bytes, const std::string& path) : ImageSource(ImageFormat::Png, path), bytes_(bytes)
     {
         const PngReader reader(bytes, path);
         width_ = int(std::min<png_uint_32>(png_get_image_width(reader.png(), reader.info()), 0x7fffffff));
@@ -214,12 +216,12 @@ public:
     std::unique_ptr<SourceRows> rows() override { return std::make_unique<PngRows>(bytes_, path_); }
 
 private:
-    const std::vector<std::uint8_t>& bytes_;
+    FileBytes bytes_;
 };
 
 } // namespace
 
-std::unique_ptr<ImageSource> OpenPng(const std::vector<std::uint8_t>& bytes, const std::string& path)
+std::unique_ptr<ImageSource> OpenPng(const FileBytes& bytes, const std::string& path)
 {
     return std::make_unique<PngSource>(bytes, path);
 }

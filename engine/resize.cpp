@@ -249,14 +249,14 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
 
         FileIdentity fileRead;
         JpegImageFile file;
-        // A photo in another format: its bytes, which it reads from.
-        std::vector<std::uint8_t> otherBytes = ReadImageFile(job.source, &fileRead);
+        // A photo in another format reads from this file.
+        PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
         std::unique_ptr<ImageSource> other;
-        if (const ImageFormat format = FormatOf(otherBytes.data(), otherBytes.size()); format == ImageFormat::Jpeg) {
-            file.LoadFromMemory(std::move(otherBytes));
+        if (photo.format == ImageFormat::Jpeg) {
+            file.LoadFromMemory(std::move(photo.bytes));
         } else {
-            CheckOtherFormatDestination(job, format, replacesSource);
-            other = OpenImageSource(format, otherBytes, job.source);
+            CheckOtherFormatDestination(job, photo.format, replacesSource);
+            other = OpenImageSource(photo.format, photo.source(), job.source);
         }
         const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
         PhotoInfo info = readInfo();

@@ -9,11 +9,9 @@
 
 #include <tiffio.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace kestrova::formats {
 
@@ -23,8 +21,7 @@ namespace {
 constexpr const char* kTiffName = "photo";
 
 struct TiffInput {
-    const std::uint8_t* data;
-    std::size_t size;
+    FileBytes bytes;
     toff_t position;
     char message[256];
 };
@@ -32,12 +29,11 @@ struct TiffInput {
 tsize_t TiffRead(thandle_t handle, tdata_t out, tsize_t length)
 {
     auto* input = static_cast<TiffInput*>(handle);
-    if (length < 0 || input->position >= input->size)
+    if (length < 0)
         return 0;
-    const std::size_t count = std::min<std::size_t>(std::size_t(length), input->size - input->position);
-    std::memcpy(out, input->data + input->position, count);
-    input->position += count;
-    return tsize_t(count);
+    const std::size_t got = input->bytes.read(input->position, out, std::size_t(length));
+    input->position += got;
+    return tsize_t(got);
 }
 
 tsize_t TiffWrite(thandle_t, tdata_t, tsize_t) { return 0; }
@@ -49,52 +45,16 @@ toff_t TiffSeek(thandle_t handle, toff_t offset, int whence)
     if (whence == SEEK_CUR)
         base = input->position;
     else if (whence == SEEK_END)
-        base = input->size;
+        base = input->bytes.size;
     input->position = base + offset;
     return input->position;
 }
 
-// The same over a file descriptor, read with pread.
-struct TiffFile {
-    int descriptor;
-    std::uint64_t size;
-    toff_t position;
-    char message[256];
-};
-
-tsize_t TiffFileRead(thandle_t handle, tdata_t out, tsize_t length)
-{
-    auto* file = static_cast<TiffFile*>(handle);
-    if (length < 0)
-        return 0;
-    ssize_t got;
-    do
-        got = ::pread(file->descriptor, out, std::size_t(length), off_t(file->position));
-    while (got < 0 && errno == EINTR);
-    if (got <= 0)
-        return 0;
-    file->position += toff_t(got);
-    return tsize_t(got);
-}
-
-toff_t TiffFileSeek(thandle_t handle, toff_t offset, int whence)
-{
-    auto* file = static_cast<TiffFile*>(handle);
-    toff_t base = 0;
-    if (whence == SEEK_CUR)
-        base = file->position;
-    else if (whence == SEEK_END)
-        base = file->size;
-    file->position = base + offset;
-    return file->position;
-}
-
-toff_t TiffFileSize(thandle_t handle) { return static_cast<TiffFile*>(handle)->size; }
-
-int TiffClose(thandle_t) { return 0; }
-toff_t TiffSize(thandle_t handle) { return static_cast<TiffInput*>(handle)->size; }
+toff_t TiffSize(thandle_t handle) { return static_cast<TiffInput*>(handle)->bytes.size; }
 int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, tdata_t, toff_t) {}
+
+int TiffClose(thandle_t) { return 0; }
 
 int TiffFailed(TIFF*, void* user, const char*, const char* format, va_list arguments)
 {
@@ -113,22 +73,12 @@ int TiffFailed(TIFF*, void* user, const char*, const char* format, va_list argum
 
 int TiffWarned(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-int TiffFileFailed(TIFF* tiff, void* user, const char* module, const char* format, va_list arguments)
-{
-    auto* file = static_cast<TiffFile*>(user);
-    TiffInput forMessage{nullptr, 0, 0, {}};
-    const int handled = TiffFailed(tiff, &forMessage, module, format, arguments);
-    if (file->message[0] == 0)
-        std::memcpy(file->message, forMessage.message, sizeof file->message);
-    return handled;
-}
-
 // One libtiff handle on the file, at its first picture.
 class TiffReader {
 public:
-    TiffReader(const std::vector<std::uint8_t>& bytes, const std::string& path) : path_(path)
+    TiffReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes.data(), bytes.size(), 0, {}};
+        input_ = {bytes, 0, {}};
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             throw std::bad_alloc();
@@ -225,7 +175,7 @@ inline unsigned To8(unsigned sample16) { return (sample16 * 255u + 32767u) / 655
 
 class TiffRows final : public SourceRows {
 public:
-    TiffRows(const std::vector<std::uint8_t>& bytes, const std::string& path, const RowLayout& layout,
+    TiffRows(const FileBytes& bytes, const std::string& path, const RowLayout& layout,
              const std::vector<std::uint8_t>& cmykProfile)
         : tiff_(bytes, path), layout_(layout)
     {
@@ -320,8 +270,7 @@ private:
 
 class TiffSource final : public ImageSource {
 public:
-    TiffSource(const std::vector<std::uint8_t>& bytes, const std::string& path)
-        : ImageSource(ImageFormat::Tiff, path), bytes_(bytes)
+    TiffSource(const FileBytes& bytes, const std::string& path) : ImageSource(ImageFormat::Tiff, path), bytes_(bytes)
     {
         const TiffReader tiff(bytes, path);
         const auto width = tiff.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH);
@@ -368,7 +317,7 @@ public:
     }
 
 private:
-    const std::vector<std::uint8_t>& bytes_;
+    FileBytes bytes_;
     bool streamed_ = false;
     RowLayout layout_;
 };
@@ -377,28 +326,14 @@ private:
 
 ImageDimensions TiffDimensions(int descriptor, std::uint64_t size, const std::string& path)
 {
-    TiffFile file{descriptor, size, 0, {}};
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options)
-        throw std::bad_alloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, TiffFileFailed, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, TiffWarned, &file);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxJpegFileBytes()));
-    TIFF* tiff = TIFFClientOpenExt(kTiffName, "rm", &file, TiffFileRead, TiffWrite, TiffFileSeek, TiffClose,
-                                   TiffFileSize, TiffMap, TiffUnmap, options);
-    TIFFOpenOptionsFree(options);
-    if (!tiff)
-        throw ReadError(path, ImageFormat::Tiff, file.message[0] ? file.message : "the file is damaged");
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    TIFFClose(tiff);
+    const TiffReader tiff(FileBytes{nullptr, descriptor, size}, path);
+    const auto width = tiff.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH);
+    const auto height = tiff.field<std::uint32_t>(TIFFTAG_IMAGELENGTH);
     CheckPictureSize(path, ImageFormat::Tiff, width, height, 0);
     return {int(width), int(height)};
 }
 
-std::unique_ptr<ImageSource> OpenTiff(const std::vector<std::uint8_t>& bytes, const std::string& path)
+std::unique_ptr<ImageSource> OpenTiff(const FileBytes& bytes, const std::string& path)
 {
     return std::make_unique<TiffSource>(bytes, path);
 }

@@ -16,7 +16,7 @@ struct DemuxDelete {
 };
 using DemuxHandle = std::unique_ptr<WebPDemuxer, DemuxDelete>;
 
-DemuxHandle Demux(const std::vector<std::uint8_t>& bytes, const std::string& path)
+template <class Bytes> DemuxHandle Demux(const Bytes& bytes, const std::string& path)
 {
     const WebPData data{bytes.data(), bytes.size()};
     DemuxHandle demux(WebPDemux(&data));
@@ -38,10 +38,11 @@ std::vector<std::uint8_t> Chunk(WebPDemuxer* demux, const char* fourcc)
 
 class WebPSource final : public ImageSource {
 public:
-    WebPSource(const std::vector<std::uint8_t>& bytes, const std::string& path)
-        : ImageSource(ImageFormat::WebP, path), bytes_(bytes)
+    WebPSource(const FileBytes& file, const std::string& path) : ImageSource(ImageFormat::WebP, path)
     {
-        const DemuxHandle demux = Demux(bytes, path);
+        const std::uint8_t* data = file.whole(storage_);
+        bytes_ = {data, data + file.size};
+        const DemuxHandle demux = Demux(bytes_, path);
         WebPIterator frame;
         if (!WebPDemuxGetFrame(demux.get(), 1, &frame))
             throw ReadError(path, ImageFormat::WebP, "the file holds no picture");
@@ -76,12 +77,19 @@ public:
     }
 
 private:
-    const std::vector<std::uint8_t>& bytes_;
+    std::vector<std::uint8_t> storage_; // the file, when it was not in memory
+    // The file's bytes, wherever they are.
+    struct Span {
+        const std::uint8_t* begin_;
+        const std::uint8_t* end_;
+        const std::uint8_t* data() const { return begin_; }
+        std::size_t size() const { return std::size_t(end_ - begin_); }
+    } bytes_{nullptr, nullptr};
 };
 
 } // namespace
 
-std::unique_ptr<ImageSource> OpenWebP(const std::vector<std::uint8_t>& bytes, const std::string& path)
+std::unique_ptr<ImageSource> OpenWebP(const FileBytes& bytes, const std::string& path)
 {
     return std::make_unique<WebPSource>(bytes, path);
 }
