@@ -55,6 +55,55 @@ private:
     std::unique_ptr<heif_image_handle, HandleRelease> handle_;
 };
 
+// The rows of the decoded picture, turned into blue-green-red pixels as the
+// resampler asks for them, so that no second copy of the picture is made.
+class HeifRows final : public SourceRows {
+public:
+    HeifRows(std::unique_ptr<heif_image, ImageRelease> image, const std::uint8_t* plane, int stride, int width,
+             int height, bool alpha)
+        : image_(std::move(image)), plane_(plane), stride_(stride), width_(width), height_(height), alpha_(alpha)
+    {
+        for (auto& buffer : rows_)
+            buffer.resize(std::size_t(width) * 3);
+    }
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    const std::uint8_t* row(int y) override
+    {
+        std::uint8_t* out = rows_[y & 1].data();
+        if (converted_[y & 1] == y)
+            return out;
+        const std::uint8_t* in = plane_ + std::ptrdiff_t(y) * stride_;
+        if (alpha_) {
+            for (int x = 0; x < width_; ++x, in += 4, out += 3) {
+                out[0] = OverWhite(in[2], in[3]);
+                out[1] = OverWhite(in[1], in[3]);
+                out[2] = OverWhite(in[0], in[3]);
+            }
+        } else {
+            for (int x = 0; x < width_; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+        converted_[y & 1] = y;
+        return rows_[y & 1].data();
+    }
+
+private:
+    std::unique_ptr<heif_image, ImageRelease> image_;
+    const std::uint8_t* plane_;
+    int stride_;
+    int width_;
+    int height_;
+    bool alpha_;
+    std::vector<std::uint8_t> rows_[2];
+    int converted_[2] = {-1, -1};
+};
+
 class HeifSource final : public ImageSource {
 public:
     HeifSource(const FileBytes& bytes, const std::string& path)
@@ -95,25 +144,13 @@ public:
         heif_image* decoded = nullptr;
         file.check(heif_decode_image(file.handle(), &decoded, heif_colorspace_RGB,
                                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
-        const std::unique_ptr<heif_image, ImageRelease> owned(decoded);
+        std::unique_ptr<heif_image, ImageRelease> owned(decoded);
         int stride = 0;
         const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
         if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||
             heif_image_get_height(decoded, heif_channel_interleaved) != height_)
             throw ReadError(path_, format_, "the picture decodes to another size than the file says");
-        Image24 image(width_, height_);
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* in = plane + std::ptrdiff_t(y) * stride;
-            std::uint8_t* out = image.row(y);
-            for (int x = 0; x < width_; ++x, out += 3) {
-                const unsigned opacity = alpha ? in[3] : 255u;
-                out[0] = OverWhite(in[2], opacity);
-                out[1] = OverWhite(in[1], opacity);
-                out[2] = OverWhite(in[0], opacity);
-                in += alpha ? 4 : 3;
-            }
-        }
-        return std::make_unique<WholeImageRows>(std::move(image));
+        return std::make_unique<HeifRows>(std::move(owned), plane, stride, width_, height_, alpha);
     }
 
 private:

@@ -108,6 +108,8 @@ void PngAbort(png_structp, png_const_charp message)
 
 Image24 FixturePicture(const FormatFixture& fixture)
 {
+    if (fixture.picture)
+        return *fixture.picture;
     if (!fixture.smooth)
         return PatternImage(fixture.width, fixture.height);
     Image24 picture(fixture.width, fixture.height);
@@ -189,6 +191,8 @@ std::vector<std::uint8_t> EncodePng(const FormatFixture& fixture)
                      png_uint_32(fixture.icc.size()));
     if (!fixture.exif.empty())
         png_set_eXIf_1(png, info, png_uint_32(fixture.exif.size()), const_cast<png_bytep>(fixture.exif.data()));
+    if (fixture.fast)
+        png_set_compression_level(png, 1);
     png_write_info(png, info);
     const Image24 base = FixturePicture(fixture);
     std::vector<std::vector<std::uint8_t>> rows;
@@ -215,7 +219,8 @@ std::vector<std::uint8_t> EncodeWebP(const FormatFixture& fixture)
         }
     std::uint8_t* encoded = nullptr;
     const std::size_t size =
-        WebPEncodeLosslessBGRA(bgra.data(), fixture.width, fixture.height, fixture.width * 4, &encoded);
+        fixture.fast ? WebPEncodeBGRA(bgra.data(), fixture.width, fixture.height, fixture.width * 4, 85, &encoded)
+                     : WebPEncodeLosslessBGRA(bgra.data(), fixture.width, fixture.height, fixture.width * 4, &encoded);
     Require(size > 0, "WebP encode");
     WebPData image{encoded, size};
     WebPMux* mux = WebPMuxCreate(&image, 1);
@@ -301,7 +306,9 @@ std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     RequireHeif(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder), "HEVC encoder");
-    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_encoder_set_lossy_quality(encoder, fixture.fast ? 85 : 95);
+    if (fixture.fast)
+        heif_encoder_set_parameter_string(encoder, "preset", "ultrafast");
     heif_image* image = nullptr;
     RequireHeif(
         heif_image_create(fixture.width, fixture.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image),

@@ -3,6 +3,7 @@
 #include "engine/image24.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Small photos in the formats other than JPEG, encoded in memory through each
@@ -29,6 +30,10 @@ struct FormatFixture {
     // A smooth picture (gradients) instead of the busy pattern, for the
     // comparisons that go through a lossy codec.
     bool smooth = false;
+    // When set, the picture stored, of width x height pixels.
+    std::shared_ptr<const Image24> picture;
+    // Quick encoders for large pictures made in benchmarks (lossy WebP).
+    bool fast = false;
 };
 
 // The picture a fixture stores, blue-green-red.
