@@ -74,15 +74,26 @@ bool PngReadImage(png_structp png, png_bytepp rows)
     return true;
 }
 
+// libpng's two structures for one decode, owned.
+struct PngHandles {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngHandles() = default;
+    PngHandles(const PngHandles&) = delete;
+    PngHandles& operator=(const PngHandles&) = delete;
+    ~PngHandles() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
 // One libpng decode of the file, from its signature on.
 class PngReader {
 public:
     PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
         input_ = {bytes, 0, {}};
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
+        handles_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
+        png_ = handles_.png;
         if (png_)
-            info_ = png_create_info_struct(png_);
+            info_ = handles_.info = png_create_info_struct(png_);
         if (!png_ || !info_)
             throw std::bad_alloc();
         png_set_read_fn(png_, &input_, PngRead);
@@ -90,7 +101,6 @@ public:
         png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
         check(PngReadInfo(png_, info_));
     }
-    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
@@ -105,6 +115,8 @@ public:
 private:
     std::string path_;
     PngInput input_;
+    // Destroyed even when the constructor throws, as a member.
+    PngHandles handles_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };

@@ -122,7 +122,12 @@ void CheckOtherFormat(ImageFormat format, const std::uint8_t* data, std::size_t 
            "a source of no pixels or of too many opened");
     if (std::int64_t(source->width()) * source->height() > kMaxPixels)
         return;
-    const TargetSize target = TargetSizeFor(source->width(), source->height(), kTargetSize);
+    TargetSize target{};
+    try {
+        target = TargetSizeFor(source->width(), source->height(), kTargetSize);
+    } catch (const Error&) {
+        return; // a side too long once the other is the target's
+    }
     const ResampleFilter filter = size % 2 == 1 ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     Image24 resized;
     try {

@@ -76,7 +76,9 @@ int main(int argc, char** argv)
                     if (variant) {
                         std::vector<std::uint8_t> exif = CameraExif(6, 17, 5);
                         fixture.exif.assign(exif.begin() + 6, exif.end());
-                        fixture.icc = kind == Kind::Cmyk ? FlatCmykProfile(200, 40, 90) : WideRgbProfile();
+                        fixture.icc = kind == Kind::Cmyk   ? FlatCmykProfile(200, 40, 90)
+                                      : kind == Kind::Grey ? GreyProfile()
+                                                           : WideRgbProfile();
                     }
                     WriteBytes(folder + "format-" + std::to_string(written++) + "." + format.extension,
                                format.encode(fixture));
