@@ -382,13 +382,25 @@ TEST(ImageFormats, BadFilesFailWithTheirMessage)
         bytes.resize(keep);
         return bytes;
     };
-    // A PNG header that declares `width` x `height` (its CRC left unchecked).
-    const auto pngDeclaring = [&](std::uint32_t width, std::uint32_t height) {
+    // The PNG with a header that declares `width` x `height`, and Adam7 when
+    // `interlaced`, its CRC made again.
+    const auto pngDeclaring = [&](std::uint32_t width, std::uint32_t height, bool interlaced = false) {
         std::vector<std::uint8_t> bytes = png;
         for (int i = 0; i < 4; ++i) {
             bytes[16 + std::size_t(i)] = std::uint8_t(width >> (24 - 8 * i));
             bytes[20 + std::size_t(i)] = std::uint8_t(height >> (24 - 8 * i));
         }
+        bytes[28] = interlaced ? 1 : 0;
+        // CRC-32 of the chunk's type and data, as PNG defines it.
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (std::size_t at = 12; at < 29; ++at) {
+            crc ^= bytes[at];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFF;
+        for (int i = 0; i < 4; ++i)
+            bytes[29 + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
         return bytes;
     };
     const struct {
@@ -398,11 +410,20 @@ TEST(ImageFormats, BadFilesFailWithTheirMessage)
     } cases[] = {
         {"cut.png", cut(png, png.size() / 2), "PNG image: the file ends too early"},
         {"header-only.png", cut(png, 33), "PNG image: the file ends too early"},
-        {"wide.png", pngDeclaring(70000, 20), "PNG image: IHDR: CRC error"},
+        {"wide.png", pngDeclaring(70000, 20),
+         "PNG image: it is 70000 x 20 pixels, and a side of at most 65500 can be read"},
+        // A few hundred bytes that declare 65500 x 65500: streamed, the data
+        // runs out after a few rows.
+        {"bomb.png", pngDeclaring(65500, 65500), "PNG image: "},
+        // Interlaced, the picture would be held whole: refused before any of it.
+        {"bomb-interlaced.png", pngDeclaring(60000, 60000, true),
+         "PNG image: its 60000 x 60000 pixels need more memory than the program may use for one picture"},
         {"cut.webp", cut(webp, webp.size() / 2), "WebP image: the file is damaged or cut short"},
         {"cut.tif", cut(tiff, 16), "TIFF image: Can not read TIFF directory count"},
         {"cut.heic", cut(heif, heif.size() / 3), "HEIF image: "},
     };
+    // Far below the gigabytes a whole declared picture would take.
+    const std::int64_t peakBefore = testkit::PeakResidentBytes();
     testkit::TempDir dir;
     ResizeOptions options;
     options.size = 10;
@@ -414,6 +435,7 @@ TEST(ImageFormats, BadFilesFailWithTheirMessage)
         EXPECT_EQ(message.substr(0, start.size()), start) << message;
         EXPECT_FALSE(fs::exists(dir.file(removeext(entry.name) + "_small.jpg")));
     }
+    EXPECT_LT(testkit::PeakResidentBytes() - peakBefore, std::int64_t(512) << 20);
 }
 
 // A file in no format the program reads gets the JPEG codec's message, as it
