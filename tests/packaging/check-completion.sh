@@ -7,7 +7,7 @@ source "$1"
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
 mkdir album
-touch a.jpg b.JPEG notes.txt
+touch a.jpg b.JPEG c.png d.HEIC e.webp f.tiff notes.txt clip.gif
 
 complete_line() { # the words of a command line, the last one being completed
     COMP_WORDS=("$@")
@@ -33,6 +33,6 @@ expect() { # expected, then the command line
 expect '--output-dir --overwrite ' kestrova-cli --o
 expect '--recursive ' kestrova-cli --rec
 expect 'album ' kestrova-cli --output-dir ''
-expect 'a.jpg album b.JPEG ' kestrova-cli ''
+expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''
 echo "completion as expected"
