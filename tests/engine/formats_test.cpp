@@ -237,6 +237,12 @@ TEST(ImageFormats, ResizeWritesAnUprightJpegWithTheColourProfile)
         {"web.webp", testkit::EncodeWebP, true, true},
         {"scan.tif", testkit::EncodeTiff, false, false},
         {"IMG_1.heic", testkit::EncodeHeif, false, true},
+        {"photo.avif",
+         [](FormatFixture fixture) {
+             fixture.av1 = true;
+             return testkit::EncodeHeif(fixture);
+         },
+         false, true},
     };
     testkit::TempDir dir;
     for (const auto& entry : cases) {

@@ -305,7 +305,9 @@ std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
     Require(fixture.kind == Kind::Rgb, "HEIF of other kinds");
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
-    RequireHeif(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder), "HEVC encoder");
+    RequireHeif(heif_context_get_encoder_for_format(context, fixture.av1 ? heif_compression_AV1 : heif_compression_HEVC,
+                                                    &encoder),
+                "HEIF encoder");
     heif_encoder_set_lossy_quality(encoder, fixture.fast ? 85 : 95);
     if (fixture.fast)
         heif_encoder_set_parameter_string(encoder, "preset", "ultrafast");

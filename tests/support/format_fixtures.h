@@ -34,6 +34,8 @@ struct FormatFixture {
     std::shared_ptr<const Image24> picture;
     // Quick encoders for large pictures made in benchmarks (lossy WebP).
     bool fast = false;
+    // EncodeHeif writes AV1 (an AVIF file) instead of HEVC.
+    bool av1 = false;
 };
 
 // The picture a fixture stores, blue-green-red.
