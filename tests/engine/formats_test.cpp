@@ -548,3 +548,27 @@ TEST(ImageFormats, FuzzCheckHoldsForEveryFormat)
 
 } // namespace
 } // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// A source in another format is never "kept" as the result: its bytes are no
+// JPEG, whatever their size.
+TEST(ImageFormats, NeverBiggerStillWritesAJpeg)
+{
+    testkit::TempDir dir;
+    FormatFixture fixture;
+    fixture.kind = Kind::Palette; // a few hundred bytes, smaller than any JPEG of it
+    const auto png = testkit::EncodePng(fixture);
+    WriteBytes(dir.file("icon.png"), png);
+    ResizeOptions options;
+    options.size = fixture.height;
+    options.neverBigger = true;
+    const ResizeResult result = ResizeImageFile(JobFor(dir.file("icon.png"), options));
+    EXPECT_FALSE(result.kept);
+    EXPECT_GT(result.bytes, png.size());
+    EXPECT_EQ(DecodedJpeg(ReadBytes(dir.file("icon_small.jpg"))).width(), fixture.width);
+}
+
+} // namespace
+} // namespace kestrova
