@@ -66,8 +66,16 @@ public:
         if (!WebPDemuxGetFrame(demux.get(), 1, &frame))
             throw ReadError(path_, format_, "the file holds no picture");
         const WebPData data = frame.fragment;
+        const bool alpha = frame.has_alpha;
         WebPDemuxReleaseIterator(&frame);
         Image24 image(width_, height_);
+        if (!alpha) {
+            // Straight into the picture, whose rows follow one another.
+            const std::size_t bytes = std::size_t(image.stride()) * std::size_t(height_);
+            if (!WebPDecodeBGRInto(data.bytes, data.size, image.row(0), bytes, int(image.stride())))
+                throw ReadError(path_, format_, "the picture's data is damaged or cut short");
+            return std::make_unique<WholeImageRows>(std::move(image));
+        }
         std::vector<std::uint8_t> bgra(std::size_t(width_) * std::size_t(height_) * 4);
         if (!WebPDecodeBGRAInto(data.bytes, data.size, bgra.data(), bgra.size(), width_ * 4))
             throw ReadError(path_, format_, "the picture's data is damaged or cut short");
