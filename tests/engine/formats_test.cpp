@@ -572,3 +572,22 @@ TEST(ImageFormats, NeverBiggerStillWritesAJpeg)
 
 } // namespace
 } // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// A 10-bit HEIC, as phones save HDR photos, comes as 8-bit pixels.
+TEST(ImageFormats, TenBitHeifComesAs8Bits)
+{
+    FormatFixture fixture;
+    fixture.width = 48;
+    fixture.height = 32;
+    fixture.smooth = true;
+    fixture.kind = Kind::Rgb16;
+    const auto bytes = testkit::EncodeHeif(fixture);
+    const auto source = OpenImageSource(ImageFormat::Heif, bytes, "/p/IMG_2.heic");
+    EXPECT_LT(MeanDifference(AllRows(*source), testkit::ExpectedPixels(fixture)), 3.0);
+}
+
+} // namespace
+} // namespace kestrova

@@ -302,7 +302,9 @@ void RequireHeif(const heif_error& error, const char* what) { Require(error.code
 
 std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
 {
-    Require(fixture.kind == Kind::Rgb, "HEIF of other kinds");
+    Require(fixture.kind == Kind::Rgb || fixture.kind == Kind::Rgb16, "HEIF of other kinds");
+    // 16-bit samples are stored as 10-bit ones, as phones store HDR photos.
+    const bool tenBits = fixture.kind == Kind::Rgb16;
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     RequireHeif(heif_context_get_encoder_for_format(context, fixture.av1 ? heif_compression_AV1 : heif_compression_HEVC,
@@ -312,15 +314,21 @@ std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
     if (fixture.fast)
         heif_encoder_set_parameter_string(encoder, "preset", "ultrafast");
     heif_image* image = nullptr;
-    RequireHeif(
-        heif_image_create(fixture.width, fixture.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image),
-        "HEIF image");
-    RequireHeif(heif_image_add_plane(image, heif_channel_interleaved, fixture.width, fixture.height, 8), "plane");
+    RequireHeif(heif_image_create(fixture.width, fixture.height, heif_colorspace_RGB,
+                                  tenBits ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, &image),
+                "HEIF image");
+    RequireHeif(heif_image_add_plane(image, heif_channel_interleaved, fixture.width, fixture.height, tenBits ? 10 : 8),
+                "plane");
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     const Image24 base = FixturePicture(fixture);
     for (int y = 0; y < fixture.height; ++y) {
-        const std::vector<std::uint8_t> row = FileRow(fixture, base, y, true);
+        std::vector<std::uint8_t> row = FileRow(fixture, base, y, !tenBits);
+        for (std::size_t at = 0; tenBits && at + 1 < row.size(); at += 2) {
+            const unsigned sample = (row[at] | unsigned(row[at + 1]) << 8) >> 6;
+            row[at] = std::uint8_t(sample);
+            row[at + 1] = std::uint8_t(sample >> 8);
+        }
         std::copy(row.begin(), row.end(), plane + std::ptrdiff_t(y) * stride);
     }
     if (!fixture.icc.empty())
