@@ -4,6 +4,7 @@
 // rotation and mirror applied, so its EXIF orientation no longer counts.
 #include "imageformats.h"
 
+#include <lcms2.h>
 #include <libheif/heif.h>
 
 #include <cerrno>
@@ -23,6 +24,48 @@ struct HandleRelease {
 struct ImageRelease {
     void operator()(heif_image* image) const { heif_image_release(image); }
 };
+
+// An ICC profile for pixels that the file describes by their primaries alone
+// (an nclx box, as many phones write), so that a wide-gamut photo keeps its
+// colours; empty for sRGB's own primaries, unknown ones, or HDR curves, which
+// a profile of 8-bit pixels cannot describe.
+std::vector<std::uint8_t> ProfileOfPrimaries(heif_image_handle* handle)
+{
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return {};
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
+        nclx, heif_nclx_color_profile_free);
+    const int primaries = nclx->color_primaries;
+    const int transfer = nclx->transfer_characteristics;
+    // 1 is sRGB's (BT.709), 2 unspecified; 16 (PQ) and 18 (HLG) are HDR curves.
+    if (primaries == 1 || primaries == 2 || transfer == 16 || transfer == 18 || nclx->color_primary_white_y <= 0 ||
+        nclx->color_primary_red_y <= 0 || nclx->color_primary_green_y <= 0 || nclx->color_primary_blue_y <= 0)
+        return {};
+    const cmsCIExyY white{nclx->color_primary_white_x, nclx->color_primary_white_y, 1.0};
+    const cmsCIExyYTRIPLE colourants{{nclx->color_primary_red_x, nclx->color_primary_red_y, 1.0},
+                                     {nclx->color_primary_green_x, nclx->color_primary_green_y, 1.0},
+                                     {nclx->color_primary_blue_x, nclx->color_primary_blue_y, 1.0}};
+    // The sRGB curve, which phones use with these primaries (Display P3 does).
+    const cmsFloat64Number srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    if (!curve)
+        return {};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &colourants, curves);
+    cmsFreeToneCurve(curve);
+    if (!profile)
+        return {};
+    cmsUInt32Number size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(size);
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
 
 // What libheif holds while it decodes a picture: the coded planes, the
 // decoded ones and the RGB it converts them to; then the program's own copy.
@@ -122,6 +165,8 @@ public:
             iccProfile_.resize(heif_image_handle_get_raw_color_profile_size(handle));
             if (heif_image_handle_get_raw_color_profile(handle, iccProfile_.data()).code != heif_error_Ok)
                 iccProfile_.clear();
+        } else {
+            iccProfile_ = ProfileOfPrimaries(handle);
         }
         heif_item_id exifId = 0;
         if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &exifId, 1) == 1) {

@@ -14,7 +14,9 @@
 #include "support/wholeimage.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -587,6 +589,54 @@ TEST(ImageFormats, TenBitHeifComesAs8Bits)
     const auto bytes = testkit::EncodeHeif(fixture);
     const auto source = OpenImageSource(ImageFormat::Heif, bytes, "/p/IMG_2.heic");
     EXPECT_LT(MeanDifference(AllRows(*source), testkit::ExpectedPixels(fixture)), 3.0);
+}
+
+} // namespace
+} // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// A HEIC that gives its Display P3 primaries in an nclx box rather than an
+// ICC profile, as many phones write it, keeps its colours: the result carries
+// a profile that shows them as the P3 profile of the JPEG tests does.
+TEST(ImageFormats, HeifPrimariesBecomeAColourProfile)
+{
+    FormatFixture fixture;
+    fixture.nclxPrimaries = 12; // Display P3
+    const auto bytes = testkit::EncodeHeif(fixture);
+    const auto source = OpenImageSource(ImageFormat::Heif, bytes, "/p/IMG_3.heic");
+    const std::vector<std::uint8_t>& made = source->iccProfile();
+    ASSERT_FALSE(made.empty());
+    std::vector<std::string> dropped;
+    EXPECT_EQ(OutputExtras(ReadPhotoInfo(*source), {}, 10, 10, &dropped).iccProfile, made);
+    EXPECT_TRUE(dropped.empty());
+    const std::vector<std::uint8_t> p3 = testkit::WideRgbProfile();
+    cmsHPROFILE madeProfile = cmsOpenProfileFromMem(made.data(), cmsUInt32Number(made.size()));
+    cmsHPROFILE p3Profile = cmsOpenProfileFromMem(p3.data(), cmsUInt32Number(p3.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    ASSERT_TRUE(madeProfile && p3Profile && srgb);
+    cmsHTRANSFORM fromMade =
+        cmsCreateTransform(madeProfile, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM fromP3 = cmsCreateTransform(p3Profile, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    for (const std::array<std::uint8_t, 3> colour :
+         {std::array<std::uint8_t, 3>{200, 60, 40}, {30, 180, 90}, {70, 80, 220}, {128, 128, 128}}) {
+        std::uint8_t viaMade[3];
+        std::uint8_t viaP3[3];
+        cmsDoTransform(fromMade, colour.data(), viaMade, 1);
+        cmsDoTransform(fromP3, colour.data(), viaP3, 1);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(viaMade[c], viaP3[c], 2);
+    }
+    cmsDeleteTransform(fromMade);
+    cmsDeleteTransform(fromP3);
+    cmsCloseProfile(madeProfile);
+    cmsCloseProfile(p3Profile);
+    cmsCloseProfile(srgb);
+    // Plain sRGB primaries need none.
+    fixture.nclxPrimaries = 1;
+    const auto srgbBytes = testkit::EncodeHeif(fixture);
+    EXPECT_TRUE(OpenImageSource(ImageFormat::Heif, srgbBytes, "/p/IMG_4.heic")->iccProfile().empty());
 }
 
 } // namespace

@@ -335,6 +335,17 @@ std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
         RequireHeif(heif_image_set_raw_color_profile(image, "prof", fixture.icc.data(), fixture.icc.size()), "ICC");
     heif_encoding_options* options = heif_encoding_options_alloc();
     options->image_orientation = static_cast<heif_orientation>(fixture.orientation);
+    heif_color_profile_nclx* nclx = nullptr;
+    if (fixture.nclxPrimaries > 0) {
+        nclx = heif_nclx_color_profile_alloc();
+        RequireHeif(heif_nclx_color_profile_set_color_primaries(nclx, std::uint16_t(fixture.nclxPrimaries)), "nclx");
+        RequireHeif(heif_nclx_color_profile_set_transfer_characteristics(nclx, 13), "nclx"); // sRGB
+        RequireHeif(heif_nclx_color_profile_set_matrix_coefficients(nclx, 6), "nclx");
+        options->output_nclx_profile = nclx;
+        // libheif leaves the box out by default, for an old macOS.
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
+        RequireHeif(heif_image_set_nclx_color_profile(image, nclx), "nclx");
+    }
     heif_image_handle* handle = nullptr;
     RequireHeif(heif_context_encode_image(context, image, encoder, options, &handle), "HEIF encode");
     if (!fixture.exif.empty())
@@ -345,6 +356,8 @@ std::vector<std::uint8_t> EncodeHeif(const FormatFixture& fixture)
     RequireHeif(heif_context_write(context, &writer, &out), "HEIF write");
     heif_image_handle_release(handle);
     heif_encoding_options_free(options);
+    if (nclx)
+        heif_nclx_color_profile_free(nclx);
     heif_image_release(image);
     heif_encoder_release(encoder);
     heif_context_free(context);

@@ -36,6 +36,9 @@ struct FormatFixture {
     bool fast = false;
     // EncodeHeif writes AV1 (an AVIF file) instead of HEVC.
     bool av1 = false;
+    // When above 0, EncodeHeif describes the colours by an nclx box with these
+    // primaries (12: Display P3) and the sRGB curve, and no ICC profile.
+    int nclxPrimaries = 0;
 };
 
 // The picture a fixture stores, blue-green-red.
