@@ -39,7 +39,9 @@ deb: build
 # (kestrova-cli at --jobs 1 and on every core, with either filter, libjpeg-turbo's
 # tools, and the other resizers that are installed), the size target against a
 # fixed quality (bench/sizetarget.sh), then the filters' picture
-# quality against ImageMagick and vipsthumbnail (bench/quality.sh). BENCH_RUNS
+# quality against ImageMagick and vipsthumbnail (bench/quality.sh), and the
+# other formats against libheif's decode and vipsthumbnail
+# (bench/formats_compare.sh, which runs kestrova-formats-bench). BENCH_RUNS
 # sets the timed runs per command.
 BENCH_RUNS ?= 5
 
@@ -50,6 +52,7 @@ bench: deps
 	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/sizetarget.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/quality.sh $(BENCH_DIR)
+	RUNS=$(BENCH_RUNS) bench/formats_compare.sh $(BENCH_DIR)
 
 # Each fuzzing harness for FUZZ_SECONDS (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer); a failing input is kept in tests/regressions/.

@@ -50,7 +50,7 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     parser.addOption(version);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
-        QStringLiteral("JPEG files to add to the list, or folders whose *.jpg files are added."),
+        QStringLiteral("Photos (JPEG, PNG, WebP, TIFF, HEIC) to add to the list, or folders whose photos are added."),
         QStringLiteral("[PATH...]"));
 
     // Qt's own options (-style, -platform...) are read as long options, so

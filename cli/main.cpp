@@ -292,7 +292,9 @@ std::string UnknownOptionMessage(const CLI::App& app, int argc, char** argv)
 int main(int argc, char** argv)
 {
     const bool standardInputClosed = (OpenMissingStandardStreams() & 1u) != 0;
-    CLI::App app{"Resizes JPEG photographs so that their shorter side has the given length.", "kestrova-cli"};
+    CLI::App app{
+        "Resizes photographs (JPEG, HEIC, PNG, WebP, TIFF) into JPEGs whose shorter side has the given length.",
+        "kestrova-cli"};
     ResizeOptions options;
     bool overwrite = false;
     bool preview = false;
@@ -422,7 +424,7 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"none", "nolocation", "all"}))
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
-    app.add_flag("-r,--recursive", rules.recursive, "Take the *.jpg files of a folder's sub-folders too");
+    app.add_flag("-r,--recursive", rules.recursive, "Take the photos of a folder's sub-folders too");
     auto* outputDirOption =
         app.add_option("-o,--output-dir", rules.outputDir,
                        "Write the results into DIR, keeping the folders found below each folder given")
@@ -432,7 +434,9 @@ int main(int argc, char** argv)
         ->option_text("FILE");
     app.add_flag("-0,--null", nulSeparated,
                  "The paths of --files-from end with a NUL character, as find -print0 writes");
-    app.add_option("PATH", paths, "JPEG files, or folders whose *.jpg files are taken (after --, any name)");
+    app.add_option("PATH", paths,
+                   "Photo files, or folders whose photos (*.jpg, *.png, *.webp, *.tif, *.tiff, *.heic, *.heif, *.hif, "
+                   "*.avif) are taken (after --, any name)");
 
     try {
         app.parse(argc, argv);

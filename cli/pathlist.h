@@ -24,8 +24,9 @@ struct PathRules {
     std::string outputDir;  // "" writes beside each source
 };
 
-// The files the paths stand for, in order. A folder stands for its "*.jpg"
-// files (with `recursive`, those of its sub-folders too); a file is taken as
+// The files the paths stand for, in order. A folder stands for its photos
+// (ListFolderJpegs: "*.jpg" and the other formats read; with `recursive`,
+// those of its sub-folders too); a file is taken as
 // given, with "./" in front of a bare name so that its folder is the current
 // one. With an output folder, a file given by name goes straight into it and
 // a file found in a folder keeps its place below that folder.

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "fileidentity.h"
+#include "imagesource.h"
 #include "paths.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ bool EndsWithJpg(const std::string& name)
     return name.size() >= 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".jpg") == 0;
 }
 
+// A folder gives its "*.jpg" files (not "*.jpeg", as it always has) and its
+// photos in the other formats the program reads.
+bool TakenFromFolder(const std::string& name) { return EndsWithJpg(name) || HasOtherFormatExtension(name); }
+
 // Reads `folder` once: its "*.jpg" files, sorted by name, each with the
 // folder in front, and, when `subfolders` is given, the names of its
 // non-hidden sub-folders that are not links, sorted.
@@ -32,7 +37,7 @@ std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::
         if (name.front() == '.')
             continue;
         std::error_code typeError;
-        if (EndsWithJpg(name) && it->is_regular_file(typeError))
+        if (TakenFromFolder(name) && it->is_regular_file(typeError))
             names.push_back(name);
         else if (subfolders && it->is_directory(typeError) && !it->is_symlink(typeError))
             subfolders->push_back(name);

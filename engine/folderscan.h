@@ -5,8 +5,9 @@
 
 namespace kestrova {
 
-// The JPEG files the folder browser adds from `folder`: ordinary, non-hidden
-// files whose name ends in ".jpg" in any letter case (".jpeg" is not included),
+// The photos the folder browser adds from `folder`: ordinary, non-hidden
+// files whose name ends in ".jpg" in any letter case (".jpeg" is not included)
+// or in an extension of the other formats (HasOtherFormatExtension),
 // sorted by name, each as `folder` + '/' + name. A missing folder gives
 // none; one that cannot be listed throws Error "Cannot open folder "%s". %s".
 std::vector<std::string> ListFolderJpegs(const std::string& folder);

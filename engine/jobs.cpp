@@ -1,5 +1,6 @@
 #include "jobs.h"
 
+#include "imagesource.h"
 #include "paths.h"
 
 namespace kestrova {
@@ -17,8 +18,11 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
 {
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
     const std::string name = ExtractFileName(source);
-    if (options.mode == OutputMode::Overwrite)
+    // A photo in another format keeps its file: its JPEG goes beside it.
+    if (options.mode == OutputMode::Overwrite && (!HasReadableExtension(name) || HasJpegExtension(name)))
         return {folder, name};
+    if (options.mode == OutputMode::Overwrite)
+        return {folder, removeext(name) + ".jpg"};
     return {folder, removeext(name) + options.suffix + ".jpg"};
 }
 

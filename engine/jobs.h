@@ -88,9 +88,11 @@ struct Destination {
     std::string path() const { return folder + name; }
 };
 
-// Where the result for `source` goes: the source itself, or the source's name
-// without extension + suffix + ".jpg"; in options.outputFolder when it is set,
-// else in the source's folder.
+// Where the result for `source` goes: the source itself (overwriting), or the
+// source's name without extension + suffix + ".jpg"; in options.outputFolder
+// when it is set, else in the source's folder. A source named as a photo in
+// another format (".png", ".heic", ...) is never overwritten: its result is
+// its name without extension + ".jpg".
 Destination DestinationFor(const std::string& source, const ResizeOptions& options);
 
 // The fixed name of the preview file in the temporary folder.

@@ -1,6 +1,7 @@
 #include "jpegreader.h"
 
 #include "filewrite.h"
+#include "imagesource.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -29,6 +30,39 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
     return ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", identity);
 }
 
+std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity)
+{
+    std::vector<std::uint8_t> data = ReadJpegFile(path, identity);
+    // Only the first block of a file that is not a JPEG was read: one in
+    // another format is read again, whole.
+    if (FormatOf(data.data(), data.size()) != ImageFormat::Jpeg)
+        data = ReadWholeFile(path, MaxJpegFileBytes(), {}, identity);
+    return data;
+}
+
+PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
+{
+    PhotoFile photo;
+    {
+        OpenedFile opened = OpenRegularFile(path, MaxJpegFileBytes());
+        std::uint8_t start[kFormatSignatureBytes];
+        ssize_t got;
+        do
+            got = ::pread(opened.descriptor.get(), start, sizeof start, 0);
+        while (got < 0 && errno == EINTR);
+        photo.format = FormatOf(start, got > 0 ? std::size_t(got) : 0);
+        if (ReadsAsItDecodes(photo.format)) {
+            if (identity)
+                *identity = opened.identity;
+            photo.opened = std::move(opened);
+            return photo;
+        }
+    }
+    photo.bytes = ReadImageFile(path, identity);
+    photo.format = FormatOf(photo.bytes.data(), photo.bytes.size());
+    return photo;
+}
+
 JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
 {
     const OpenedFile file = OpenRegularFile(path);
@@ -38,6 +72,34 @@ JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
         return {};
     int descriptor = file.descriptor.get();
     JpegHeader header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
+    header.bytes = file.size;
+    return header;
+}
+
+JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity)
+{
+    const OpenedFile file = OpenRegularFile(path);
+    if (identity)
+        *identity = file.identity;
+    if (file.size == 0)
+        return {};
+    int descriptor = file.descriptor.get();
+    // The first bytes, read in place: the JPEG reader starts from the file's start.
+    std::vector<std::uint8_t> start(64);
+    ssize_t got;
+    do
+        got = ::pread(descriptor, start.data(), start.size(), 0);
+    while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? std::size_t(got) : 0);
+    const ImageFormat format = FormatOf(start.data(), start.size());
+    JpegHeader header;
+    if (format == ImageFormat::Jpeg) {
+        header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
+    } else {
+        const ImageDimensions dimensions = ReadImageDimensions(format, start, descriptor, file.size, path);
+        header.width = dimensions.width;
+        header.height = dimensions.height;
+    }
     header.bytes = file.size;
     return header;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fileidentity.h"
+#include "filewrite.h"
+#include "imagesource.h"
 #include "jpegfile.h"
 
 #include <cstdint>
@@ -17,10 +19,41 @@ namespace kestrova {
 // as it was when opened. Throws Error "Cannot open file ...".
 std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* identity = nullptr);
 
+// Reads the photo at `path` whole, for JpegImageFile::LoadFromMemory or, when
+// it starts like one of the other formats (imagesource.h), for OpenImageSource;
+// otherwise as ReadJpegFile does.
+std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity = nullptr);
+
+// A photo file as the resize reads it: a JPEG, WebP or HEIF file (or one in no
+// format read) whole in memory, a PNG or TIFF file kept open to be read as its
+// rows are decoded.
+struct PhotoFile {
+    ImageFormat format = ImageFormat::Jpeg;
+    std::vector<std::uint8_t> bytes; // the whole file, unless it is kept open
+    OpenedFile opened;               // the file kept open, for PNG and TIFF
+    // Where an ImageSource reads the file from.
+    FileBytes source() const
+    {
+        if (opened.descriptor.get() >= 0)
+            return {nullptr, opened.descriptor.get(), opened.size};
+        return {bytes.data(), -1, bytes.size()};
+    }
+};
+
+// Opens the photo at `path` as PhotoFile says; a JPEG's bytes are those
+// ReadJpegFile gives. Throws Error "Cannot open file ...".
+PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity = nullptr);
+
 // Reads the header of the JPEG file at `path` and nothing after it, so adding a
 // large photo from a slow disk costs a few kilobytes. An empty file gives width
 // and height 0, as it does once read whole. Throws Error "Cannot open file ..."
 // or JpegError. `identity`, when given, is set to the file as it was when opened.
 JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity = nullptr);
+
+// ReadJpegHeader for a photo in any format the program reads: a file that
+// starts like one of the other formats (imagesource.h) has the size its header
+// gives (greyscale and progressive false), read without decoding pixels; any
+// other file is read as ReadJpegHeader does. Throws Error or JpegError.
+JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity = nullptr);
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #include "photoinfo.h"
 
+#include "imagesource.h"
+
 #include <expat.h>
 #include <lcms2.h>
 #include <libexif/exif-data.h>
@@ -251,6 +253,25 @@ PhotoInfo ReadPhotoInfo(const JpegImageFile& file)
     for (const JpegSegment& segment : file.Segments())
         if (IsXmp(segment) || segment.marker == JPEG_COM)
             info.xmpAndComments.push_back(segment);
+    return info;
+}
+
+PhotoInfo ReadPhotoInfo(const ImageSource& source)
+{
+    PhotoInfo info;
+    info.cmyk = source.cmyk();
+    info.iccProfile = source.iccProfile();
+    if (!source.exif().empty()) {
+        JpegSegment segment{JPEG_APP0 + 1, std::vector<std::uint8_t>(kExifHeader.begin(), kExifHeader.end())};
+        segment.data.insert(segment.data.end(), source.exif().begin(), source.exif().end());
+        info.exif = LoadExif(segment);
+    }
+    if (info.exif && source.exifOrientationApplied())
+        SetNumber(info.exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION, 1);
+    if (source.orientation() > 0)
+        info.orientation = source.orientation();
+    else if (info.exif)
+        info.orientation = OrientationIn(info.exif.get());
     return info;
 }
 

@@ -42,6 +42,13 @@ struct PhotoInfo {
 // Reads `file`'s information. A malformed EXIF segment counts as none.
 PhotoInfo ReadPhotoInfo(const JpegImageFile& file);
 
+class ImageSource;
+// The information of a photo in another format, as for a JPEG: its EXIF
+// block, its colour profile and its orientation (the format's own, else the
+// EXIF's). When the pixels are turned already (HEIF), the orientation is 1 and
+// so is the EXIF's orientation tag.
+PhotoInfo ReadPhotoInfo(const ImageSource& source);
+
 // `image` with its pixels moved as EXIF `orientation` says, so that it shows
 // upright without the tag. Orientations 5 to 8 swap width and height.
 Image24 TurnedUpright(Image24 image, int orientation);

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "filewrite.h"
+#include "imagesource.h"
 #include "jpegfile.h"
 #include "jpegreader.h"
 #include "lanczos.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kestrova {
@@ -159,6 +161,20 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
     return image;
 }
 
+Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
+                      bool linearLight)
+{
+    const TargetSize target = targetFor(source.width(), source.height());
+    const auto rows = source.rows();
+    Image24 image(target.width, target.height);
+    const bool ownSize = target == TargetSize{source.width(), source.height()};
+    if (filter == ResampleFilter::Lanczos && !(copyAtOwnSize && ownSize))
+        ResampleLanczos(*rows, {source.width(), source.height(), 1}, image, linearLight);
+    else
+        ResampleRows(*rows, image);
+    return image;
+}
+
 std::string DamagedSourceWarning(const std::string& first)
 {
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
@@ -213,6 +229,24 @@ std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOp
     return std::move(tried[*first - 1]);
 }
 
+bool EntryExists(const std::string& path)
+{
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0;
+}
+
+// A photo in another format is never replaced by its JPEG, nor is an unrelated
+// file that has the name its JPEG takes when overwriting.
+void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool replacesSource)
+{
+    if (replacesSource)
+        throw Error("\"" + job.source + "\" is a " + FormatName(format) +
+                    " image, and its resized JPEG cannot take its name. The file was not changed");
+    if (job.options.mode == OutputMode::Overwrite && EntryExists(job.destination.path()))
+        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
+                    "\": a file of that name exists already, and it was not replaced");
+}
+
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
@@ -228,17 +262,30 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
 
         FileIdentity fileRead;
         JpegImageFile file;
-        file.LoadFromMemory(ReadJpegFile(job.source, &fileRead));
-        PhotoInfo info = ReadPhotoInfo(file);
+        // A photo in another format reads from this file.
+        PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
+        std::unique_ptr<ImageSource> other;
+        if (photo.format == ImageFormat::Jpeg) {
+            file.LoadFromMemory(std::move(photo.bytes));
+        } else {
+            CheckOtherFormatDestination(job, photo.format, replacesSource);
+            other = OpenImageSource(photo.format, photo.source(), job.source);
+        }
+        const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
+        PhotoInfo info = readInfo();
         const int orientation = info.orientation;
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
             const bool fine = options.filter == ResampleFilter::Lanczos;
-            Image24 image = DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
-                                          options.filter, warnings, replacesSource, fine && options.linearLight);
+            const bool linear = fine && options.linearLight;
+            Image24 image = other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter, linear)
+                                  : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
+                                                  options.filter, warnings, replacesSource, linear);
             // Sharpening makes up for what a reduction softens; a copy needs none.
-            if (fine && image.width() < file.Width() && image.height() < file.Height())
+            const int sourceWidth = other ? other->width() : file.Width();
+            const int sourceHeight = other ? other->height() : file.Height();
+            if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
                 SharpenLuma(image, options.sharpening);
             return options.upright ? TurnedUpright(std::move(image), orientation) : image;
         };
@@ -287,7 +334,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 // Decoded again at the smaller size, for the sharpest picture there.
                 const bool turned = options.upright && orientation >= 5;
                 target = decode([&](int, int) { return turned ? TargetSize{step.height, step.width} : step; }, nullptr);
-                info = ReadPhotoInfo(file);
+                info = readInfo();
             }
         }
 
@@ -296,8 +343,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
-        ResizeResult result{file.Width(),
-                            file.Height(),
+        ResizeResult result{other ? other->width() : file.Width(),
+                            other ? other->height() : file.Height(),
                             {target.width(), target.height()},
                             job.destination.path(),
                             0,
@@ -305,7 +352,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             encoded.quality,
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
-        if (options.neverBigger && encoded.bytes.size() > file.Bytes().size()) {
+        // A source in another format is never a JPEG result, however small.
+        if (options.neverBigger && !other && encoded.bytes.size() > file.Bytes().size()) {
             // The source is smaller: it stays as it is, or its bytes are the result.
             result.kept = true;
             result.target = {file.Width(), file.Height()};

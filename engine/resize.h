@@ -67,6 +67,11 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
                       ResampleFilter filter, DecodeWarnings* warnings = nullptr, bool stopAtFirstWarning = false,
                       bool linearLight = false);
 
+class ImageSource;
+// DecodeResized for a photo in another format: its rows through the same filters.
+Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
+                      bool linearLight = false);
+
 // The result's size for stored pixels of `width` x `height` as `options` say;
 // when the photo is turned upright, the rule measures it as the viewer sees it.
 TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation);

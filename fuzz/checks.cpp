@@ -1,6 +1,7 @@
 #include "checks.h"
 
 #include "engine/errors.h"
+#include "engine/imagesource.h"
 #include "engine/jpegfile.h"
 #include "engine/lanczos.h"
 #include "engine/photoinfo.h"
@@ -117,6 +118,52 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
            "the orientation reads back otherwise");
     const testkit::DecodedImage back = testkit::DecodeWholeImage(written);
     Expect(std::holds_alternative<Image24>(back), "the encoded image does not decode to 24 bits");
+}
+
+void CheckOtherFormat(ImageFormat format, const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    std::unique_ptr<ImageSource> source;
+    try {
+        source = OpenImageSource(format, bytes, "fuzz input");
+    } catch (const Error&) {
+        return;
+    }
+    Expect(source->width() >= 1 && source->height() >= 1 && source->width() <= kMaxJpegSide &&
+               source->height() <= kMaxJpegSide,
+           "a source of no pixels or of too many opened");
+    if (std::int64_t(source->width()) * source->height() > kMaxPixels)
+        return;
+    TargetSize target{};
+    try {
+        target = TargetSizeFor(source->width(), source->height(), kTargetSize);
+    } catch (const Error&) {
+        return; // a side too long once the other is the target's
+    }
+    const ResampleFilter filter = size % 2 == 1 ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
+    Image24 resized;
+    try {
+        resized = DecodeResized(
+            *source, [&](int, int) { return target; }, false, filter);
+    } catch (const Error&) {
+        return;
+    }
+    Expect(resized.width() == target.width && resized.height() == target.height,
+           "the resized image is not at the target size");
+
+    ResizeOptions options;
+    options.upright = size % 4 < 2;
+    options.metadata = static_cast<MetadataMode>(size % 3);
+    PhotoInfo info = ReadPhotoInfo(*source);
+    const int orientation = info.orientation;
+    Expect(orientation >= 1 && orientation <= 8, "the orientation is out of range");
+    const Image24 turned = options.upright ? TurnedUpright(resized, orientation) : resized;
+    const JpegExtras extras = OutputExtras(std::move(info), options, turned.width(), turned.height());
+    JpegImageFile written;
+    written.LoadFromMemory(JpegImageFile::EncodeToMemory(turned, int(size % 101), extras));
+    Expect(written.Width() == turned.width() && written.Height() == turned.height(),
+           "the encoded image reads back at another size");
+    Expect(written.IccProfile() == extras.iccProfile, "the colour profile reads back otherwise");
 }
 
 void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size)

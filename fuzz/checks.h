@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/imagesource.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -31,5 +33,11 @@ void CheckResize(const std::uint8_t* data, std::size_t size);
 // The streamed resize and the whole image decoded and then resampled give the
 // same pixels, or the same message.
 void CheckStreamingMatchesWholeDecode(const std::uint8_t* data, std::size_t size);
+
+// CheckResize for a photo in one of the other formats, the bytes read as
+// `format` whatever they start with: resized with either filter (by the
+// input's length), its information read and kept, and encoded as a JPEG that
+// decodes again at the size planned from the header.
+void CheckOtherFormat(ImageFormat format, const std::uint8_t* data, std::size_t size);
 
 } // namespace kestrova::fuzz

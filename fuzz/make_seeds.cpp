@@ -3,6 +3,7 @@
 // Usage: kestrova-fuzz-seeds FOLDER
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"
 
 #include <cstdio>
@@ -50,6 +51,38 @@ int main(int argc, char** argv)
         WriteBytes(folder + "photo-icc-pieces.jpg", WithSegments(photo, IccSegments(WideRgbProfile(), 97)));
         WriteBytes(folder + "photo-cmyk-icc.jpg", WithSegments(EncodeFixture({9, 13, JpegFixture::Kind::Cmyk}),
                                                                IccSegments(FlatCmykProfile(200, 40, 90), 300)));
+        // The other formats, each kind its writer makes, with EXIF and a
+        // profile in some; the harness of each format takes its extension.
+        using Kind = FormatFixture::Kind;
+        const struct {
+            const char* extension;
+            std::vector<std::uint8_t> (*encode)(const FormatFixture&);
+            std::vector<Kind> kinds;
+        } formats[] = {
+            {"png", EncodePng, {Kind::Rgb, Kind::Rgb16, Kind::Grey, Kind::Palette, Kind::RgbAlpha}},
+            {"webp", EncodeWebP, {Kind::Rgb, Kind::RgbAlpha}},
+            {"tif", EncodeTiff, {Kind::Rgb, Kind::Rgb16, Kind::Grey, Kind::RgbAlpha, Kind::Cmyk}},
+            {"heic", EncodeHeif, {Kind::Rgb}},
+        };
+        for (const auto& format : formats)
+            for (const Kind kind : format.kinds)
+                for (int variant = 0; variant < 2; ++variant) {
+                    FormatFixture fixture;
+                    fixture.width = variant ? 17 : 8;
+                    fixture.height = variant ? 5 : 8;
+                    fixture.kind = kind;
+                    fixture.interlaced = variant == 1;
+                    fixture.orientation = variant ? 6 : 1;
+                    if (variant) {
+                        std::vector<std::uint8_t> exif = CameraExif(6, 17, 5);
+                        fixture.exif.assign(exif.begin() + 6, exif.end());
+                        fixture.icc = kind == Kind::Cmyk   ? FlatCmykProfile(200, 40, 90)
+                                      : kind == Kind::Grey ? GreyProfile()
+                                                           : WideRgbProfile();
+                    }
+                    WriteBytes(folder + "format-" + std::to_string(written++) + "." + format.extension,
+                               format.encode(fixture));
+                }
         for (const auto& input : kestrova::testkit::BadInputs())
             kestrova::testkit::WriteBytes(folder + "bad-" + input.name, input.bytes);
     } catch (const std::exception& error) {

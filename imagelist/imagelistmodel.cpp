@@ -122,7 +122,7 @@ bool ImageListModel::AddImage(const std::string& path)
         return false;
     ImageRow added;
     added.name = ExtractFileName(path);
-    const JpegHeader header = ReadJpegHeader(path, &added.identity);
+    const JpegHeader header = ReadImageHeader(path, &added.identity);
     added.width = header.width;
     added.height = header.height;
     added.progressive = header.progressive;

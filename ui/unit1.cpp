@@ -106,7 +106,10 @@ bool QualifiesAsDroppedJpeg(const QString& path)
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    return lowered.contains(".jpeg") || lowered.contains(".jpg");
+    for (const char* extension : {".jpeg", ".jpg", ".png", ".webp", ".tif", ".heic", ".heif", ".hif", ".avif"})
+        if (lowered.contains(extension))
+            return true;
+    return false;
 }
 
 TForm1::TForm1(bool lowColourScreen, QWidget* parent)

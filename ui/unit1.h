@@ -31,7 +31,9 @@ QUrl SponsorLink();
 // The sponsor line's text.
 QString SponsorText();
 
-// Whether a dropped path is taken: its text, lower-cased, contains ".jpeg" or ".jpg".
+// Whether a dropped path is taken: its text, lower-cased, contains ".jpeg" or
+// ".jpg", or the extension of one of the other formats read (".png", ".webp",
+// ".tif", ".heic", ".heif", ".hif", ".avif").
 bool QualifiesAsDroppedJpeg(const QString& path);
 
 // The main window: the options, the image list and its commands, and the three
@@ -56,7 +58,7 @@ public:
     // The five pictures of the list and its menu.
     const QList<QIcon>& ImageList1() const { return imageList1_; }
 
-    // Adds every "*.jpg" file of `folder` that can be read; the others are
+    // Adds every "*.jpg" file and photo in another format of `folder` that can be read; the others are
     // reported together, in one message that names each and says why. A file
     // named as another listed or added file's result with the current suffix
     // (a last run's "photo_small.jpg" beside "photo.jpg") comes in unticked.

@@ -4,6 +4,7 @@
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,44 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
     EXPECT_EQ(run.err, "./bad.jpg: JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)\n");
     EXPECT_TRUE(fs::exists(dir.file("album/a_s.jpg")));
     EXPECT_FALSE(fs::exists(dir.file("album/c_s.jpg")));
+}
+
+// A phone's folder mixes formats: each becomes a JPEG named .jpg, and
+// overwriting leaves the sources in other formats alone.
+TEST(Cli, ResizesEveryFormatOfAFolderIntoJpegs)
+{
+    testkit::TempDir dir;
+    fs::create_directory(dir.file("phone"));
+    testkit::FormatFixture fixture;
+    fixture.width = 60;
+    fixture.height = 40;
+    WriteBytes(dir.file("phone/IMG_1.heic"), testkit::EncodeHeif(fixture));
+    WriteBytes(dir.file("phone/screen.PNG"), testkit::EncodePng(fixture));
+    WriteBytes(dir.file("phone/web.webp"), testkit::EncodeWebP(fixture));
+    fixture.orientation = 6; // shown 40 x 60
+    WriteBytes(dir.file("phone/scan.tif"), testkit::EncodeTiff(fixture));
+    WriteBytes(dir.file("phone/z.jpg"), EncodeFixture({60, 40}));
+
+    CliRun run = RunCli(dir.path().string(), "--size 20 --upright phone");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    EXPECT_EQ(run.out,
+              "phone/IMG_1.heic: 60 x 40 -> phone/IMG_1_small.jpg (30 x 20), " + kb("phone/IMG_1_small.jpg") + "\n" +
+                  "phone/scan.tif: 60 x 40 -> phone/scan_small.jpg (20 x 30), " + kb("phone/scan_small.jpg") + "\n" +
+                  "phone/screen.PNG: 60 x 40 -> phone/screen_small.jpg (30 x 20), " + kb("phone/screen_small.jpg") +
+                  "\n" + "phone/web.webp: 60 x 40 -> phone/web_small.jpg (30 x 20), " + kb("phone/web_small.jpg") +
+                  "\n" + "phone/z.jpg: 60 x 40 -> phone/z_small.jpg (30 x 20), " + kb("phone/z_small.jpg") + "\n");
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("phone/scan_small.jpg"))).width, 20);
+
+    const auto png = testkit::ReadBytes(dir.file("phone/screen.PNG"));
+    WriteBytes(dir.file("phone/web.jpg"), {'m', 'i', 'n', 'e'});
+    run = RunCli(dir.path().string(), "--size 10 --overwrite phone/screen.PNG phone/web.webp");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "phone/screen.PNG: 60 x 40 -> phone/screen.jpg (15 x 10), " + kb("phone/screen.jpg") + "\n");
+    EXPECT_EQ(run.err, "phone/web.webp: Cannot save \"phone/web.webp\" as \"phone/web.jpg\": a file of that name "
+                       "exists already, and it was not replaced\n");
+    EXPECT_EQ(testkit::ReadBytes(dir.file("phone/screen.PNG")), png);
+    EXPECT_EQ(testkit::ReadBytes(dir.file("phone/web.jpg")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
 }
 
 TEST(Cli, UprightAndMetadataReachTheEngine)

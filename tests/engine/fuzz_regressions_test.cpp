@@ -27,8 +27,25 @@ TEST(FuzzRegressions, EveryInputThatEverFailedNowPasses)
     if (inputs.empty())
         GTEST_SKIP() << "no input has made a fuzzing harness fail yet";
     std::sort(inputs.begin(), inputs.end());
+    // Inputs kept from the harnesses of the other formats are named after them.
+    const std::pair<const char*, ImageFormat> otherFormats[] = {{"fuzz_png", ImageFormat::Png},
+                                                                {"fuzz_webp", ImageFormat::WebP},
+                                                                {"fuzz_tiff", ImageFormat::Tiff},
+                                                                {"fuzz_heif", ImageFormat::Heif}};
     for (const auto& input : inputs) {
         const auto bytes = testkit::ReadBytes(input.string());
+        const std::string name = input.filename().string();
+        bool replayed = false;
+        for (const auto& [harness, format] : otherFormats)
+            if (name.rfind(harness, 0) == 0) {
+                EXPECT_EQ(
+                    MessageOf([&, format = format] { fuzz::CheckOtherFormat(format, bytes.data(), bytes.size()); }),
+                    "(no error)")
+                    << input;
+                replayed = true;
+            }
+        if (replayed)
+            continue;
         EXPECT_EQ(MessageOf([&] { fuzz::CheckResize(bytes.data(), bytes.size()); }), "(no error)") << input;
         EXPECT_EQ(MessageOf([&] { fuzz::CheckStreamingMatchesWholeDecode(bytes.data(), bytes.size()); }), "(no error)")
             << input;

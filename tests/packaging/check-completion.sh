@@ -7,7 +7,7 @@ source "$1"
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
 mkdir album
-touch a.jpg b.JPEG notes.txt
+touch a.jpg b.JPEG c.png d.HEIC e.webp f.tiff notes.txt clip.gif
 
 complete_line() { # the words of a command line, the last one being completed
     COMP_WORDS=("$@")
@@ -36,6 +36,6 @@ expect 'long ' kestrova-cli --side l
 expect '--scale --sharpen --side --size --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect 'album ' kestrova-cli --output-dir ''
-expect 'a.jpg album b.JPEG ' kestrova-cli ''
+expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''
 echo "completion as expected"

@@ -1,6 +1,7 @@
 // The program's command line: what a file manager's "Open with" hands over.
 #include "app/startup.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "ui/program_fixture.h"
 
 #include <QDir>
@@ -96,6 +97,22 @@ private slots:
 
         OpenPaths(program.windows->Form1, {single, Q(album.string())});
         QCOMPARE(program.rowNames(), (QStringList{"single.jpeg", "a.JPG", "b.jpg"}));
+        QVERIFY(program.errors.isEmpty());
+    }
+
+    // Photos in the other formats are opened as JPEGs are, from a folder too.
+    void opensPhotosInTheOtherFormats()
+    {
+        testkit::ProgramFixture program;
+        const fs::path phone = program.desktop.path() / "phone";
+        fs::create_directories(phone);
+        testkit::FormatFixture fixture;
+        testkit::WriteBytes((phone / "IMG_1.heic").string(), testkit::EncodeHeif(fixture));
+        testkit::WriteBytes((phone / "scan.tiff").string(), testkit::EncodeTiff(fixture));
+        testkit::WriteBytes(program.desktop.file("screen.png"), testkit::EncodePng(fixture));
+
+        OpenPaths(program.windows->Form1, {Q(program.desktop.file("screen.png")), Q(phone.string())});
+        QCOMPARE(program.rowNames(), (QStringList{"screen.png", "IMG_1.heic", "scan.tiff"}));
         QVERIFY(program.errors.isEmpty());
     }
 

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/paths.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/held_resize.h"
 #include "support/recorded_screen.h"
 #include "ui/advanced.h"
@@ -514,11 +515,11 @@ private slots:
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
         testkit::WriteBytes(program_->desktop.file("notes.jpg.txt"), {'h', 'i'});
-        testkit::WriteBytes(program_->desktop.file("image.png"), {0x89, 'P', 'N', 'G'});
+        testkit::WriteBytes(program_->desktop.file("image.gif"), {'G', 'I', 'F', '8', '9', 'a'});
         const QString after = writeJpeg("after.jpeg", 40, 30);
 
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("image.png"))), QUrl::fromLocalFile(holiday),
+        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("image.gif"))), QUrl::fromLocalFile(holiday),
                       QUrl(QStringLiteral("https://example.org/remote.jpg")),
                       QUrl::fromLocalFile(Q(program_->desktop.file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
         QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -542,7 +543,12 @@ private slots:
         QTest::newRow("jpeg") << "/p/a.JpEg" << true;
         QTest::newRow("inside the name") << "/p/notes.jpg.txt" << true;
         QTest::newRow("folder") << "/p/album.jpg/inner" << true;
-        QTest::newRow("png") << "/p/image.png" << false;
+        QTest::newRow("png") << "/p/image.png" << true;
+        QTest::newRow("heic, upper case") << "/p/IMG_1.HEIC" << true;
+        QTest::newRow("tiff") << "/p/scan.tiff" << true;
+        QTest::newRow("webp") << "/p/web.webp" << true;
+        QTest::newRow("avif") << "/p/photo.avif" << true;
+        QTest::newRow("gif") << "/p/image.gif" << false;
         QTest::newRow("no dot") << "/p/jpg" << false;
         QTest::newRow("non-ascii upper is not lowered") << QString::fromUtf8("/p/x.JP\u0120") << false;
     }
@@ -568,6 +574,34 @@ private slots:
         QVERIFY(program_->errors.isEmpty());
     }
 
+    void folderScanAndDropTakePhotosInTheOtherFormats()
+    {
+        fs::create_directory(program_->desktop.file("phone"));
+        testkit::FormatFixture fixture;
+        fixture.width = 30;
+        fixture.height = 20;
+        testkit::WriteBytes(program_->desktop.file("phone/shot.png"), testkit::EncodePng(fixture));
+        testkit::WriteBytes(program_->desktop.file("phone/IMG_1.HEIC"), testkit::EncodeHeif(fixture));
+        testkit::WriteBytes(program_->desktop.file("phone/scan.tif"), testkit::EncodeTiff(fixture));
+        testkit::WriteBytes(program_->desktop.file("phone/clip.gif"), {'G', 'I', 'F', '8', '9', 'a'});
+        form().ScanFolder(Q(program_->desktop.file("phone")));
+        QCOMPARE(rowNames(), (QStringList{"IMG_1.HEIC", "scan.tif", "shot.png"}));
+
+        testkit::WriteBytes(program_->desktop.file("web.webp"), testkit::EncodeWebP(fixture));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("web.webp")))});
+        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &drop);
+        QCOMPARE(rowNames(), (QStringList{"IMG_1.HEIC", "scan.tif", "shot.png", "web.webp"}));
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(form().imageList().index(row, ImageListModel::DimensionsColumn).data().toString(),
+                     QStringLiteral("30 x 20"));
+        QVERIFY(program_->errors.isEmpty());
+    }
+
     void folderScanReportsAFolderThatCannotBeListed()
     {
         // Not a folder: listing fails as for a folder without read permission,
@@ -589,20 +623,23 @@ private slots:
         QCOMPARE(form().imageList().count(), 3);
     }
 
-    void pictureDialogOffersOneJpegFilter()
+    void pictureDialogOffersOneFilterForEveryFormatRead()
     {
         OpenPictureDialog dialog;
         QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
         QCOMPARE(types->count(), 1);
-        QCOMPARE(types->itemText(0), QStringLiteral("All (*.jpg;*.jpeg)"));
+        QCOMPARE(types->itemText(0),
+                 QStringLiteral("All (*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.hif;*.avif)"));
         QCOMPARE(dialog.nameFilters().size(), 1);
         auto* files = dialog.findChild<QFileSystemModel*>();
         QVERIFY(files);
         QVERIFY(QDir::match(files->nameFilters(), QStringLiteral("holiday.JPG")));
         QVERIFY(QDir::match(files->nameFilters(), QStringLiteral("b.jpeg")));
-        QVERIFY(!QDir::match(files->nameFilters(), QStringLiteral("image.png")));
+        for (const char* name : {"image.png", "IMG_1.HEIC", "scan.tif", "scan.tiff", "web.webp", "photo.avif"})
+            QVERIFY(QDir::match(files->nameFilters(), QString::fromLatin1(name)));
+        QVERIFY(!QDir::match(files->nameFilters(), QStringLiteral("image.gif")));
         QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("PicturePreview")));
     }
 
