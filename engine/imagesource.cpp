@@ -67,7 +67,8 @@ const char* FormatName(ImageFormat format)
 
 std::size_t FileBytes::read(std::uint64_t offset, void* out, std::size_t count) const noexcept
 {
-    if (offset >= size)
+    // Nothing to read (an empty chunk may come with no buffer at all).
+    if (offset >= size || count == 0)
         return 0;
     count = std::size_t(std::min<std::uint64_t>(count, size - offset));
     if (data) {
