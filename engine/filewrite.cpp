@@ -72,6 +72,12 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t m
     const OpenedFile opened = OpenRegularFile(path, maxBytes);
     if (identity)
         *identity = opened.identity;
+    return ReadOpenedFile(opened, path, maxBytes, signature);
+}
+
+std::vector<std::uint8_t> ReadOpenedFile(const OpenedFile& opened, const std::string& path, std::uint64_t maxBytes,
+                                         std::string_view signature)
+{
     const FileDescriptor& file = opened.descriptor;
 
     std::vector<std::uint8_t> data;

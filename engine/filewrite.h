@@ -33,6 +33,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path,
                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
                                         std::string_view signature = {}, FileIdentity* identity = nullptr);
 
+// ReadWholeFile on a file OpenRegularFile opened (`path` names it in errors),
+// from the descriptor's offset.
+std::vector<std::uint8_t> ReadOpenedFile(const OpenedFile& opened, const std::string& path, std::uint64_t maxBytes,
+                                         std::string_view signature = {});
+
 // The size of the file at `path` in bytes, or 0 when there is no such file
 // (a folder also gives 0).
 std::uint64_t FileSizeOf(const std::string& path);

@@ -30,36 +30,28 @@ std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* id
     return ReadWholeFile(path, MaxJpegFileBytes(), "\xFF\xD8", identity);
 }
 
-std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity)
-{
-    std::vector<std::uint8_t> data = ReadJpegFile(path, identity);
-    // Only the first block of a file that is not a JPEG was read: one in
-    // another format is read again, whole.
-    if (FormatOf(data.data(), data.size()) != ImageFormat::Jpeg)
-        data = ReadWholeFile(path, MaxJpegFileBytes(), {}, identity);
-    return data;
-}
-
 PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
 {
+    // One open: its first bytes tell the format, then it is kept open for the
+    // formats read as they decode, or read whole from it.
     PhotoFile photo;
-    {
-        OpenedFile opened = OpenRegularFile(path, MaxJpegFileBytes());
-        std::uint8_t start[kFormatSignatureBytes];
-        ssize_t got;
-        do
-            got = ::pread(opened.descriptor.get(), start, sizeof start, 0);
-        while (got < 0 && errno == EINTR);
-        photo.format = FormatOf(start, got > 0 ? std::size_t(got) : 0);
-        if (ReadsAsItDecodes(photo.format)) {
-            if (identity)
-                *identity = opened.identity;
-            photo.opened = std::move(opened);
-            return photo;
-        }
+    OpenedFile opened = OpenRegularFile(path, MaxJpegFileBytes());
+    if (identity)
+        *identity = opened.identity;
+    std::uint8_t start[kFormatSignatureBytes];
+    ssize_t got;
+    do
+        got = ::pread(opened.descriptor.get(), start, sizeof start, 0);
+    while (got < 0 && errno == EINTR);
+    photo.format = FormatOf(start, got > 0 ? std::size_t(got) : 0);
+    if (ReadsAsItDecodes(photo.format)) {
+        photo.opened = std::move(opened);
+        return photo;
     }
-    photo.bytes = ReadImageFile(path, identity);
-    photo.format = FormatOf(photo.bytes.data(), photo.bytes.size());
+    // Of a file that starts like no JPEG only the first block is read, as
+    // ReadJpegFile does: the codec refuses it from its first bytes.
+    photo.bytes = ReadOpenedFile(opened, path, MaxJpegFileBytes(),
+                                 photo.format == ImageFormat::Jpeg ? std::string_view("\xFF\xD8") : std::string_view());
     return photo;
 }
 

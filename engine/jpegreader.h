@@ -19,11 +19,6 @@ namespace kestrova {
 // as it was when opened. Throws Error "Cannot open file ...".
 std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* identity = nullptr);
 
-// Reads the photo at `path` whole, for JpegImageFile::LoadFromMemory or, when
-// it starts like one of the other formats (imagesource.h), for OpenImageSource;
-// otherwise as ReadJpegFile does.
-std::vector<std::uint8_t> ReadImageFile(const std::string& path, FileIdentity* identity = nullptr);
-
 // A photo file as the resize reads it: a JPEG, WebP or HEIF file (or one in no
 // format read) whole in memory, a PNG or TIFF file kept open to be read as its
 // rows are decoded.

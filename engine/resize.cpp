@@ -180,13 +180,18 @@ std::string DamagedSourceWarning(const std::string& first)
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
 }
 
+TargetSize AsMeasured(TargetSize stored, const ResizeOptions& options, int orientation)
+{
+    // Orientations 5 to 8 swap the sides as the viewer sees them; the swap is its own inverse.
+    if (!options.upright || orientation < 5)
+        return stored;
+    return {stored.height, stored.width};
+}
+
 TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation)
 {
-    // Orientations 5 to 8 swap the sides as the viewer sees them.
-    if (!options.upright || orientation < 5)
-        return TargetSizeFor(width, height, options.size, options.sizing);
-    const TargetSize seen = TargetSizeFor(height, width, options.size, options.sizing);
-    return {seen.height, seen.width};
+    const TargetSize seen = AsMeasured({width, height}, options, orientation);
+    return AsMeasured(TargetSizeFor(seen.width, seen.height, options.size, options.sizing), options, orientation);
 }
 
 namespace {
@@ -271,6 +276,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             CheckOtherFormatDestination(job, photo.format, replacesSource);
             other = OpenImageSource(photo.format, photo.source(), job.source);
         }
+        const int sourceWidth = other ? other->width() : file.Width();
+        const int sourceHeight = other ? other->height() : file.Height();
         const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
         PhotoInfo info = readInfo();
         const int orientation = info.orientation;
@@ -283,8 +290,6 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                                   : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
                                                   options.filter, warnings, replacesSource, linear);
             // Sharpening makes up for what a reduction softens; a copy needs none.
-            const int sourceWidth = other ? other->width() : file.Width();
-            const int sourceHeight = other ? other->height() : file.Height();
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
                 SharpenLuma(image, options.sharpening);
             return options.upright ? TurnedUpright(std::move(image), orientation) : image;
@@ -332,8 +337,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                     throw Error("\"" + job.source + "\" cannot be made to fit in " +
                                 std::to_string(options.maxKilobytes) + " KB, even at 1 x 1 pixel");
                 // Decoded again at the smaller size, for the sharpest picture there.
-                const bool turned = options.upright && orientation >= 5;
-                target = decode([&](int, int) { return turned ? TargetSize{step.height, step.width} : step; }, nullptr);
+                target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
                 info = readInfo();
             }
         }
@@ -343,8 +347,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
-        ResizeResult result{other ? other->width() : file.Width(),
-                            other ? other->height() : file.Height(),
+        ResizeResult result{sourceWidth,
+                            sourceHeight,
                             {target.width(), target.height()},
                             job.destination.path(),
                             0,
@@ -356,7 +360,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (options.neverBigger && !other && encoded.bytes.size() > file.Bytes().size()) {
             // The source is smaller: it stays as it is, or its bytes are the result.
             result.kept = true;
-            result.target = {file.Width(), file.Height()};
+            result.target = {sourceWidth, sourceHeight};
             result.warnings.resize(sourceNotes);
             result.bytes = replacesSource
                                ? file.Bytes().size()

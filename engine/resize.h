@@ -72,6 +72,10 @@ class ImageSource;
 Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
                       bool linearLight = false);
 
+// A size of the stored pixels as the size rules measure it, or back: turned
+// when the photo is turned upright by an orientation that swaps its sides.
+TargetSize AsMeasured(TargetSize stored, const ResizeOptions& options, int orientation);
+
 // The result's size for stored pixels of `width` x `height` as `options` say;
 // when the photo is turned upright, the rule measures it as the viewer sees it.
 TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation);
