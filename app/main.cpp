@@ -1,8 +1,10 @@
 // Kestrova: start-up of the desktop program.
+#include "app/singlewindow.h"
 #include "app/startup.h"
 #include "engine/process.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,8 +26,15 @@ int main(int argc, char** argv)
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // A window that is open already takes the files and comes up; without a
+    // session bus (or when that window does not answer) this one opens.
+    kestrova::WindowService service(QDBusConnection::sessionBus());
+    if (service.ClaimName() == kestrova::WindowService::Claim::OtherOwner &&
+        kestrova::OpenInRunningWindow(QDBusConnection::sessionBus(), commandLine.paths))
+        return 0;
     kestrova::PrepareApplication(application);
     kestrova::ProgramWindows windows(kestrova::LowColourScreen());
+    kestrova::ServeWindow(service, windows.Form1);
     windows.Form1.show();
     // Once the window is up, so that a failing file is reported over it.
     QTimer::singleShot(0, &windows.Form1, [&] { kestrova::OpenPaths(windows.Form1, commandLine.paths); });

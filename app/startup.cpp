@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QUrl>
 
 namespace kestrova {
 
@@ -75,8 +76,16 @@ CommandLine ReadCommandLine(const QStringList& arguments)
         result.exitCode = 0;
         return result;
     }
-    for (const QString& path : parser.positionalArguments())
-        result.paths << QFileInfo(path).absoluteFilePath();
+    for (const QString& path : parser.positionalArguments()) {
+        // A file manager may hand over file URIs (Nemo's actions do).
+        if (path.startsWith(QLatin1String("file://"))) {
+            QUrl url(path);
+            if (url.host() == QLatin1String("localhost"))
+                url.setHost(QString());
+            result.paths << QFileInfo(url.toLocalFile()).absoluteFilePath();
+        } else
+            result.paths << QFileInfo(path).absoluteFilePath();
+    }
     return result;
 }
 

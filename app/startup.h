@@ -36,7 +36,7 @@ struct CommandLine {
     std::optional<int> exitCode; // set for --help and --version: print `output`, then end
     QString output;              // for standard output
     QString warning;             // for standard error; the program starts all the same
-    QStringList paths;           // the files and folders to open, made absolute
+    QStringList paths;           // the files and folders to open, made absolute (file URIs become paths)
 };
 
 // Reads `arguments` (the program's name first). Needs no application object,

@@ -16,9 +16,15 @@ diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6);
 depends=$(dpkg-deb -f "$deb" Depends)
 # The package names, each version requirement dropped.
 names=$(sed -E 's/ \([^)]*\)//g; s/, /\n/g' <<< "$depends")
-for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6; do
     grep -qxF "$library" <<< "$names" || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
+# The files that name the programs' full paths name them under /usr.
+packaged() { dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$1"; }
+packaged /usr/share/dbus-1/services/org.kestrova.Kestrova.service | grep -qx 'Exec=/usr/bin/kestrova'
+packaged /usr/share/nemo/actions/kestrova-resize-1280.nemo_action |
+    grep -qx 'Exec=/usr/libexec/kestrova/kestrova-action 1280 %U'
+packaged /usr/libexec/kestrova/kestrova-action | grep -qx 'cli=/usr/bin/kestrova-cli'
 section=$(dpkg-deb -f "$deb" Section)
 [ "$section" = graphics ] || { echo "Section is '$section', not graphics" >&2; exit 1; }
 

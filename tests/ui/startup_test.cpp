@@ -37,6 +37,9 @@ private slots:
             << QStringList{here + "/a.jpg"};
         QTest::newRow("a name that starts with a dash, after --") << QStringList{"--", "-odd.jpg"} << -1 << ""
                                                                   << "" << QStringList{here + "/-odd.jpg"};
+        QTest::newRow("file URIs, as Nemo hands them over")
+            << QStringList{"file:///photos/it's%20a%0Aphoto.jpg", "file://localhost/photos/%C3%85sa.jpg"} << -1 << ""
+            << "" << QStringList{"/photos/it's a\nphoto.jpg", "/photos/Åsa.jpg"};
         QTest::newRow("version") << QStringList{"--version", "a.jpg"} << 0 << "kestrova " KESTROVA_VERSION "\n"
                                  << "" << QStringList{};
         QTest::newRow("short version") << QStringList{"-v"} << 0 << "kestrova " KESTROVA_VERSION "\n"
