@@ -11,10 +11,8 @@
 class QWidget;
 
 namespace kestrova {
-class TForm1;
-}
 
-namespace kestrova {
+class TForm1;
 
 // The program's one window on the session bus, as desktop programs keep it: the
 // first process owns the well-known name and answers the freedesktop
