@@ -1,5 +1,6 @@
 // Kestrova: start-up of the desktop program.
 #include "app/startup.h"
+#include "app/translations.h"
 #include "engine/process.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     kestrova::PrepareApplication(application);
+    const kestrova::ProgramTranslators translators(QLocale(), kestrova::TranslationsFolder());
     kestrova::ProgramWindows windows(kestrova::LowColourScreen());
     windows.Form1.show();
     // Once the window is up, so that a failing file is reported over it.

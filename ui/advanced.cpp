@@ -51,7 +51,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     chooseFolder_ = [this](const QString& current) -> std::optional<QString> {
         // Qt's own dialog, as for the pictures: it keeps nothing between runs.
         const QString folder = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Save into folder"), current.isEmpty() ? QDir::homePath() : current,
+            this, tr("Save into folder"), current.isEmpty() ? QDir::homePath() : current,
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty())
             return std::nullopt;
