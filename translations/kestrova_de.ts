@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Größe ändern</translation>
+        <translation>Skalieren</translation>
     </message>
     <message>
         <source>Add image(s)</source>
@@ -203,11 +203,11 @@
     </message>
     <message>
         <source>Low</source>
-        <translation>Niedrig</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Hoch</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>80% quality</source>
@@ -223,7 +223,7 @@
     </message>
     <message>
         <source>Close advanced options</source>
-        <translation>Erweiterte Optionen schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Resampling</source>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>At most</source>
-        <translation>Höchstens</translation>
+        <translation>Bis zu</translation>
     </message>
     <message>
         <source> KB</source>
@@ -397,6 +397,26 @@
         <source>Skip it and go on</source>
         <translation>Überspringen und weiter</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Voreinstellung wählen</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Setzt die unter diesem Namen gespeicherten Einstellungen</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Speichert die aktuellen Einstellungen unter einem Namen</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -410,7 +430,7 @@
     </message>
     <message>
         <source>Selected folder:</source>
-        <translation>Gewählter Ordner:</translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -486,15 +506,15 @@
     </message>
     <message>
         <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Stopping...</source>
-        <translation>Wird angehalten...</translation>
+        <translation>Stoppt...</translation>
     </message>
     <message>
         <source>Resize</source>
-        <translation>Größe ändern</translation>
+        <translation>Skalieren</translation>
     </message>
     <message>
         <source> - closing after this file</source>
@@ -506,6 +526,22 @@
     <message>
         <source>Save into folder</source>
         <translation>In Ordner speichern</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Voreinstellung speichern</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Name der Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Eine Voreinstellung namens „%1“ gibt es bereits. Möchten Sie sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>„%1“ kann keine Voreinstellung benennen: Ein Name darf nicht leer, „.“ oder „..“ sein und weder „/“ noch Steuerzeichen enthalten</translation>
     </message>
 </context>
 <context>

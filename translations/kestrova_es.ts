@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionar</translation>
+        <translation>Escalar</translation>
     </message>
     <message>
         <source>Add image(s)</source>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>At most</source>
-        <translation>Como máximo</translation>
+        <translation>Máximo</translation>
     </message>
     <message>
         <source> KB</source>
@@ -327,7 +327,7 @@
     </message>
     <message>
         <source>Auto quality</source>
-        <translation>Calidad automática</translation>
+        <translation>Calidad auto</translation>
     </message>
     <message>
         <source>Normal</source>
@@ -397,6 +397,26 @@
         <source>Skip it and go on</source>
         <translation>Saltarla y seguir</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes guardados</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Elegir un ajuste</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Aplica las opciones guardadas con este nombre</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Guardar...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Guarda las opciones actuales con un nombre</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -410,7 +430,7 @@
     </message>
     <message>
         <source>Selected folder:</source>
-        <translation>Carpeta elegida:</translation>
+        <translation>Carpeta:</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -490,11 +510,11 @@
     </message>
     <message>
         <source>Stopping...</source>
-        <translation>Deteniendo...</translation>
+        <translation>Parando...</translation>
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionar</translation>
+        <translation>Escalar</translation>
     </message>
     <message>
         <source> - closing after this file</source>
@@ -506,6 +526,22 @@
     <message>
         <source>Save into folder</source>
         <translation>Guardar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar ajuste</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nombre del ajuste:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Ya existe un ajuste llamado «%1». ¿Quiere reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>«%1» no puede nombrar un ajuste: un nombre no puede estar vacío, ser «.» o «..», ni contener «/» o caracteres de control</translation>
     </message>
 </context>
 <context>

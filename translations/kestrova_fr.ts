@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionner</translation>
+        <translation>Réduire</translation>
     </message>
     <message>
         <source>Add image(s)</source>
@@ -223,7 +223,7 @@
     </message>
     <message>
         <source>Close advanced options</source>
-        <translation>Fermer les options avancées</translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Resampling</source>
@@ -375,7 +375,7 @@
     </message>
     <message>
         <source>Save into folder</source>
-        <translation>Enregistrer dans le dossier</translation>
+        <translation>Dans un dossier</translation>
     </message>
     <message>
         <source>Choose folder...</source>
@@ -397,6 +397,26 @@
         <source>Skip it and go on</source>
         <translation>La sauter et continuer</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Choisir un préréglage</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Applique les choix enregistrés sous ce nom</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Enregistrer...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Enregistre les choix actuels sous un nom</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -410,7 +430,7 @@
     </message>
     <message>
         <source>Selected folder:</source>
-        <translation>Dossier choisi :</translation>
+        <translation>Dossier :</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -494,7 +514,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionner</translation>
+        <translation>Réduire</translation>
     </message>
     <message>
         <source> - closing after this file</source>
@@ -506,6 +526,22 @@
     <message>
         <source>Save into folder</source>
         <translation>Enregistrer dans le dossier</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Un préréglage nommé « %1 » existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>« %1 » ne peut pas nommer un préréglage : un nom ne peut être ni vide, ni « . » ou « .. », ni contenir « / » ou des caractères de contrôle</translation>
     </message>
 </context>
 <context>

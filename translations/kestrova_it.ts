@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Ridimensiona</translation>
+        <translation>Scala</translation>
     </message>
     <message>
         <source>Add image(s)</source>
@@ -203,11 +203,11 @@
     </message>
     <message>
         <source>Low</source>
-        <translation>Bassa</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Alta</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>80% quality</source>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>At most</source>
-        <translation>Al massimo</translation>
+        <translation>Massimo</translation>
     </message>
     <message>
         <source> KB</source>
@@ -397,6 +397,26 @@
         <source>Skip it and go on</source>
         <translation>Saltala e continua</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preimpostazioni</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Scegli una preimpostazione</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Applica le scelte salvate con questo nome</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Salva...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Salva le scelte attuali con un nome</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -410,7 +430,7 @@
     </message>
     <message>
         <source>Selected folder:</source>
-        <translation>Cartella scelta:</translation>
+        <translation>Cartella:</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -494,7 +514,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Ridimensiona</translation>
+        <translation>Scala</translation>
     </message>
     <message>
         <source> - closing after this file</source>
@@ -506,6 +526,22 @@
     <message>
         <source>Save into folder</source>
         <translation>Salva nella cartella</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salva preimpostazione</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nome della preimpostazione:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Esiste già una preimpostazione di nome &quot;%1&quot;. Sostituirla?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>&quot;%1&quot; non può essere il nome di una preimpostazione: un nome non può essere vuoto, &quot;.&quot; o &quot;..&quot;, né contenere &quot;/&quot; o caratteri di controllo</translation>
     </message>
 </context>
 <context>

@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionar</translation>
+        <translation>Escalar</translation>
     </message>
     <message>
         <source>Add image(s)</source>
@@ -203,11 +203,11 @@
     </message>
     <message>
         <source>Low</source>
-        <translation>Baixa</translation>
+        <translation>Mín</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Alta</translation>
+        <translation>Máx</translation>
     </message>
     <message>
         <source>80% quality</source>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>At most</source>
-        <translation>No máximo</translation>
+        <translation>Máximo</translation>
     </message>
     <message>
         <source> KB</source>
@@ -327,7 +327,7 @@
     </message>
     <message>
         <source>Auto quality</source>
-        <translation>Qualidade automática</translation>
+        <translation>Qualidade auto</translation>
     </message>
     <message>
         <source>Normal</source>
@@ -397,6 +397,26 @@
         <source>Skip it and go on</source>
         <translation>Pular e continuar</translation>
     </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Escolher predefinição</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Aplica as escolhas salvas com este nome</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Salvar...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Salva as escolhas atuais com um nome</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -410,7 +430,7 @@
     </message>
     <message>
         <source>Selected folder:</source>
-        <translation>Pasta escolhida:</translation>
+        <translation>Pasta:</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -494,7 +514,7 @@
     </message>
     <message>
         <source>Resize</source>
-        <translation>Redimensionar</translation>
+        <translation>Escalar</translation>
     </message>
     <message>
         <source> - closing after this file</source>
@@ -506,6 +526,22 @@
     <message>
         <source>Save into folder</source>
         <translation>Salvar na pasta</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salvar predefinição</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Já existe uma predefinição chamada &quot;%1&quot;. Deseja substituí-la?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>&quot;%1&quot; não pode nomear uma predefinição: um nome não pode ser vazio, &quot;.&quot; ou &quot;..&quot;, nem conter &quot;/&quot; ou caracteres de controle</translation>
     </message>
 </context>
 <context>

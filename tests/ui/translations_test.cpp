@@ -98,6 +98,32 @@ QList<ShownText> ShownTexts(QWidget* window, const QList<QMenu*>& menus)
     return texts;
 }
 
+// A control placed where `control`'s text runs on its row: a sibling to its
+// right that the text reaches, or the right edge of the sunken frame it sits
+// in, where the text runs past the control's own place. The forms place their controls by position, frames drawn
+// beneath them.
+const QWidget* Covering(const QWidget* control)
+{
+    const QRect placed = control->geometry();
+    const int textRight = placed.x() + control->sizeHint().width() - 1;
+    for (const QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect area = other->geometry();
+        if (other == control || other->isWindow() || !other->isVisible())
+            continue;
+        // On the same row: sharing at least half of the control's height.
+        if (std::min(area.bottom(), placed.bottom()) - std::max(area.top(), placed.top()) < placed.height() / 2)
+            continue;
+        const bool frame = other->metaObject() == &QFrame::staticMetaObject;
+        if (frame) {
+            if (area.contains(placed.topLeft()) && textRight > std::max(area.right(), placed.right()))
+                return other;
+        } else if (area.left() > placed.left() && area.left() <= textRight) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
 // The one-line texts that do not fit their control, and the wrapped texts
 // that need more lines than it has, named.
 QStringList CutOffTexts(QWidget* window)
@@ -116,8 +142,12 @@ QStringList CutOffTexts(QWidget* window)
             if (label->heightForWidth(label->width()) - margins > label->height())
                 cut << control->objectName() + QStringLiteral(": ") + label->text();
         } else if (label || button) {
+            const QString text = label ? label->text() : button->text();
             if (control->sizeHint().width() > control->width())
-                cut << control->objectName() + QStringLiteral(": ") + (label ? label->text() : button->text());
+                cut << control->objectName() + QStringLiteral(": ") + text;
+            else if (const QWidget* other = Covering(control))
+                cut << control->objectName() + QStringLiteral(" under ") + other->objectName() + QStringLiteral(": ") +
+                           text;
         } else if (group) {
             const int title = group->fontMetrics().horizontalAdvance(group->title());
             if (title > group->width())
@@ -207,7 +237,7 @@ private slots:
         const ProgramTranslators translators(QLocale(QStringLiteral("de_DE")), QStringLiteral(KESTROVA_TRANSLATIONS));
         QVERIFY(translators.ownTextsLoaded());
         ProgramFixture program;
-        QCOMPARE(program.windows->Form1.ui().SpeedButton1->text(), QStringLiteral("Größe ändern"));
+        QCOMPARE(program.windows->Form1.ui().SpeedButton1->text(), QStringLiteral("Skalieren"));
         QCOMPARE(program.windows->Form2.windowTitle(), QStringLiteral("Erweiterte Optionen"));
         // Qt's own texts: the buttons of its dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
