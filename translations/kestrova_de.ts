@@ -442,6 +442,13 @@
     </message>
 </context>
 <context>
+    <name>kestrova::ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::FolderTreeModel</name>
     <message>
         <source>Rename to %1 failed</source>

@@ -442,6 +442,13 @@
     </message>
 </context>
 <context>
+    <name>kestrova::ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Errore sconosciuto</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::FolderTreeModel</name>
     <message>
         <source>Rename to %1 failed</source>

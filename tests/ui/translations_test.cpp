@@ -12,8 +12,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -206,6 +208,38 @@ private slots:
             QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QLatin1Char('\n'))));
             // The walk saw the windows' texts at all.
             QVERIFY(marked > 100);
+        }
+        QCoreApplication::removeTranslator(&marking);
+    }
+
+    void theMessageBoxesSpeakThroughTheTranslationsToo()
+    {
+        MarkingTranslator marking;
+        QCoreApplication::installTranslator(&marking);
+        {
+            ProgramFixture program;
+            TForm1& main = program.windows->Form1;
+            // The texts of the box `open` shows, which is then answered with Escape.
+            const auto boxTexts = [](const std::function<void()>& open) {
+                QStringList texts;
+                QTimer::singleShot(0, [&texts] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        texts << box->windowTitle() << box->text();
+                        for (QAbstractButton* button : box->buttons())
+                            texts << button->text();
+                        box->escapeButton()->click();
+                    }
+                });
+                open();
+                return texts;
+            };
+            QStringList shown = boxTexts([&] { main.ui().Removeallimages1->trigger(); }); // a question
+            QCOMPARE(shown.size(), 4);
+            const QStringList error = boxTexts([&] { QTest::mouseClick(main.ui().SpeedButton1, Qt::LeftButton); });
+            QCOMPARE(error.size(), 3);
+            shown << error;
+            for (const QString& text : shown)
+                QVERIFY2(IsMarked(text), qPrintable(text));
         }
         QCoreApplication::removeTranslator(&marking);
     }
