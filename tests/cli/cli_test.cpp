@@ -1367,6 +1367,33 @@ TEST(Cli, APresetGivesItsChoicesAndTheOptionsGivenWin)
     EXPECT_NE(testkit::ReadBytes(dir.file("p_q90.jpg")), testkit::ReadBytes(dir.file("p_same.jpg")));
 }
 
+// A preset that overwrites: an output folder, a suffix or a preview given on
+// the command line each choose where the result goes instead.
+TEST(Cli, WhereTheResultsGoOnTheCommandLineWinsOverAPresetThatOverwrites)
+{
+    testkit::TempDir dir;
+    const std::string presets = dir.file("config/kestrova/presets/");
+    fs::create_directories(presets);
+    std::ofstream(presets + "replace.preset") << "size = 10\noutput = overwrite\n";
+    const auto source = EncodeFixture({31, 23});
+    WriteBytes(dir.file("p.jpg"), source);
+    const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+
+    for (const char* arguments : {"--output-dir out", "--suffix _s", "--preview"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun run =
+            RunCli(dir.path().string(), std::string("--preset replace ") + arguments + " p.jpg", withConfig);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(testkit::ReadBytes(dir.file("p.jpg")), source);
+    }
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("out/p_small.jpg"))).height, 10);
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p_s.jpg"))).height, 10);
+
+    const CliRun run = RunCli(dir.path().string(), "--preset replace p.jpg", withConfig);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).height, 10);
+}
+
 TEST(Cli, AMissingBadOrMisnamedPresetIsAUsageErrorThatNamesIt)
 {
     testkit::TempDir dir;
