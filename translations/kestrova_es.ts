@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>File Size</source>
-        <translation>Tamaño del archivo</translation>
+        <translation>Tamaño</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>File Size</source>
-        <translation>Taille du fichier</translation>
+        <translation>Taille</translation>
     </message>
 </context>
 <context>

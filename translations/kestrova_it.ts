@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>File Size</source>
-        <translation>Dimensione file</translation>
+        <translation>Peso</translation>
     </message>
 </context>
 <context>

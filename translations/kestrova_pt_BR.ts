@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>File Size</source>
-        <translation>Tamanho do arquivo</translation>
+        <translation>Tamanho</translation>
     </message>
 </context>
 <context>

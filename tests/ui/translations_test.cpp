@@ -126,6 +126,14 @@ const QWidget* Covering(const QWidget* control)
     return nullptr;
 }
 
+// The width a list's column title needs, with the header's margins.
+int HeaderTitleWidth(const QHeaderView& header, int column)
+{
+    const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+    return header.fontMetrics().horizontalAdvance(title) +
+           2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+}
+
 // The one-line texts that do not fit their control, and the wrapped texts
 // that need more lines than it has, named.
 QStringList CutOffTexts(QWidget* window)
@@ -150,6 +158,13 @@ QStringList CutOffTexts(QWidget* window)
             else if (const QWidget* other = Covering(control))
                 cut << control->objectName() + QStringLiteral(" under ") + other->objectName() + QStringLiteral(": ") +
                            text;
+        } else if (const auto* list = qobject_cast<QTreeView*>(control); list && !list->isHeaderHidden()) {
+            // A list's column titles within their columns.
+            const QHeaderView* header = list->header();
+            for (int column = 0; column < header->count(); ++column)
+                if (HeaderTitleWidth(*header, column) > header->sectionSize(column))
+                    cut << control->objectName() + QStringLiteral(" column: ") +
+                               list->model()->headerData(column, Qt::Horizontal).toString();
         } else if (group) {
             const int title = group->fontMetrics().horizontalAdvance(group->title());
             if (title > group->width())
