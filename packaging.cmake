@@ -12,8 +12,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The file managers' one-click entries tell their result with notify-send.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libnotify-bin)
+# The file managers' one-click entries tell their result with notify-send;
+# Qt's own texts (its dialogs' buttons) come in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify-bin, qt6-translations-l10n")
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kestrova makes smaller copies of many JPEG photographs at once: a Qt window
 that collects photos in a list, and kestrova-cli for scripts, whole photo

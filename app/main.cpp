@@ -1,6 +1,7 @@
 // Kestrova: start-up of the desktop program.
 #include "app/singlewindow.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "engine/process.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         kestrova::OpenInRunningWindow(QDBusConnection::sessionBus(), commandLine.paths))
         return 0;
     kestrova::PrepareApplication(application);
+    const kestrova::ProgramTranslators translators(QLocale(), kestrova::TranslationsFolder());
     kestrova::ProgramWindows windows(kestrova::LowColourScreen());
     kestrova::ServeWindow(service, windows.Form1);
     windows.Form1.show();

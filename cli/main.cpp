@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/filedescriptor.h"
 #include "engine/paths.h"
+#include "engine/preset.h"
 #include "engine/process.h"
 #include "engine/resize.h"
 #include "engine/tempfile.h"
@@ -287,6 +288,34 @@ std::string UnknownOptionMessage(const CLI::App& app, int argc, char** argv)
     return {};
 }
 
+// Applies the preset's choices but for those the command line gives itself:
+// an option given wins over its key. The side, box, scale and megapixels
+// options each choose the size rule, so any of them wins over the preset's
+// rule (--size too, over a box, scale or megapixels rule); --overwrite,
+// --suffix, --preview and --output-dir each choose where the results go.
+void ApplyPresetUnderCommandLine(const Preset& preset, const CLI::App& app, ResizeOptions& options)
+{
+    const auto given = [&](std::initializer_list<std::string> names) {
+        for (const std::string& name : names)
+            if (const CLI::Option* option = app.get_option_no_throw(name); option && option->count() > 0)
+                return true;
+        return false;
+    };
+    for (const PresetEntry& entry : preset.entries) {
+        bool overridden = false;
+        if (entry.key == "side")
+            overridden = given({"--side", "--box", "--scale", "--megapixels"});
+        else if (entry.key == "box" || entry.key == "scale" || entry.key == "megapixels")
+            overridden = given({"--size", "--side", "--box", "--scale", "--megapixels"});
+        else if (entry.key == "output")
+            overridden = given({"--overwrite", "--suffix", "--preview", "--output-dir"});
+        else
+            overridden = given({"--" + entry.key});
+        if (!overridden)
+            ApplyPresetEntry(entry, options);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -423,6 +452,11 @@ int main(int argc, char** argv)
                    "the GPS position) or all")
         ->check(CLI::IsMember({"none", "nolocation", "all"}))
         ->capture_default_str();
+    std::string presetName;
+    app.add_option("--preset", presetName,
+                   "Start from the choices saved as the preset NAME (in the window, or as a file: see PRESETS in "
+                   "the manual); the options given win over it")
+        ->option_text("NAME");
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_flag("-r,--recursive", rules.recursive, "Take the photos of a folder's sub-folders too");
     auto* outputDirOption =
@@ -463,12 +497,22 @@ int main(int argc, char** argv)
     options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     options.chroma = chromaModes.at(chroma);
     options.sharpening = sharpenings.at(sharpen);
+    options.metadata = metadataModes.at(metadata);
+    if (!presetName.empty()) {
+        try {
+            ApplyPresetUnderCommandLine(ReadPreset(PresetFolder(), presetName), app, options);
+        } catch (const Error& error) {
+            std::cerr << "kestrova-cli: --preset: " << error.what() << '\n';
+            return 2;
+        }
+    }
+    // Asked for here, not by a preset: the fine filter ignores what a preset
+    // keeps for it while another filter is chosen, as the window does.
     if (options.filter != ResampleFilter::Lanczos &&
-        (linearFlag->count() > 0 || options.sharpening != Sharpening::Off)) {
+        (linearFlag->count() > 0 || sharpenings.at(sharpen) != Sharpening::Off)) {
         std::cerr << "kestrova-cli: --linear and --sharpen work with --filter lanczos only\n" << app.help();
         return 2;
     }
-    options.metadata = metadataModes.at(metadata);
     if (outputDirOption->count() > 0 && rules.outputDir.empty()) {
         std::cerr << "kestrova-cli: --output-dir: the folder name is empty\n" << app.help();
         return 2;

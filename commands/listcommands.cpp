@@ -2,6 +2,8 @@
 
 #include "imagelist/imagelistmodel.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace kestrova {
@@ -22,7 +24,7 @@ void ListCommands::Removeallimages1Click()
 {
     if (listBusy_())
         return;
-    if (boxes_.warningYesNo(QStringLiteral("Are you sure you want to clear the list?")))
+    if (boxes_.warningYesNo(QCoreApplication::translate("ListCommands", "Are you sure you want to clear the list?")))
         list_.ClearList();
 }
 

@@ -10,6 +10,7 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 
@@ -89,10 +90,12 @@ QString SameResultText(const std::vector<ResizeJob>& jobs, const std::vector<bat
                     FromFileSystem(jobs[later[k]].source) + QLatin1Char('"');
         lines << line;
     }
-    return ListedText(QStringLiteral("Some images would be saved under the same name in \"%1\", one replacing the "
-                                     "other, so no image was resized. Untick all but one image of each name:")
-                          .arg(FromFileSystem(WithoutTrailingSlash(jobs.front().options.outputFolder))),
-                      lines);
+    return ListedText(
+        QCoreApplication::translate("ResizeCommands",
+                                    "Some images would be saved under the same name in \"%1\", one replacing the "
+                                    "other, so no image was resized. Untick all but one image of each name:")
+            .arg(FromFileSystem(WithoutTrailingSlash(jobs.front().options.outputFolder))),
+        lines);
 }
 
 // A failed file's reason as the user reads it: the message, and libjpeg's own
@@ -110,10 +113,14 @@ std::string FailureReason(const batch::FileResult& outcome)
 QString StoppedText(int resized)
 {
     if (resized == 0)
-        return QStringLiteral("Resize stopped: no image was resized; every image is still in the list");
+        return QCoreApplication::translate("ResizeCommands",
+                                           "Resize stopped: no image was resized; every image is still in the list");
     if (resized == 1)
-        return QStringLiteral("Resize stopped: 1 image was resized; the others are still in the list");
-    return QStringLiteral("Resize stopped: %1 images were resized; the others are still in the list").arg(resized);
+        return QCoreApplication::translate("ResizeCommands",
+                                           "Resize stopped: 1 image was resized; the others are still in the list");
+    return QCoreApplication::translate("ResizeCommands",
+                                       "Resize stopped: %1 images were resized; the others are still in the list")
+        .arg(resized);
 }
 
 } // namespace
@@ -188,7 +195,7 @@ void ResizeCommands::SpeedButton1Click()
     if (isBusy())
         return;
     if (list_.count() < 1) {
-        boxes_.error(QStringLiteral("There is no images in the list to resize"));
+        boxes_.error(QCoreApplication::translate("ResizeCommands", "There is no images in the list to resize"));
         return;
     }
     const ResizeOptions chosen = options_.CurrentResizeOptions();
@@ -323,8 +330,9 @@ QString ResizeCommands::OutputFolderRefusal(const std::vector<ResizeJob>& ticked
         batch::PrepareOutputFolder(folder);
     } catch (const Error& error) {
         return QString::fromStdString(error.what()) +
-               QStringLiteral(". No image was resized. Choose another folder under \"Advanced options\", or "
-                              "untick \"Save into folder\" to save beside the originals.");
+               QCoreApplication::translate(
+                   "ResizeCommands", ". No image was resized. Choose another folder under \"Advanced options\", or "
+                                     "untick \"Save into folder\" to save beside the originals.");
     }
     return {};
 }
@@ -443,7 +451,7 @@ void ResizeCommands::BatchEnded(bool complete)
     const QString warnings = WarningsNote(*run);
     const QString afterMessage = warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings;
     if (completed)
-        boxes_.information(QStringLiteral("Resize operation completed") + afterMessage);
+        boxes_.information(QCoreApplication::translate("ResizeCommands", "Resize operation completed") + afterMessage);
     else if (wentOnPastFailures)
         boxes_.error(FailuresText(*run) + (stopped ? QStringLiteral("\n\n") + StoppedText(resized) : QString()) +
                      afterMessage);
@@ -463,7 +471,7 @@ QString ResizeCommands::WarningsNote(const Batch& run)
         for (const std::string& warning : outcome.result.warnings)
             note += QStringLiteral("\n") + QString::fromStdString(ExtractFileName(run.paths[row]) + ": " + warning);
     }
-    return note.isEmpty() ? note : QStringLiteral("Written with a warning:") + note;
+    return note.isEmpty() ? note : QCoreApplication::translate("ResizeCommands", "Written with a warning:") + note;
 }
 
 QString ResizeCommands::FailuresText(const Batch& run)
@@ -473,9 +481,12 @@ QString ResizeCommands::FailuresText(const Batch& run)
         lines << FromFileSystem(ExtractFileName(run.paths[std::size_t(row)])) + QStringLiteral(": ") +
                      QString::fromStdString(reason);
     const qsizetype count = lines.size();
-    return ListedText(count == 1 ? QStringLiteral("1 image could not be resized; it stays in the list:")
-                                 : QStringLiteral("%1 images could not be resized; they stay in the list:").arg(count),
-                      lines);
+    return ListedText(
+        count == 1
+            ? QCoreApplication::translate("ResizeCommands", "1 image could not be resized; it stays in the list:")
+            : QCoreApplication::translate("ResizeCommands", "%1 images could not be resized; they stay in the list:")
+                  .arg(count),
+        lines);
 }
 
 void ResizeCommands::SpeedButton5Click()
@@ -499,7 +510,7 @@ void ResizeCommands::SpeedButton5Click()
     });
     running_ = Running::Preview;
     list_.setRowsLocked(true);
-    previewLabel_.setText(QStringLiteral("Calculating"));
+    previewLabel_.setText(QCoreApplication::translate("ResizeCommands", "Calculating"));
 }
 
 void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,

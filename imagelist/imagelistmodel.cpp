@@ -3,6 +3,7 @@
 #include "engine/jpegreader.h"
 #include "engine/paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 
@@ -107,11 +108,11 @@ QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, in
         return QVariant();
     switch (section) {
     case NameColumn:
-        return QStringLiteral("Image Name");
+        return QCoreApplication::translate("ImageListModel", "Image Name");
     case DimensionsColumn:
-        return QStringLiteral("Dimensions");
+        return QCoreApplication::translate("ImageListModel", "Dimensions");
     case SizeColumn:
-        return QStringLiteral("File Size");
+        return QCoreApplication::translate("ImageListModel", "File Size");
     }
     return QVariant();
 }

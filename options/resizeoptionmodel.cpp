@@ -1,5 +1,6 @@
 #include "resizeoptionmodel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdint>
@@ -66,7 +67,10 @@ int CustomSizeFromText(const QString& text)
     return int(negative ? -magnitude : magnitude);
 }
 
-QString QualityText(int position) { return QString::number(4 * position) + QStringLiteral("% quality"); }
+QString QualityText(int position)
+{
+    return QCoreApplication::translate("ResizeOptionModel", "%1% quality").arg(4 * position);
+}
 
 int ResizeOptionModel::newimagesize() const
 {

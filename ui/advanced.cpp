@@ -2,6 +2,7 @@
 
 #include "ui/bimagefolder.h"
 #include "ui/formstyle.h"
+#include "ui/qtcommandhooks.h"
 #include "ui/unit1.h"
 #include "ui_Advanced.h"
 #include "ui_Unit1.h"
@@ -9,9 +10,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrova {
 
@@ -51,11 +56,24 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     chooseFolder_ = [this](const QString& current) -> std::optional<QString> {
         // Qt's own dialog, as for the pictures: it keeps nothing between runs.
         const QString folder = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Save into folder"), current.isEmpty() ? QDir::homePath() : current,
+            this, tr("Save into folder"), current.isEmpty() ? QDir::homePath() : current,
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty())
             return std::nullopt;
         return folder;
+    };
+
+    askPresetName_ = [this](const QString& shown) -> std::optional<QString> {
+        bool accepted = false;
+        const QString name = QInputDialog::getText(this, tr("Save preset"), tr("Name of the preset:"),
+                                                   QLineEdit::Normal, shown, &accepted);
+        if (!accepted)
+            return std::nullopt;
+        return name;
+    };
+    confirmReplace_ = [this](const QString& name) {
+        return QtMessageBoxes(this).warningYesNo(
+            tr("A preset named \"%1\" exists already. Do you want to replace it?").arg(name));
     };
 
     connect(ui_->SpinEdit1, &SpinEdit::textChanged, this, &TForm2::SpinEdit1Change);
@@ -112,6 +130,9 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
         connect(box, &QComboBox::currentIndexChanged, this, &TForm2::EncodingChange);
     // Linear light and sharpening belong to the fine filter.
     connect(ui_->RadioButton2, &QRadioButton::toggled, this, &TForm2::EncodingChange);
+    // Only a user's pick applies a preset; filling the list does not.
+    connect(ui_->PresetComboBox, &QComboBox::activated, this, &TForm2::PresetChosen);
+    connect(ui_->SavePresetButton, &QToolButton::clicked, this, &TForm2::SavePresetClick);
 
     // The option model reads what the controls hold from the start.
     SpinEdit1Change();
@@ -305,6 +326,178 @@ void TForm2::FailureChoiceClick()
         mainWindow_.options().setFailureChoice(ui_->GoOnAfterFailureButton->isChecked() ? FailureChoice::GoOn
                                                                                         : FailureChoice::Stop);
     });
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+namespace {
+
+// A preset's name as the file system spells it, and back.
+std::string PresetFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString PresetShownName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+} // namespace
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    FillPresetList();
+    ToolWindow::showEvent(event);
+}
+
+void TForm2::FillPresetList()
+{
+    QComboBox* list = ui_->PresetComboBox;
+    const QString shown = list->currentText();
+    QStringList names;
+    try {
+        for (const std::string& name : PresetNames(PresetFolder()))
+            names << PresetShownName(name);
+    } catch (const Error&) {
+        // No folder can be named (no HOME): nothing to list; saving says why.
+    }
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(names);
+    list->setCurrentIndex(names.indexOf(shown)); // -1 shows the placeholder
+}
+
+ResizeOptions TForm2::CurrentChoices() const
+{
+    const ResizeOptionModel& options = mainWindow_.options();
+    ResizeOptions choices = options.CurrentResizeOptions();
+    // The main window's mode, also while saving into a folder sets it aside.
+    choices.mode = options.outputMode();
+    return choices;
+}
+
+void TForm2::PresetChosen(int index)
+{
+    Guard([&] {
+        if (index < 0)
+            return;
+        const Preset preset = ReadPreset(PresetFolder(), PresetFileName(ui_->PresetComboBox->itemText(index)));
+        ResizeOptions chosen = CurrentChoices();
+        ApplyPreset(preset, chosen);
+        SetControls(preset, chosen);
+    });
+}
+
+void TForm2::SavePresetClick()
+{
+    Guard([this] {
+        const std::optional<QString> asked = askPresetName_(ui_->PresetComboBox->currentText());
+        if (!asked)
+            return;
+        const QString name = asked->trimmed();
+        const std::string fileName = PresetFileName(name);
+        if (!PresetNameProblem(fileName).empty()) {
+            mainWindow_.errorReport().Show(
+                {tr("\"%1\" cannot name a preset: a name must not be empty, \".\" or \"..\", nor hold '/' or "
+                    "control characters")
+                     .arg(name),
+                 {}});
+            return;
+        }
+        const std::string folder = PresetFolder();
+        const std::vector<std::string> names = PresetNames(folder);
+        if (std::find(names.begin(), names.end(), fileName) != names.end() && !confirmReplace_(name))
+            return;
+        WritePreset(folder, fileName, PresetOf(CurrentChoices()));
+        ui_->PresetComboBox->setCurrentIndex(-1);
+        FillPresetList();
+        ui_->PresetComboBox->setCurrentIndex(ui_->PresetComboBox->findText(name));
+    });
+}
+
+void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
+{
+    Ui::TForm1& main = mainWindow_.ui();
+    const auto select = [](QAbstractButton* button) { button->setChecked(true); };
+    for (const PresetEntry& entry : preset.entries) {
+        const std::string& key = entry.key;
+        if (key == "size") {
+            const std::pair<int, QRadioButton*> sizes[] = {
+                {200, main.RadioButton8}, {400, main.RadioButton9}, {600, main.RadioButton10}};
+            QRadioButton* button = main.RadioButton12;
+            for (const auto& [size, sizeButton] : sizes)
+                if (chosen.size == size)
+                    button = sizeButton;
+            if (button == main.RadioButton12)
+                ui_->SpinEdit1->setValue(chosen.size);
+            select(button);
+        } else if (key == "side" || key == "box" || key == "scale" || key == "megapixels") {
+            ui_->SpinBox1->setValue(chosen.sizing.boxWidth);
+            ui_->SpinBox2->setValue(chosen.sizing.boxHeight);
+            ui_->DoubleSpinBox1->setValue(chosen.sizing.percent);
+            ui_->DoubleSpinBox2->setValue(chosen.sizing.megapixels);
+            const std::pair<SizeRule, QRadioButton*> rules[] = {
+                {SizeRule::ShorterSide, ui_->RadioButton13}, {SizeRule::LongerSide, ui_->RadioButton14},
+                {SizeRule::Width, ui_->RadioButton15},       {SizeRule::Height, ui_->RadioButton16},
+                {SizeRule::Box, ui_->RadioButton17},         {SizeRule::Percent, ui_->RadioButton18},
+                {SizeRule::Megapixels, ui_->RadioButton19}};
+            for (const auto& [rule, button] : rules)
+                if (chosen.sizing.rule == rule)
+                    select(button);
+        } else if (key == "no-enlarge") {
+            ui_->CheckBox3->setChecked(chosen.sizing.noEnlarge);
+        } else if (key == "never-bigger") {
+            ui_->CheckBox4->setChecked(chosen.neverBigger);
+        } else if (key == "quality") {
+            ui_->CheckBox6->setChecked(chosen.autoQuality != AutoQuality::Off);
+            if (chosen.autoQuality != AutoQuality::Off) {
+                ui_->ComboBox1->setCurrentIndex(chosen.autoQuality == AutoQuality::High     ? 0
+                                                : chosen.autoQuality == AutoQuality::Normal ? 1
+                                                                                            : 2);
+                continue;
+            }
+            const std::pair<int, QRadioButton*> qualities[] = {
+                {30, main.RadioButton3}, {60, main.RadioButton4}, {80, main.RadioButton5}, {100, main.RadioButton6}};
+            QRadioButton* button = main.RadioButton7;
+            for (const auto& [quality, qualityButton] : qualities)
+                if (chosen.quality == quality)
+                    button = qualityButton;
+            // The slider moves in steps of 4: the nearest step.
+            if (button == main.RadioButton7)
+                ui_->TrackBar1->setValue(int(std::lround(chosen.quality / 4.0)));
+            select(button);
+        } else if (key == "optimize") {
+            ui_->CheckBox7->setChecked(chosen.optimize);
+        } else if (key == "chroma") {
+            ui_->ComboBox2->setCurrentIndex(chosen.chroma == ChromaMode::Half   ? 0
+                                            : chosen.chroma == ChromaMode::Full ? 1
+                                                                                : 2);
+        } else if (key == "linear") {
+            ui_->CheckBox8->setChecked(chosen.linearLight);
+        } else if (key == "sharpen") {
+            ui_->ComboBox3->setCurrentIndex(chosen.sharpening == Sharpening::Off     ? 0
+                                            : chosen.sharpening == Sharpening::Light ? 1
+                                                                                     : 2);
+        } else if (key == "max-kb") {
+            if (chosen.maxKilobytes > 0)
+                ui_->SpinBox3->setValue(chosen.maxKilobytes);
+            ui_->CheckBox5->setChecked(chosen.maxKilobytes > 0);
+        } else if (key == "min-quality") {
+            ui_->SpinBox4->setValue(chosen.minQuality);
+        } else if (key == "filter") {
+            select(chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1);
+        } else if (key == "upright") {
+            ui_->CheckBox2->setChecked(chosen.upright);
+        } else if (key == "metadata") {
+            select(chosen.metadata == MetadataMode::All          ? ui_->RadioButton12
+                   : chosen.metadata == MetadataMode::NoLocation ? ui_->RadioButton11
+                                                                 : ui_->RadioButton10);
+        } else if (key == "suffix") {
+            main.Edit1->setText(QFile::decodeName(QByteArray::fromStdString(chosen.suffix)));
+        } else if (key == "output") {
+            // While saving into a folder, the mode is the one that comes back after it.
+            if (ui_->SaveIntoFolderCheckBox->isChecked())
+                mainWindow_.options().setOutputMode(chosen.mode);
+            else
+                select(chosen.mode == OutputMode::Overwrite ? main.RadioButton1 : main.RadioButton2);
+        }
+    }
 }
 
 } // namespace kestrova

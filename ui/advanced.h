@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/preset.h"
 #include "ui/toolwindow.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ class TForm3;
 // switch that keeps the program's windows above all others, the choice of
 // resampling filter, what the output keeps of each photo's own information,
 // how the result's size is chosen and how large its file may be, the output
-// folder and what a batch does when a photo fails. Closing it only
+// folder and what a batch does when a photo fails, and the presets that keep
+// these choices (and the main window's) under a name. Closing it only
 // hides it; its values last for the run and reach the main window's option
 // model whether the window is open or not.
 class TForm2 : public ToolWindow {
@@ -38,6 +40,13 @@ public:
     // ""); nullopt when cancelled.
     using FolderChooser = std::function<std::optional<QString>(const QString& current)>;
     void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+    // Replaceable for tests: the question for a preset's name, given the name
+    // shown (nullopt when cancelled), and the one before a preset of that name
+    // is replaced (true: replace it).
+    using PresetNameAsker = std::function<std::optional<QString>(const QString& shown)>;
+    using ReplaceQuestion = std::function<bool(const QString& name)>;
+    void setPresetNameAsker(PresetNameAsker asker) { askPresetName_ = std::move(asker); }
+    void setReplaceQuestion(ReplaceQuestion question) { confirmReplace_ = std::move(question); }
 
     // The handlers of the controls.
     void SpinEdit1Change();
@@ -59,6 +68,15 @@ public:
     void FileSizeChange();
     // The encoding group.
     void EncodingChange();
+    // The presets group: a preset picked from the list, and the button that saves one.
+    void PresetChosen(int index);
+    void SavePresetClick();
+    // Lists the presets of the presets folder; the one shown stays shown while it is there.
+    void FillPresetList();
+
+protected:
+    // The list is read afresh each time the window is shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     template <class Body> void Guard(Body&& body);
@@ -67,11 +85,17 @@ private:
     // mode selected before comes back when it goes off, and selecting either
     // turns it off.
     void ShowSaveWayOnMainWindow(bool intoFolder);
+    // The choices of both windows as a preset keeps them.
+    ResizeOptions CurrentChoices() const;
+    // Sets the controls of both windows that `preset` names to the values `chosen` holds.
+    void SetControls(const Preset& preset, const ResizeOptions& chosen);
 
     std::unique_ptr<Ui::TForm2> ui_;
     TForm1& mainWindow_;
     TForm3& folderBrowser_;
     FolderChooser chooseFolder_;
+    PresetNameAsker askPresetName_;
+    ReplaceQuestion confirmReplace_;
 };
 
 } // namespace kestrova

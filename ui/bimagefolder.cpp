@@ -61,12 +61,11 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* rename = PopupMenu1->addAction(QStringLiteral("Rename"), this, &TForm3::Rename1Click);
+    QAction* rename = PopupMenu1->addAction(tr("Rename"), this, &TForm3::Rename1Click);
     rename->setObjectName(QStringLiteral("Rename1"));
-    QAction* open =
-        PopupMenu1->addAction(QStringLiteral("Open in file manager"), this, &TForm3::Openinfilemanager1Click);
+    QAction* open = PopupMenu1->addAction(tr("Open in file manager"), this, &TForm3::Openinfilemanager1Click);
     open->setObjectName(QStringLiteral("Openinfilemanager1"));
-    QAction* refresh = PopupMenu1->addAction(QStringLiteral("Refresh"), this, &TForm3::Refresh1Click);
+    QAction* refresh = PopupMenu1->addAction(tr("Refresh"), this, &TForm3::Refresh1Click);
     refresh->setObjectName(QStringLiteral("Refresh1"));
     refresh->setShortcut(QKeySequence::Refresh);
     refresh->setShortcutContext(Qt::WindowShortcut);

@@ -2,6 +2,7 @@
 
 #include "commands/fileerror.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +66,7 @@ template <class Body> bool RunGuarded(ErrorReport& report, Body&& body) noexcept
         } catch (const std::exception& error) {
             report.Show({QString::fromLocal8Bit(error.what()), {}});
         } catch (...) {
-            report.Show({QStringLiteral("Unknown error"), {}});
+            report.Show({QCoreApplication::translate("kestrova::ErrorReport", "Unknown error"), {}});
         }
     } catch (...) {
         // The report itself failed (no memory for a box): nothing more can be shown.

@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -118,7 +119,10 @@ void FolderTreeModel::Rename(const QModelIndex& index, const QString& name)
         !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
     // QDir::rename never replaces an existing file or folder.
     if (!item->isEditable() || !plainName || !folder.dir().rename(folder.fileName(), name))
-        throw Error(QStringLiteral("Rename to %1 failed").arg(name).toLocal8Bit().toStdString());
+        throw Error(QCoreApplication::translate("kestrova::FolderTreeModel", "Rename to %1 failed")
+                        .arg(name)
+                        .toLocal8Bit()
+                        .toStdString());
     item->setText(name);
     SetPath(item, folder.dir().filePath(name));
 }

@@ -16,7 +16,8 @@ constexpr int kPreviewSide = 160;
 const QString& OpenPictureDialog::FilterName()
 {
     static const QString name =
-        QStringLiteral("All (*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.hif;*.avif)");
+        QCoreApplication::translate("kestrova::OpenPictureDialog", "All (%1)")
+            .arg(QStringLiteral("*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.hif;*.avif"));
     return name;
 }
 
@@ -29,7 +30,8 @@ OpenPictureDialog::OpenPictureDialog(QWidget* parent) : QFileDialog(parent), pre
     setAcceptMode(QFileDialog::AcceptOpen);
     setSizeGripEnabled(true);
     // Qt separates patterns with blanks; the combo box shows the filter's usual name.
-    setNameFilter(QStringLiteral("All (*.jpg *.jpeg *.png *.webp *.tif *.tiff *.heic *.heif *.hif *.avif)"));
+    setNameFilter(QCoreApplication::translate("kestrova::OpenPictureDialog", "All (%1)")
+                      .arg(QStringLiteral("*.jpg *.jpeg *.png *.webp *.tif *.tiff *.heic *.heif *.hif *.avif")));
     if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         types->setItemText(0, FilterName());
 

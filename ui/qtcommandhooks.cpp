@@ -1,5 +1,6 @@
 #include "qtcommandhooks.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,10 +14,13 @@ namespace kestrova {
 bool ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, bool yesNo)
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
-    QPushButton* accept = box.addButton(yesNo ? QStringLiteral("&Yes") : QStringLiteral("OK"), QMessageBox::YesRole);
+    QPushButton* accept = box.addButton(yesNo ? QCoreApplication::translate("kestrova::QtMessageBoxes", "&Yes")
+                                              : QCoreApplication::translate("kestrova::QtMessageBoxes", "OK"),
+                                        QMessageBox::YesRole);
     box.setDefaultButton(accept);
     if (yesNo)
-        box.setEscapeButton(box.addButton(QStringLiteral("&No"), QMessageBox::NoRole));
+        box.setEscapeButton(
+            box.addButton(QCoreApplication::translate("kestrova::QtMessageBoxes", "&No"), QMessageBox::NoRole));
     else
         box.setEscapeButton(accept);
     box.exec();
@@ -25,17 +29,20 @@ bool ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& titl
 
 void QtMessageBoxes::error(const QString& text)
 {
-    ShowMessageBox(parent_, QMessageBox::Critical, QStringLiteral("Error"), text, false);
+    ShowMessageBox(parent_, QMessageBox::Critical, QCoreApplication::translate("kestrova::QtMessageBoxes", "Error"),
+                   text, false);
 }
 
 void QtMessageBoxes::information(const QString& text)
 {
-    ShowMessageBox(parent_, QMessageBox::Information, QStringLiteral("Information"), text, false);
+    ShowMessageBox(parent_, QMessageBox::Information,
+                   QCoreApplication::translate("kestrova::QtMessageBoxes", "Information"), text, false);
 }
 
 bool QtMessageBoxes::warningYesNo(const QString& text)
 {
-    return ShowMessageBox(parent_, QMessageBox::Warning, QStringLiteral("Warning"), text, true);
+    return ShowMessageBox(parent_, QMessageBox::Warning,
+                          QCoreApplication::translate("kestrova::QtMessageBoxes", "Warning"), text, true);
 }
 
 void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }

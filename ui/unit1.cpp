@@ -52,7 +52,8 @@ ErrorMessage ListedMessage(const QString& heading, const QStringList& lines)
 {
     ErrorMessage message{heading, lines.mid(0, kNamesShown)};
     if (lines.size() > kNamesShown)
-        message.details << QStringLiteral("and %1 more").arg(lines.size() - kNamesShown);
+        message.details
+            << QCoreApplication::translate("kestrova::TForm1", "and %1 more").arg(lines.size() - kNamesShown);
     return message;
 }
 
@@ -69,8 +70,10 @@ ErrorMessage NotAddedMessage(const QString& folder, const std::vector<FileError>
     }
     return ListedMessage(
         failures.size() == 1
-            ? QStringLiteral("1 file of \"%1\" could not be added").arg(folder)
-            : QStringLiteral("%1 files of \"%2\" could not be added").arg(qsizetype(failures.size())).arg(folder),
+            ? QCoreApplication::translate("kestrova::TForm1", "1 file of \"%1\" could not be added").arg(folder)
+            : QCoreApplication::translate("kestrova::TForm1", "%1 files of \"%2\" could not be added")
+                  .arg(qsizetype(failures.size()))
+                  .arg(folder),
         lines);
 }
 
@@ -78,7 +81,9 @@ ErrorMessage NotAddedMessage(const QString& folder, const std::vector<FileError>
 ErrorMessage BusyMessage(const QStringList& paths)
 {
     return ListedMessage(
-        QStringLiteral("Images cannot be added while a resize runs; add these again once it has ended"), paths);
+        QCoreApplication::translate("kestrova::TForm1",
+                                    "Images cannot be added while a resize runs; add these again once it has ended"),
+        paths);
 }
 
 } // namespace
@@ -95,8 +100,10 @@ QUrl SponsorLink()
 
 QString SponsorText()
 {
-    return QStringLiteral("This software has been provided free to you by ") + QStringLiteral(KESTROVA_SPONSOR_HOST) +
-           QStringLiteral(" - Click HERE to discover how to make a full time passive income");
+    return QCoreApplication::translate("kestrova::TForm1",
+                                       "This software has been provided free to you by %1 - Click HERE to discover "
+                                       "how to make a full time passive income")
+        .arg(QStringLiteral(KESTROVA_SPONSOR_HOST));
 }
 
 bool QualifiesAsDroppedJpeg(const QString& path)
@@ -283,7 +290,7 @@ void TForm1::SpeedButton1Click()
     }
     Guard([this] { commands_->SpeedButton1Click(); });
     if (commands_->isBatchRunning()) {
-        ui_->SpeedButton1->setText(QStringLiteral("Stop"));
+        ui_->SpeedButton1->setText(tr("Stop"));
         ShowBatchRunning(true);
     }
 }
@@ -292,7 +299,7 @@ void TForm1::ShowStopping()
 {
     if (!commands_->isBatchRunning())
         return;
-    ui_->SpeedButton1->setText(QStringLiteral("Stopping..."));
+    ui_->SpeedButton1->setText(tr("Stopping..."));
     ui_->SpeedButton1->setEnabled(false);
 }
 
@@ -314,7 +321,7 @@ void TForm1::SpeedButton5Click()
 
 void TForm1::CommandEnded()
 {
-    ui_->SpeedButton1->setText(QStringLiteral("Resize"));
+    ui_->SpeedButton1->setText(tr("Resize"));
     ui_->SpeedButton1->setEnabled(true);
     ShowBatchRunning(false);
     if (closeRequested_ && !commands_->isBusy())
@@ -433,7 +440,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         commands_->StopBatch();
         ShowStopping();
         if (!closeRequested_)
-            setWindowTitle(windowTitle() + QStringLiteral(" - closing after this file"));
+            setWindowTitle(windowTitle() + tr(" - closing after this file"));
         closeRequested_ = true;
         boxes_.setClosing();
         event->ignore();

@@ -38,4 +38,8 @@ expect '--recursive ' kestrova-cli --rec
 expect 'album ' kestrova-cli --output-dir ''
 expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''
+# Presets by name, from the user's presets folder.
+mkdir -p album/.config/kestrova/presets
+touch album/.config/kestrova/presets/{Web,Wide,Small}.preset album/.config/kestrova/presets/notes.txt
+XDG_CONFIG_HOME=$PWD/album/.config expect 'Web Wide ' kestrova-cli --preset W
 echo "completion as expected"

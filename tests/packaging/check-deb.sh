@@ -25,7 +25,7 @@ packaged /usr/share/dbus-1/services/org.kestrova.Kestrova.service | grep -qx 'Ex
 packaged /usr/share/nemo/actions/kestrova-resize-1280.nemo_action |
     grep -qx 'Exec=/usr/libexec/kestrova/kestrova-action 1280 %U'
 packaged /usr/libexec/kestrova/kestrova-action | grep -qx 'cli=/usr/bin/kestrova-cli'
-[ "$(dpkg-deb -f "$deb" Recommends)" = libnotify-bin ] || { echo "the package does not recommend libnotify-bin" >&2; exit 1; }
+case "$(dpkg-deb -f "$deb" Recommends)" in *libnotify-bin*) ;; *) echo "the package does not recommend libnotify-bin" >&2; exit 1 ;; esac
 section=$(dpkg-deb -f "$deb" Section)
 [ "$section" = graphics ] || { echo "Section is '$section', not graphics" >&2; exit 1; }
 

@@ -1,0 +1,569 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>ImageListModel</name>
+    <message>
+        <source>Image Name</source>
+        <translation>Nombre de la imagen</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensiones</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>Tamaño</translation>
+    </message>
+</context>
+<context>
+    <name>ListCommands</name>
+    <message>
+        <source>Are you sure you want to clear the list?</source>
+        <translation>¿Seguro que quiere vaciar la lista?</translation>
+    </message>
+</context>
+<context>
+    <name>ListedText</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeCommands</name>
+    <message>
+        <source>Some images would be saved under the same name in &quot;%1&quot;, one replacing the other, so no image was resized. Untick all but one image of each name:</source>
+        <translation>Algunas imágenes se guardarían con el mismo nombre en «%1», reemplazando una a otra, así que no se redimensionó ninguna imagen. Deje marcada solo una imagen de cada nombre:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionado detenido: no se redimensionó ninguna imagen; todas siguen en la lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionado detenido: se redimensionó 1 imagen; las demás siguen en la lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionado detenido: se redimensionaron %1 imágenes; las demás siguen en la lista</translation>
+    </message>
+    <message>
+        <source>There is no images in the list to resize</source>
+        <translation>No hay imágenes en la lista para redimensionar</translation>
+    </message>
+    <message>
+        <source>. No image was resized. Choose another folder under &quot;Advanced options&quot;, or untick &quot;Save into folder&quot; to save beside the originals.</source>
+        <translation>. No se redimensionó ninguna imagen. Elija otra carpeta en «Opciones avanzadas», o desmarque «Guardar en la carpeta» para guardar junto a los originales.</translation>
+    </message>
+    <message>
+        <source>Resize operation completed</source>
+        <translation>Redimensionado terminado</translation>
+    </message>
+    <message>
+        <source>Written with a warning:</source>
+        <translation>Escrito con una advertencia:</translation>
+    </message>
+    <message>
+        <source>1 image could not be resized; it stays in the list:</source>
+        <translation>No se pudo redimensionar 1 imagen; sigue en la lista:</translation>
+    </message>
+    <message>
+        <source>%1 images could not be resized; they stay in the list:</source>
+        <translation>No se pudieron redimensionar %1 imágenes; siguen en la lista:</translation>
+    </message>
+    <message>
+        <source>Calculating</source>
+        <translation>Calculando</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeOptionModel</name>
+    <message>
+        <source>%1% quality</source>
+        <translation>calidad %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Resize options</source>
+        <translation>Opciones de redimensionado</translation>
+    </message>
+    <message>
+        <source>Maximum Width/Height</source>
+        <translation>Ancho/alto máximo</translation>
+    </message>
+    <message>
+        <source>Custom size</source>
+        <translation>Otro tamaño</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Custom quality</source>
+        <translation>Calidad personalizada</translation>
+    </message>
+    <message>
+        <source>Save new image as</source>
+        <translation>Guardar la nueva imagen</translation>
+    </message>
+    <message>
+        <source>Overwrite original file</source>
+        <translation>Sobrescribir el original</translation>
+    </message>
+    <message>
+        <source>Save resized image with suffix as</source>
+        <translation>Guardar con el sufijo</translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation>Opciones avanzadas</translation>
+    </message>
+    <message>
+        <source>File Size Preview</source>
+        <translation>Vista previa del tamaño</translation>
+    </message>
+    <message>
+        <source>Calculate the new image file size</source>
+        <translation>Calcular el tamaño del nuevo archivo</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Calcular</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Escalar</translation>
+    </message>
+    <message>
+        <source>Add image(s)</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Add from folder</source>
+        <translation>De carpeta</translation>
+    </message>
+    <message>
+        <source>List of images (tick the ones you want to resize)</source>
+        <translation>Lista de imágenes (marque las que quiera redimensionar)</translation>
+    </message>
+    <message>
+        <source>Add images from folder</source>
+        <translation>Añadir imágenes de una carpeta</translation>
+    </message>
+    <message>
+        <source>Remove selected image</source>
+        <translation>Quitar la imagen seleccionada</translation>
+    </message>
+    <message>
+        <source>Remove all images</source>
+        <translation>Quitar todas las imágenes</translation>
+    </message>
+    <message>
+        <source>Check all images</source>
+        <translation>Marcar todas las imágenes</translation>
+    </message>
+    <message>
+        <source>Uncheck all images</source>
+        <translation>Desmarcar todas las imágenes</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Advanced options</source>
+        <translation>Opciones avanzadas</translation>
+    </message>
+    <message>
+        <source>Custom size of max dimension</source>
+        <translation>Tamaño personalizado</translation>
+    </message>
+    <message>
+        <source>Custom image quality</source>
+        <translation>Calidad de imagen personalizada</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>80% quality</source>
+        <translation>calidad 80 %</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Siempre encima</translation>
+    </message>
+    <message>
+        <source>Keep program &apos;always on top&apos;</source>
+        <translation>Mantener el programa siempre encima</translation>
+    </message>
+    <message>
+        <source>Close advanced options</source>
+        <translation>Cerrar opciones avanzadas</translation>
+    </message>
+    <message>
+        <source>Resampling</source>
+        <translation>Remuestreo</translation>
+    </message>
+    <message>
+        <source>Exact (bilinear)</source>
+        <translation>Exacto (bilineal)</translation>
+    </message>
+    <message>
+        <source>Fine (Lanczos, shrink on load)</source>
+        <translation>Fino (Lanczos, reduce al cargar)</translation>
+    </message>
+    <message>
+        <source>Photo information</source>
+        <translation>Información de la foto</translation>
+    </message>
+    <message>
+        <source>Turn photos upright</source>
+        <translation>Enderezar las fotos</translation>
+    </message>
+    <message>
+        <source>Keep no other information</source>
+        <translation>No conservar más información</translation>
+    </message>
+    <message>
+        <source>Keep all but the location</source>
+        <translation>Conservar todo menos la ubicación</translation>
+    </message>
+    <message>
+        <source>Keep all information</source>
+        <translation>Conservar toda la información</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>The size on the main window is the:</source>
+        <translation>El tamaño de la ventana principal es:</translation>
+    </message>
+    <message>
+        <source>Shorter side</source>
+        <translation>Lado corto</translation>
+    </message>
+    <message>
+        <source>Longer side</source>
+        <translation>Lado largo</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ancho</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Alto</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Encajar en</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Megapixels</source>
+        <translation>Megapíxeles</translation>
+    </message>
+    <message>
+        <source>Never enlarge a photo</source>
+        <translation>No ampliar nunca una foto</translation>
+    </message>
+    <message>
+        <source>Keep the original if it is smaller</source>
+        <translation>Conservar el original si es más pequeño</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Tamaño del archivo</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source>Lowest quality to try</source>
+        <translation>Calidad mínima</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Codificación</translation>
+    </message>
+    <message>
+        <source>Auto quality</source>
+        <translation>Calidad auto</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeña</translation>
+    </message>
+    <message>
+        <source>Optimise file size</source>
+        <translation>Optimizar el tamaño</translation>
+    </message>
+    <message>
+        <source>Colour detail</source>
+        <translation>Detalle de color</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Linear light (fine filter)</source>
+        <translation>Luz lineal (filtro fino)</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>Enfoque</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Ligero</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Save into folder</source>
+        <translation>Guardar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Choose folder...</source>
+        <translation>Elegir carpeta...</translation>
+    </message>
+    <message>
+        <source>No folder chosen yet</source>
+        <translation>Ninguna carpeta elegida</translation>
+    </message>
+    <message>
+        <source>When a photo fails</source>
+        <translation>Si una foto falla</translation>
+    </message>
+    <message>
+        <source>Stop there</source>
+        <translation>Detenerse ahí</translation>
+    </message>
+    <message>
+        <source>Skip it and go on</source>
+        <translation>Saltarla y seguir</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Ajustes guardados</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Elegir un ajuste</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Aplica las opciones guardadas con este nombre</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Guardar...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Guarda las opciones actuales con un nombre</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Browse for image folder</source>
+        <translation>Buscar carpeta de imágenes</translation>
+    </message>
+    <message>
+        <source>Select folder that contains images</source>
+        <translation>Seleccione la carpeta que contiene las imágenes</translation>
+    </message>
+    <message>
+        <source>Selected folder:</source>
+        <translation>Carpeta:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Error desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FolderTreeModel</name>
+    <message>
+        <source>Rename to %1 failed</source>
+        <translation>No se pudo renombrar a %1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::OpenPictureDialog</name>
+    <message>
+        <source>All (%1)</source>
+        <translation>Todos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::QtMessageBoxes</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm1</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>1 file of &quot;%1&quot; could not be added</source>
+        <translation>No se pudo añadir 1 archivo de «%1»</translation>
+    </message>
+    <message>
+        <source>%1 files of &quot;%2&quot; could not be added</source>
+        <translation>No se pudieron añadir %1 archivos de «%2»</translation>
+    </message>
+    <message>
+        <source>Images cannot be added while a resize runs; add these again once it has ended</source>
+        <translation>No se pueden añadir imágenes mientras se redimensiona; vuelva a añadirlas cuando termine</translation>
+    </message>
+    <message>
+        <source>This software has been provided free to you by %1 - Click HERE to discover how to make a full time passive income</source>
+        <translation>Este programa se le ofrece gratis gracias a %1 - Haga clic AQUÍ para descubrir cómo obtener un ingreso pasivo a tiempo completo</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Parando...</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Escalar</translation>
+    </message>
+    <message>
+        <source> - closing after this file</source>
+        <translation> - se cerrará tras este archivo</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm2</name>
+    <message>
+        <source>Save into folder</source>
+        <translation>Guardar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar ajuste</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nombre del ajuste:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Ya existe un ajuste llamado «%1». ¿Quiere reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>«%1» no puede nombrar un ajuste: un nombre no puede estar vacío, ser «.» o «..», ni contener «/» o caracteres de control</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm3</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Open in file manager</source>
+        <translation>Abrir en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+</context>
+</TS>

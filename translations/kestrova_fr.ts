@@ -1,0 +1,569 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>ImageListModel</name>
+    <message>
+        <source>Image Name</source>
+        <translation>Nom de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensions</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>Taille</translation>
+    </message>
+</context>
+<context>
+    <name>ListCommands</name>
+    <message>
+        <source>Are you sure you want to clear the list?</source>
+        <translation>Voulez-vous vraiment vider la liste ?</translation>
+    </message>
+</context>
+<context>
+    <name>ListedText</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeCommands</name>
+    <message>
+        <source>Some images would be saved under the same name in &quot;%1&quot;, one replacing the other, so no image was resized. Untick all but one image of each name:</source>
+        <translation>Certaines images seraient enregistrées sous le même nom dans « %1 », l&apos;une remplaçant l&apos;autre ; aucune image n&apos;a donc été redimensionnée. Ne cochez qu&apos;une image de chaque nom :</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionnement arrêté : aucune image n&apos;a été redimensionnée ; toutes les images sont encore dans la liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionnement arrêté : 1 image a été redimensionnée ; les autres sont encore dans la liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionnement arrêté : %1 images ont été redimensionnées ; les autres sont encore dans la liste</translation>
+    </message>
+    <message>
+        <source>There is no images in the list to resize</source>
+        <translation>La liste ne contient aucune image à redimensionner</translation>
+    </message>
+    <message>
+        <source>. No image was resized. Choose another folder under &quot;Advanced options&quot;, or untick &quot;Save into folder&quot; to save beside the originals.</source>
+        <translation>. Aucune image n&apos;a été redimensionnée. Choisissez un autre dossier dans « Options avancées », ou décochez « Enregistrer dans le dossier » pour enregistrer à côté des originaux.</translation>
+    </message>
+    <message>
+        <source>Resize operation completed</source>
+        <translation>Redimensionnement terminé</translation>
+    </message>
+    <message>
+        <source>Written with a warning:</source>
+        <translation>Écrit avec un avertissement :</translation>
+    </message>
+    <message>
+        <source>1 image could not be resized; it stays in the list:</source>
+        <translation>1 image n&apos;a pas pu être redimensionnée ; elle reste dans la liste :</translation>
+    </message>
+    <message>
+        <source>%1 images could not be resized; they stay in the list:</source>
+        <translation>%1 images n&apos;ont pas pu être redimensionnées ; elles restent dans la liste :</translation>
+    </message>
+    <message>
+        <source>Calculating</source>
+        <translation>Calcul en cours</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeOptionModel</name>
+    <message>
+        <source>%1% quality</source>
+        <translation>qualité %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Resize options</source>
+        <translation>Options de redimensionnement</translation>
+    </message>
+    <message>
+        <source>Maximum Width/Height</source>
+        <translation>Largeur/hauteur maximale</translation>
+    </message>
+    <message>
+        <source>Custom size</source>
+        <translation>Autre taille</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Qualité de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Custom quality</source>
+        <translation>Qualité personnalisée</translation>
+    </message>
+    <message>
+        <source>Save new image as</source>
+        <translation>Enregistrer la nouvelle image</translation>
+    </message>
+    <message>
+        <source>Overwrite original file</source>
+        <translation>Remplacer l&apos;original</translation>
+    </message>
+    <message>
+        <source>Save resized image with suffix as</source>
+        <translation>Enregistrer avec le suffixe</translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation>Options avancées</translation>
+    </message>
+    <message>
+        <source>File Size Preview</source>
+        <translation>Aperçu de la taille</translation>
+    </message>
+    <message>
+        <source>Calculate the new image file size</source>
+        <translation>Calculer la taille du nouveau fichier</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Calculer</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Add image(s)</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Add from folder</source>
+        <translation>D&apos;un dossier</translation>
+    </message>
+    <message>
+        <source>List of images (tick the ones you want to resize)</source>
+        <translation>Liste des images (cochez celles à redimensionner)</translation>
+    </message>
+    <message>
+        <source>Add images from folder</source>
+        <translation>Ajouter les images d&apos;un dossier</translation>
+    </message>
+    <message>
+        <source>Remove selected image</source>
+        <translation>Retirer l&apos;image sélectionnée</translation>
+    </message>
+    <message>
+        <source>Remove all images</source>
+        <translation>Retirer toutes les images</translation>
+    </message>
+    <message>
+        <source>Check all images</source>
+        <translation>Cocher toutes les images</translation>
+    </message>
+    <message>
+        <source>Uncheck all images</source>
+        <translation>Décocher toutes les images</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Advanced options</source>
+        <translation>Options avancées</translation>
+    </message>
+    <message>
+        <source>Custom size of max dimension</source>
+        <translation>Taille personnalisée</translation>
+    </message>
+    <message>
+        <source>Custom image quality</source>
+        <translation>Qualité d&apos;image personnalisée</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>80% quality</source>
+        <translation>qualité 80 %</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Toujours au premier plan</translation>
+    </message>
+    <message>
+        <source>Keep program &apos;always on top&apos;</source>
+        <translation>Garder le programme au premier plan</translation>
+    </message>
+    <message>
+        <source>Close advanced options</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Resampling</source>
+        <translation>Rééchantillonnage</translation>
+    </message>
+    <message>
+        <source>Exact (bilinear)</source>
+        <translation>Exact (bilinéaire)</translation>
+    </message>
+    <message>
+        <source>Fine (Lanczos, shrink on load)</source>
+        <translation>Fin (Lanczos, réduit au chargement)</translation>
+    </message>
+    <message>
+        <source>Photo information</source>
+        <translation>Informations de la photo</translation>
+    </message>
+    <message>
+        <source>Turn photos upright</source>
+        <translation>Redresser les photos</translation>
+    </message>
+    <message>
+        <source>Keep no other information</source>
+        <translation>Ne garder aucune autre information</translation>
+    </message>
+    <message>
+        <source>Keep all but the location</source>
+        <translation>Tout garder sauf le lieu</translation>
+    </message>
+    <message>
+        <source>Keep all information</source>
+        <translation>Garder toutes les informations</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>The size on the main window is the:</source>
+        <translation>La taille de la fenêtre principale est :</translation>
+    </message>
+    <message>
+        <source>Shorter side</source>
+        <translation>Petit côté</translation>
+    </message>
+    <message>
+        <source>Longer side</source>
+        <translation>Grand côté</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Tenir dans</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Pourcentage</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Megapixels</source>
+        <translation>Mégapixels</translation>
+    </message>
+    <message>
+        <source>Never enlarge a photo</source>
+        <translation>Ne jamais agrandir une photo</translation>
+    </message>
+    <message>
+        <source>Keep the original if it is smaller</source>
+        <translation>Garder l&apos;original s&apos;il est plus petit</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Taille du fichier</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>Au plus</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> Ko</translation>
+    </message>
+    <message>
+        <source>Lowest quality to try</source>
+        <translation>Qualité minimale</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Encodage</translation>
+    </message>
+    <message>
+        <source>Auto quality</source>
+        <translation>Qualité auto</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>Optimise file size</source>
+        <translation>Optimiser la taille</translation>
+    </message>
+    <message>
+        <source>Colour detail</source>
+        <translation>Détail couleur</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Linear light (fine filter)</source>
+        <translation>Lumière linéaire (filtre fin)</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Léger</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Save into folder</source>
+        <translation>Dans un dossier</translation>
+    </message>
+    <message>
+        <source>Choose folder...</source>
+        <translation>Choisir le dossier...</translation>
+    </message>
+    <message>
+        <source>No folder chosen yet</source>
+        <translation>Aucun dossier choisi</translation>
+    </message>
+    <message>
+        <source>When a photo fails</source>
+        <translation>Quand une photo échoue</translation>
+    </message>
+    <message>
+        <source>Stop there</source>
+        <translation>S&apos;arrêter là</translation>
+    </message>
+    <message>
+        <source>Skip it and go on</source>
+        <translation>La sauter et continuer</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Choisir un préréglage</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Applique les choix enregistrés sous ce nom</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Enregistrer...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Enregistre les choix actuels sous un nom</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Browse for image folder</source>
+        <translation>Parcourir le dossier d&apos;images</translation>
+    </message>
+    <message>
+        <source>Select folder that contains images</source>
+        <translation>Sélectionnez le dossier qui contient les images</translation>
+    </message>
+    <message>
+        <source>Selected folder:</source>
+        <translation>Dossier :</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FolderTreeModel</name>
+    <message>
+        <source>Rename to %1 failed</source>
+        <translation>Échec du renommage en %1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::OpenPictureDialog</name>
+    <message>
+        <source>All (%1)</source>
+        <translation>Tous (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::QtMessageBoxes</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm1</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+    <message>
+        <source>1 file of &quot;%1&quot; could not be added</source>
+        <translation>1 fichier de « %1 » n&apos;a pas pu être ajouté</translation>
+    </message>
+    <message>
+        <source>%1 files of &quot;%2&quot; could not be added</source>
+        <translation>%1 fichiers de « %2 » n&apos;ont pas pu être ajoutés</translation>
+    </message>
+    <message>
+        <source>Images cannot be added while a resize runs; add these again once it has ended</source>
+        <translation>Impossible d&apos;ajouter des images pendant un redimensionnement ; ajoutez-les de nouveau une fois celui-ci terminé</translation>
+    </message>
+    <message>
+        <source>This software has been provided free to you by %1 - Click HERE to discover how to make a full time passive income</source>
+        <translation>Ce logiciel vous est offert gratuitement par %1 - Cliquez ICI pour découvrir comment gagner un revenu passif à plein temps</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Arrêt...</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source> - closing after this file</source>
+        <translation> - fermeture après ce fichier</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm2</name>
+    <message>
+        <source>Save into folder</source>
+        <translation>Enregistrer dans le dossier</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Un préréglage nommé « %1 » existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>« %1 » ne peut pas nommer un préréglage : un nom ne peut être ni vide, ni « . » ou « .. », ni contenir « / » ou des caractères de contrôle</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm3</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Open in file manager</source>
+        <translation>Ouvrir dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,569 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>ImageListModel</name>
+    <message>
+        <source>Image Name</source>
+        <translation>Nome da imagem</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensões</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>Tamanho</translation>
+    </message>
+</context>
+<context>
+    <name>ListCommands</name>
+    <message>
+        <source>Are you sure you want to clear the list?</source>
+        <translation>Tem certeza de que deseja limpar a lista?</translation>
+    </message>
+</context>
+<context>
+    <name>ListedText</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>e mais %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeCommands</name>
+    <message>
+        <source>Some images would be saved under the same name in &quot;%1&quot;, one replacing the other, so no image was resized. Untick all but one image of each name:</source>
+        <translation>Algumas imagens seriam salvas com o mesmo nome em &quot;%1&quot;, uma substituindo a outra, então nenhuma imagem foi redimensionada. Deixe marcada apenas uma imagem de cada nome:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionamento interrompido: nenhuma imagem foi redimensionada; todas continuam na lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionamento interrompido: 1 imagem foi redimensionada; as outras continuam na lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionamento interrompido: %1 imagens foram redimensionadas; as outras continuam na lista</translation>
+    </message>
+    <message>
+        <source>There is no images in the list to resize</source>
+        <translation>Não há imagens na lista para redimensionar</translation>
+    </message>
+    <message>
+        <source>. No image was resized. Choose another folder under &quot;Advanced options&quot;, or untick &quot;Save into folder&quot; to save beside the originals.</source>
+        <translation>. Nenhuma imagem foi redimensionada. Escolha outra pasta em &quot;Opções avançadas&quot; ou desmarque &quot;Salvar na pasta&quot; para salvar ao lado dos originais.</translation>
+    </message>
+    <message>
+        <source>Resize operation completed</source>
+        <translation>Redimensionamento concluído</translation>
+    </message>
+    <message>
+        <source>Written with a warning:</source>
+        <translation>Gravado com um aviso:</translation>
+    </message>
+    <message>
+        <source>1 image could not be resized; it stays in the list:</source>
+        <translation>Não foi possível redimensionar 1 imagem; ela continua na lista:</translation>
+    </message>
+    <message>
+        <source>%1 images could not be resized; they stay in the list:</source>
+        <translation>Não foi possível redimensionar %1 imagens; elas continuam na lista:</translation>
+    </message>
+    <message>
+        <source>Calculating</source>
+        <translation>Calculando</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeOptionModel</name>
+    <message>
+        <source>%1% quality</source>
+        <translation>qualidade %1%</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Resize options</source>
+        <translation>Opções de redimensionamento</translation>
+    </message>
+    <message>
+        <source>Maximum Width/Height</source>
+        <translation>Largura/altura máxima</translation>
+    </message>
+    <message>
+        <source>Custom size</source>
+        <translation>Outra medida</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Qualidade da imagem</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baixa</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Custom quality</source>
+        <translation>Qualidade personalizada</translation>
+    </message>
+    <message>
+        <source>Save new image as</source>
+        <translation>Salvar a nova imagem</translation>
+    </message>
+    <message>
+        <source>Overwrite original file</source>
+        <translation>Sobrescrever o original</translation>
+    </message>
+    <message>
+        <source>Save resized image with suffix as</source>
+        <translation>Salvar com o sufixo</translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation>Opções avançadas</translation>
+    </message>
+    <message>
+        <source>File Size Preview</source>
+        <translation>Prévia do tamanho</translation>
+    </message>
+    <message>
+        <source>Calculate the new image file size</source>
+        <translation>Calcular o tamanho do novo arquivo</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Calcular</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Escalar</translation>
+    </message>
+    <message>
+        <source>Add image(s)</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Add from folder</source>
+        <translation>De pasta</translation>
+    </message>
+    <message>
+        <source>List of images (tick the ones you want to resize)</source>
+        <translation>Lista de imagens (marque as que deseja redimensionar)</translation>
+    </message>
+    <message>
+        <source>Add images from folder</source>
+        <translation>Adicionar imagens de uma pasta</translation>
+    </message>
+    <message>
+        <source>Remove selected image</source>
+        <translation>Remover a imagem selecionada</translation>
+    </message>
+    <message>
+        <source>Remove all images</source>
+        <translation>Remover todas as imagens</translation>
+    </message>
+    <message>
+        <source>Check all images</source>
+        <translation>Marcar todas as imagens</translation>
+    </message>
+    <message>
+        <source>Uncheck all images</source>
+        <translation>Desmarcar todas as imagens</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Advanced options</source>
+        <translation>Opções avançadas</translation>
+    </message>
+    <message>
+        <source>Custom size of max dimension</source>
+        <translation>Tamanho personalizado</translation>
+    </message>
+    <message>
+        <source>Custom image quality</source>
+        <translation>Qualidade de imagem personalizada</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Mín</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Máx</translation>
+    </message>
+    <message>
+        <source>80% quality</source>
+        <translation>qualidade 80%</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Sempre visível</translation>
+    </message>
+    <message>
+        <source>Keep program &apos;always on top&apos;</source>
+        <translation>Manter o programa sempre visível</translation>
+    </message>
+    <message>
+        <source>Close advanced options</source>
+        <translation>Fechar opções avançadas</translation>
+    </message>
+    <message>
+        <source>Resampling</source>
+        <translation>Reamostragem</translation>
+    </message>
+    <message>
+        <source>Exact (bilinear)</source>
+        <translation>Exato (bilinear)</translation>
+    </message>
+    <message>
+        <source>Fine (Lanczos, shrink on load)</source>
+        <translation>Fino (Lanczos, reduz ao carregar)</translation>
+    </message>
+    <message>
+        <source>Photo information</source>
+        <translation>Informações da foto</translation>
+    </message>
+    <message>
+        <source>Turn photos upright</source>
+        <translation>Endireitar as fotos</translation>
+    </message>
+    <message>
+        <source>Keep no other information</source>
+        <translation>Não manter outras informações</translation>
+    </message>
+    <message>
+        <source>Keep all but the location</source>
+        <translation>Manter tudo menos a localização</translation>
+    </message>
+    <message>
+        <source>Keep all information</source>
+        <translation>Manter todas as informações</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>The size on the main window is the:</source>
+        <translation>O tamanho da janela principal é:</translation>
+    </message>
+    <message>
+        <source>Shorter side</source>
+        <translation>Lado menor</translation>
+    </message>
+    <message>
+        <source>Longer side</source>
+        <translation>Lado maior</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Caber em</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Porcentagem</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Megapixels</source>
+        <translation>Megapixels</translation>
+    </message>
+    <message>
+        <source>Never enlarge a photo</source>
+        <translation>Nunca ampliar uma foto</translation>
+    </message>
+    <message>
+        <source>Keep the original if it is smaller</source>
+        <translation>Manter o original se for menor</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>Tamanho do arquivo</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source>Lowest quality to try</source>
+        <translation>Qualidade mínima</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Codificação</translation>
+    </message>
+    <message>
+        <source>Auto quality</source>
+        <translation>Qualidade auto</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequena</translation>
+    </message>
+    <message>
+        <source>Optimise file size</source>
+        <translation>Otimizar o tamanho</translation>
+    </message>
+    <message>
+        <source>Colour detail</source>
+        <translation>Detalhe de cor</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Linear light (fine filter)</source>
+        <translation>Luz linear (filtro fino)</translation>
+    </message>
+    <message>
+        <source>Sharpening</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Leve</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Pasta de saída</translation>
+    </message>
+    <message>
+        <source>Save into folder</source>
+        <translation>Salvar na pasta</translation>
+    </message>
+    <message>
+        <source>Choose folder...</source>
+        <translation>Escolher pasta...</translation>
+    </message>
+    <message>
+        <source>No folder chosen yet</source>
+        <translation>Nenhuma pasta escolhida</translation>
+    </message>
+    <message>
+        <source>When a photo fails</source>
+        <translation>Quando uma foto falhar</translation>
+    </message>
+    <message>
+        <source>Stop there</source>
+        <translation>Parar ali</translation>
+    </message>
+    <message>
+        <source>Skip it and go on</source>
+        <translation>Pular e continuar</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Predefinições</translation>
+    </message>
+    <message>
+        <source>Choose a preset</source>
+        <translation>Escolher predefinição</translation>
+    </message>
+    <message>
+        <source>Sets the choices saved under this name</source>
+        <translation>Aplica as escolhas salvas com este nome</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Salvar...</translation>
+    </message>
+    <message>
+        <source>Saves the current choices under a name</source>
+        <translation>Salva as escolhas atuais com um nome</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Browse for image folder</source>
+        <translation>Procurar pasta de imagens</translation>
+    </message>
+    <message>
+        <source>Select folder that contains images</source>
+        <translation>Selecione a pasta que contém as imagens</translation>
+    </message>
+    <message>
+        <source>Selected folder:</source>
+        <translation>Pasta:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erro desconhecido</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::FolderTreeModel</name>
+    <message>
+        <source>Rename to %1 failed</source>
+        <translation>Falha ao renomear para %1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::OpenPictureDialog</name>
+    <message>
+        <source>All (%1)</source>
+        <translation>Todos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::QtMessageBoxes</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sim</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Não</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informação</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm1</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>e mais %1</translation>
+    </message>
+    <message>
+        <source>1 file of &quot;%1&quot; could not be added</source>
+        <translation>Não foi possível adicionar 1 arquivo de &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 files of &quot;%2&quot; could not be added</source>
+        <translation>Não foi possível adicionar %1 arquivos de &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Images cannot be added while a resize runs; add these again once it has ended</source>
+        <translation>Não é possível adicionar imagens durante um redimensionamento; adicione-as novamente quando terminar</translation>
+    </message>
+    <message>
+        <source>This software has been provided free to you by %1 - Click HERE to discover how to make a full time passive income</source>
+        <translation>Este programa é oferecido gratuitamente por %1 - Clique AQUI para descobrir como ter uma renda passiva em tempo integral</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Parando...</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Escalar</translation>
+    </message>
+    <message>
+        <source> - closing after this file</source>
+        <translation> - fechando após este arquivo</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm2</name>
+    <message>
+        <source>Save into folder</source>
+        <translation>Salvar na pasta</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salvar predefinição</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Do you want to replace it?</source>
+        <translation>Já existe uma predefinição chamada &quot;%1&quot;. Deseja substituí-la?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
+        <translation>&quot;%1&quot; não pode nomear uma predefinição: um nome não pode ser vazio, &quot;.&quot; ou &quot;..&quot;, nem conter &quot;/&quot; ou caracteres de controle</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::TForm3</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+    <message>
+        <source>Open in file manager</source>
+        <translation>Abrir no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+</context>
+</TS>
