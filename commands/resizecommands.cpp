@@ -514,15 +514,23 @@ void ResizeCommands::RequestPreview(const std::string& path, const std::string& 
     previews_.request(
         [this, path, folder, withPicture, ended = std::move(ended),
          resizeFile = resizeFile_]() -> std::function<void()> {
+            // What the resize hands its encoder is the original at the result's size.
+            std::optional<EncodedPicture> encoded;
             const batch::FileResult outcome = ResizeWithJob(resizeFile, [&] {
-                return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_);
+                ResizeJob job = PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_);
+                if (withPicture)
+                    job.encoding = [&encoded](const Image24& picture, int orientation) {
+                        encoded = EncodedPicture{picture, orientation};
+                    };
+                return job;
             });
             std::optional<PreviewShown> shown;
             QString pictureFailure;
             if (outcome.written && withPicture) {
                 try {
-                    shown = PreviewShown{ReadPreviewPictures(outcome.result.written, path),
-                                         FromFileSystem(ExtractFileName(path)), outcome.result.quality, outcome.bytes};
+                    shown =
+                        PreviewShown{ReadPreviewPictures(outcome.result.written, path, encoded ? &*encoded : nullptr),
+                                     FromFileSystem(ExtractFileName(path)), outcome.result.quality, outcome.bytes};
                 } catch (const std::exception& error) {
                     pictureFailure = QString::fromLocal8Bit(error.what());
                 }

@@ -18,7 +18,8 @@ bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; 
 
 } // namespace
 
-PreviewPictures ReadPreviewPictures(const std::string& written, const std::string& source)
+PreviewPictures ReadPreviewPictures(const std::string& written, const std::string& source,
+                                    const EncodedPicture* encoded)
 {
     PreviewPictures pictures;
 
@@ -35,6 +36,16 @@ PreviewPictures ReadPreviewPictures(const std::string& written, const std::strin
                                     resultOrientation);
     const int width = pictures.result.width();
     const int height = pictures.result.height();
+
+    if (encoded) {
+        // The source as the resize scaled it, before the encoder: no second
+        // decode of a photo that may be large.
+        Image24 original = TurnedUpright(encoded->picture, encoded->orientation);
+        if (original.width() == width && original.height() == height) {
+            pictures.original = std::move(original);
+            return pictures;
+        }
+    }
 
     PhotoFile photo = ReadPhotoFile(source);
     JpegImageFile file;

@@ -80,7 +80,7 @@ void PreviewWindow::ShowChosenPicture()
     const bool original = ui_->OriginalButton->isChecked();
     // Both pictures have one size: the scroll area keeps showing the same part.
     ui_->Picture->setImage(original ? original_ : result_);
-    ui_->InfoLabel->setText(original ? tr("The original, scaled to the same size") + QStringLiteral(" - ") + info_
+    ui_->InfoLabel->setText(original ? tr("Original: the photo scaled to this size, before JPEG compression") + QStringLiteral(" - ") + info_
                                      : info_);
 }
 

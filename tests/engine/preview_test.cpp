@@ -87,6 +87,37 @@ TEST_P(PreviewPicturesTest, BothPicturesAreUprightAndTheResultIsTheFileWritten)
     EXPECT_LT(MeanDifference(pictures.result, expected), 6.0);
 }
 
+// Handed what the resize gave its encoder, the original is that picture,
+// upright; the source is not read again.
+TEST_P(PreviewPicturesTest, TheOriginalIsWhatTheResizeEncoded)
+{
+    const int orientation = GetParam();
+    TempDir dir;
+    const std::string source = dir.file("photo.jpg");
+    JpegExtras extras;
+    extras.segments.push_back({0xE1, OrientationOnlyExif(orientation)});
+    WriteBytes(source, JpegImageFile::EncodeToMemory(Gradient(211, 137), 95, extras));
+    ResizeOptions options;
+    options.size = 67;
+    ResizeJob job = PreviewJobFor(source, options, dir.file("tmp") + "/");
+    EncodedPicture encoded;
+    int calls = 0;
+    job.encoding = [&](const Image24& picture, int turn) {
+        encoded = {picture, turn};
+        ++calls;
+    };
+    const ResizeResult written = ResizeImageFile(job);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(encoded.orientation, orientation);
+    WriteBytes(source, {'g', 'o', 'n', 'e'}); // not read again
+
+    const PreviewPictures pictures = ReadPreviewPictures(written.written, source, &encoded);
+
+    EXPECT_EQ(pictures.original, TurnedUpright(encoded.picture, orientation));
+    EXPECT_EQ(pictures.result.width(), pictures.original.width());
+    EXPECT_LT(MeanDifference(pictures.original, pictures.result), 6.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryOrientation, PreviewPicturesTest, ::testing::Range(1, 9));
 
 // Turned upright by the resize, the file carries no turn, and the pictures
