@@ -6,6 +6,9 @@
 #include "ui_Preview.h"
 
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
 
 namespace kestrova {
 
@@ -25,6 +28,8 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : ToolWindow(mainWindow), ui_(
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyWindowColour(this);
+    // The program's flat buttons do not show a checked state of their own.
+    setStyleSheet(QStringLiteral("QToolButton:checked { background-color: palette(mid); }"));
     connect(ui_->OriginalButton, &QToolButton::toggled, this, [this] { ShowChosenPicture(); });
     connect(ui_->FitButton, &QToolButton::toggled, this, [this](bool fitted) { ui_->Picture->setFitted(fitted); });
 }
@@ -37,7 +42,7 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
 {
     result_ = ToQImage(shown.pictures.result);
     original_ = ToQImage(shown.pictures.original);
-    info_ = tr("%1: %2 x %3 pixels, quality %4, %5 (%6 bytes)")
+    info_ = tr("%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)")
                 .arg(shown.name)
                 .arg(result_.width())
                 .arg(result_.height())
@@ -47,8 +52,18 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
     ShowChosenPicture();
     if (!isVisible()) {
         // Large enough for the picture at 100%, within the screen.
-        resize(sizeHint().expandedTo(QSize(480, 360)));
+        layout()->activate();
+        // The scroll area's viewport is laid out only once shown: its frame stands in.
+        const int frame = 2 * ui_->PictureArea->frameWidth();
+        const QSize around = size() - ui_->PictureArea->size() + QSize(frame, frame);
+        QSize wanted = (result_.size() + around).expandedTo(QSize(480, 360));
+        if (const QScreen* screen = this->screen())
+            wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        resize(wanted);
         ShowInFront(this);
+        // Opened on the top left corner; a refresh keeps the part in view.
+        ui_->PictureArea->horizontalScrollBar()->setValue(0);
+        ui_->PictureArea->verticalScrollBar()->setValue(0);
     }
     emit pictureShown();
 }
@@ -80,7 +95,8 @@ void PreviewWindow::ShowChosenPicture()
     const bool original = ui_->OriginalButton->isChecked();
     // Both pictures have one size: the scroll area keeps showing the same part.
     ui_->Picture->setImage(original ? original_ : result_);
-    ui_->InfoLabel->setText(original ? tr("Original: the photo scaled to this size, before JPEG compression") + QStringLiteral(" - ") + info_
+    ui_->InfoLabel->setText(original ? tr("Original: the photo scaled to this size, before JPEG compression") +
+                                           QStringLiteral(" - ") + info_
                                      : info_);
 }
 

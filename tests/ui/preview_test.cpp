@@ -108,7 +108,7 @@ private slots:
         const QString info = preview().ui().InfoLabel->text();
         QVERIFY2(info.contains(QStringLiteral("sideways.jpg")) && info.contains(QStringLiteral("400 x 593")) &&
                      info.contains(QStringLiteral("quality 80,")) &&
-                     info.contains(QStringLiteral("(%1 bytes)").arg(fs::file_size(previewFile()))),
+                     info.contains(QStringLiteral("(%L1 bytes)").arg(qulonglong(fs::file_size(previewFile())))),
                  qPrintable(info));
         PictureView* picture = preview().ui().Picture;
         QVERIFY(!picture->fitted());
