@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace kestrova {
 
 QImage ToQImage(const Image24& image)
@@ -60,12 +62,35 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
         if (const QScreen* screen = this->screen())
             wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
         resize(wanted);
+        PlaceBesideMainWindow();
         ShowInFront(this);
         // Opened on the top left corner; a refresh keeps the part in view.
         ui_->PictureArea->horizontalScrollBar()->setValue(0);
         ui_->PictureArea->verticalScrollBar()->setValue(0);
     }
     emit pictureShown();
+}
+
+void PreviewWindow::PlaceBesideMainWindow()
+{
+    const QWidget* main = parentWidget();
+    const QScreen* screen = this->screen();
+    if (!main || !screen)
+        return;
+    // To the right of the main window where it fits, else to its left, else
+    // as far from it as the screen allows; level with its top.
+    const QRect room = screen->availableGeometry();
+    const QRect beside = main->frameGeometry();
+    const int gap = 8;
+    int x = beside.right() + gap;
+    if (x + width() > room.right()) {
+        const int left = beside.left() - gap - width();
+        x = left >= room.left()
+                ? left
+                : (room.right() - beside.right() > beside.left() - room.left() ? room.right() - width() : room.left());
+    }
+    const int y = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
+    move(std::max(x, room.left()), y);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

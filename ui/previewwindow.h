@@ -45,6 +45,8 @@ signals:
 
 private:
     void ShowChosenPicture();
+    // Beside the main window, within the screen, where it covers it least.
+    void PlaceBesideMainWindow();
 
     std::unique_ptr<Ui::TFormPreview> ui_;
     QImage result_;
