@@ -120,7 +120,9 @@ int main(int argc, char** argv)
         return seconds;
     };
     // What the worker does for "Calculate" without the window: the resize alone.
-    const ResizeJob job = PreviewJobFor(photo, windows.Form1.options().CurrentResizeOptions(), folder);
+    ResizeJob job = PreviewJobFor(photo, windows.Form1.options().CurrentResizeOptions(), folder);
+    EncodedPicture encoded;
+    job.encoding = [&encoded](const Image24& picture, int orientation) { encoded = {picture, orientation}; };
     const auto resizeAlone = [&] {
         QElapsedTimer clock;
         clock.start();
@@ -132,27 +134,34 @@ int main(int argc, char** argv)
         }
         return seconds;
     };
-    const auto picturesAlone = [&] {
+    // What "Calculate" adds on its worker: the two pictures read back, the
+    // original taken from the resize; and, for a result kept as its source,
+    // the source decoded again.
+    const auto readBack = [&](const EncodedPicture* given) {
         QElapsedTimer clock;
         clock.start();
-        ReadPreviewPictures(job.destination.path(), photo);
+        ReadPreviewPictures(job.destination.path(), photo, given);
         return double(clock.nsecsElapsed()) / 1e9;
     };
 
     calculateToPicture(); // opens the window once: its first showing is not timed
-    std::vector<double> ratios, pictures;
-    std::printf("%-5s %12s %14s %12s %8s\n", "pair", "resize s", "calculate s", "pictures s", "ratio");
+    std::vector<double> ratios, added, again;
+    std::printf("%-5s %10s %13s %8s %14s %16s\n", "pair", "resize s", "calculate s", "ratio", "read back ms",
+                "decode again ms");
     for (int pair = 0; pair < pairs; ++pair) {
         const double alone = resizeAlone();
         const double shown = calculateToPicture();
-        pictures.push_back(picturesAlone());
         ratios.push_back(shown / alone);
-        std::printf("%-5d %12.3f %14.3f %12.3f %8.3f\n", pair + 1, alone, shown, pictures.back(), ratios.back());
+        added.push_back(readBack(&encoded) * 1e3);
+        again.push_back(readBack(nullptr) * 1e3);
+        std::printf("%-5d %10.3f %13.3f %8.3f %14.1f %16.1f\n", pair + 1, alone, shown, ratios.back(), added.back(),
+                    again.back());
         std::fflush(stdout);
     }
     std::printf("\"Calculate\" to the picture shown / the resize alone, median of %d pairs: %.3f (%.3f ... %.3f)\n",
                 pairs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
-    std::printf("reading the two pictures back: median %.3f s\n", Median(pictures));
+    std::printf("reading the pictures back: median %.1f ms; decoding the source again instead: median %.1f ms\n",
+                Median(added), Median(again));
     return 0;
 }
