@@ -2,7 +2,8 @@
 // picture, against the resize alone (the same preview file made by the
 // batch's own resize of one file, with no window), in turns. Each pair makes
 // the preview of the same photo at 400 pixels both ways; the ratio of the
-// two is the preview window's cost. Run it on the offscreen platform:
+// two is the preview window's cost, beside the ratio of "Calculate" without
+// the window (the label alone, as before it) to the same resize. Run it on the offscreen platform:
 //
 //   QT_QPA_PLATFORM=offscreen kestrova-preview-bench PAIRS [PHOTO]
 //
@@ -119,6 +120,20 @@ int main(int argc, char** argv)
         }
         return seconds;
     };
+    // "Calculate" as it was before the preview window: the label alone.
+    const auto calculateToLabel = [&] {
+        windows.Form1.commands().setPreviewDisplay(nullptr);
+        QEventLoop loop;
+        const auto ended = QObject::connect(&windows.Form1, &TForm1::batchRunningChanged, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        calculate->click();
+        loop.exec();
+        QObject::disconnect(ended);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        windows.Form1.commands().setPreviewDisplay(&windows.Preview);
+        return seconds;
+    };
     // What the worker does for "Calculate" without the window: the resize alone.
     ResizeJob job = PreviewJobFor(photo, windows.Form1.options().CurrentResizeOptions(), folder);
     EncodedPicture encoded;
@@ -145,22 +160,26 @@ int main(int argc, char** argv)
     };
 
     calculateToPicture(); // opens the window once: its first showing is not timed
-    std::vector<double> ratios, added, again;
-    std::printf("%-5s %10s %13s %8s %14s %16s\n", "pair", "resize s", "calculate s", "ratio", "read back ms",
-                "decode again ms");
+    std::vector<double> ratios, labelRatios, added, again;
+    std::printf("%-5s %10s %13s %8s %10s %8s %14s %16s\n", "pair", "resize s", "calculate s", "ratio", "label s",
+                "ratio", "read back ms", "decode again ms");
     for (int pair = 0; pair < pairs; ++pair) {
         const double alone = resizeAlone();
         const double shown = calculateToPicture();
+        const double label = calculateToLabel();
         ratios.push_back(shown / alone);
+        labelRatios.push_back(label / alone);
         added.push_back(readBack(&encoded) * 1e3);
         again.push_back(readBack(nullptr) * 1e3);
-        std::printf("%-5d %10.3f %13.3f %8.3f %14.1f %16.1f\n", pair + 1, alone, shown, ratios.back(), added.back(),
-                    again.back());
+        std::printf("%-5d %10.3f %13.3f %8.3f %10.3f %8.3f %14.1f %16.1f\n", pair + 1, alone, shown, ratios.back(),
+                    label, labelRatios.back(), added.back(), again.back());
         std::fflush(stdout);
     }
     std::printf("\"Calculate\" to the picture shown / the resize alone, median of %d pairs: %.3f (%.3f ... %.3f)\n",
                 pairs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("\"Calculate\" without the window (the label alone) / the resize alone, median: %.3f\n",
+                Median(labelRatios));
     std::printf("reading the pictures back: median %.1f ms; decoding the source again instead: median %.1f ms\n",
                 Median(added), Median(again));
     return 0;

@@ -35,7 +35,8 @@ class ResizeOptionModel;
 // preview return without doing anything. Ticks, size,
 // quality and filter stay live and apply to the rows that start after them;
 // where the files go (the output mode and suffix) is settled when the batch
-// starts.
+// starts. The preview window's background refreshes (RefreshPreview) are not
+// "busy": they lock nothing and stop no command.
 class ResizeCommands {
 public:
     // Resizes one file; called on worker threads, several at once.
