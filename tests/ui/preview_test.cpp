@@ -169,6 +169,34 @@ private slots:
         QVERIFY(screen_.log.empty());
     }
 
+    // "Calculate" pressed while a refresh runs waits for it on the preview's
+    // worker, then ends as always; the refresh's outcome is not shown.
+    void calculateDuringARefreshEndsAsAlways()
+    {
+        form().AddImages({program_->writeJpeg("first.jpg", 90, 70), program_->writeJpeg("second_held.jpg", 97, 61)});
+        clickRow(0);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(commandEnded());
+        QTRY_VERIFY(preview().isVisible());
+        QSignalSpy shown(&preview(), &PreviewWindow::pictureShown);
+
+        clickRow(1); // the refresh is held on its worker
+        QVERIFY(QTest::qWaitFor([&] { return held_->waiting() == 1; }));
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        QVERIFY(form().commands().isBusy());
+        QCOMPARE(ui().Label11->text(), QStringLiteral("Calculating"));
+        QVERIFY(form().imageList().rowsLocked());
+
+        held_->release();
+        QVERIFY(commandEnded());
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(held_->started().size(), std::size_t(3));
+        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(previewFile()))));
+        QCOMPARE(preview().shownImage(), previewFileUpright());
+        QVERIFY(!form().imageList().rowsLocked());
+        QVERIFY(screen_.log.empty());
+    }
+
     // A file that fails in the background says so in the window, not in a box.
     void aFailedRefreshIsSaidInTheWindow()
     {
