@@ -34,10 +34,13 @@ bool LowColourScreen()
 }
 
 ProgramWindows::ProgramWindows(bool lowColourScreen, const QString& desktop)
-    : Form1(lowColourScreen), Form3(Form1, desktop), Form2(Form1, Form3)
+    : Form1(lowColourScreen), Form3(Form1, desktop), Form2(Form1, Form3), Preview(&Form1)
 {
     Form1.setAuxiliaryWindows(&Form2, &Form3);
+    Form1.setPreviewDisplay(&Preview);
 }
+
+ProgramWindows::~ProgramWindows() { Form1.setPreviewDisplay(nullptr); }
 
 CommandLine ReadCommandLine(const QStringList& arguments)
 {

@@ -2,6 +2,7 @@
 
 #include "ui/advanced.h"
 #include "ui/bimagefolder.h"
+#include "ui/previewwindow.h"
 #include "ui/unit1.h"
 
 #include <QStringList>
@@ -19,15 +20,18 @@ void PrepareApplication(QApplication& application);
 bool LowColourScreen();
 
 // The program's windows, made in start-up order: the main window first (closing
-// it ends the program), then the folder browser and the advanced options, both
-// hidden until a command shows them. The folder browser's tree starts at
+// it ends the program), then the folder browser, the advanced options and the
+// preview, hidden until a command shows them. The folder browser's tree starts at
 // `desktop`, or at the user's desktop when it is empty.
 struct ProgramWindows {
     explicit ProgramWindows(bool lowColourScreen, const QString& desktop = QString());
+    // The preview goes first: the main window stops showing anything in it.
+    ~ProgramWindows();
 
     TForm1 Form1;
     TForm3 Form3;
     TForm2 Form2;
+    PreviewWindow Preview;
 };
 
 // What the command line asks at start-up. Only files and folders to open, --help

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/preview.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace kestrova {
 
@@ -32,6 +36,26 @@ public:
     virtual ~TextDisplay() = default;
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
+};
+
+// What the preview window shows of one preview file.
+struct PreviewShown {
+    PreviewPictures pictures;
+    QString name; // the source's file name
+    int quality = 0;
+    std::uint64_t bytes = 0; // the preview file's size
+};
+
+// The preview window: the picture a preview wrote, beside its original.
+class PreviewDisplay {
+public:
+    virtual ~PreviewDisplay() = default;
+    // Whether the window is open: then option changes and another selected row refresh it.
+    virtual bool isOpen() const = 0;
+    // Opens the window, or brings it up, showing `shown`.
+    virtual void showPicture(const PreviewShown& shown) = 0;
+    // Says why the picture could not be made; the window keeps its last picture.
+    virtual void showFailure(const QString& text) = 0;
 };
 
 } // namespace kestrova

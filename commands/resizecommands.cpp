@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -501,45 +503,152 @@ void ResizeCommands::SpeedButton5Click()
     const QString before = previewLabel_.text();
     const std::string path = list_.row(selected).path;
     const bool sizeSaid = SizeRulesInUse(options_);
-    worker_ = std::thread([this, selected, path, folder, before, sizeSaid, resizeFile = resizeFile_] {
-        const batch::FileResult outcome = ResizeWithJob(
-            resizeFile, [&] { return PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_); });
-        Post([this, selected, path, outcome, before, sizeSaid] {
-            PreviewEnded(selected, path, outcome, before, sizeSaid);
-        });
-    });
+    // Always delivered: it unlocks the list. No other preview is asked for
+    // while it runs (RefreshPreview waits), and a refresh running now is
+    // followed by it, so the refresh's outcome is dropped.
+    RequestPreview(
+        path, folder,
+        [this, selected, path, before, sizeSaid](
+            const batch::FileResult& outcome, const std::optional<PreviewShown>& shown, const QString& pictureFailure) {
+            PreviewEnded(selected, path, outcome, before, sizeSaid, shown, pictureFailure);
+        },
+        NewestRequestRunner::Delivery::Always);
     running_ = Running::Preview;
     list_.setRowsLocked(true);
     previewLabel_.setText(QCoreApplication::translate("ResizeCommands", "Calculating"));
 }
 
+void ResizeCommands::RequestPreview(const std::string& path, const std::string& folder, PreviewOutcome ended,
+                                    NewestRequestRunner::Delivery delivery)
+{
+    const bool withPicture = previewDisplay_ != nullptr;
+    previews_.request(
+        [this, path, folder, withPicture, ended = std::move(ended),
+         resizeFile = resizeFile_]() -> std::function<void()> {
+            // What the resize hands its encoder is the original at the result's size.
+            std::optional<EncodedPicture> encoded;
+            const batch::FileResult outcome = ResizeWithJob(resizeFile, [&] {
+                ResizeJob job = PreviewJobFor(path, options_.CurrentResizeOptions(), folder, lowColourScreen_);
+                if (withPicture)
+                    job.encoding = [&encoded](const Image24& picture, int orientation) {
+                        encoded = EncodedPicture{picture, orientation};
+                    };
+                return job;
+            });
+            std::optional<PreviewShown> shown;
+            QString pictureFailure;
+            if (outcome.written && withPicture) {
+                try {
+                    shown =
+                        PreviewShown{ReadPreviewPictures(outcome.result.written, path, encoded ? &*encoded : nullptr),
+                                     FromFileSystem(ExtractFileName(path)), outcome.result.quality, outcome.bytes};
+                } catch (const std::exception& error) {
+                    pictureFailure = QString::fromLocal8Bit(error.what());
+                }
+            }
+            return
+                [ended, outcome, shown = std::move(shown), pictureFailure] { ended(outcome, shown, pictureFailure); };
+        },
+        delivery);
+}
+
 void ResizeCommands::PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome,
-                                  const QString& before, bool sizeSaid)
+                                  const QString& before, bool sizeSaid, const std::optional<PreviewShown>& shown,
+                                  const QString& pictureFailure)
 {
     Finish();
     if (outcome.written) {
-        // The size alone, as always, unless the size rules chose more than the
-        // size: then what they chose, and the dimensions under it.
-        const ResizeResult& result = outcome.result;
-        std::string text = KilobyteText(outcome.bytes);
-        if (sizeSaid) {
-            if (result.kept)
-                text += ", kept";
-            else if (result.qualityChosen)
-                text += ", quality " + std::to_string(result.quality);
-            text += "\n" + std::to_string(result.target.width) + " x " + std::to_string(result.target.height);
-        }
-        previewLabel_.setText(QString::fromStdString(text));
+        previewLabel_.setText(PreviewSizeText(outcome, sizeSaid));
+        ShowPreviewPicture(shown, pictureFailure);
     } else {
         ShowFailedRow(row);
         // Going on past failures, the row is marked as a batch would leave it.
         if (options_.failureChoice() == FailureChoice::GoOn)
             list_.setRowFailure(row, FailureReason(outcome));
         previewLabel_.setText(before); // the error report says what happened
+        if (previewDisplay_ && previewDisplay_->isOpen())
+            previewDisplay_->showFailure(PreviewFailureText(path, outcome));
         ReportFailure(path, outcome);
     }
     if (ended_)
         ended_();
+    if (std::exchange(refreshWanted_, false))
+        RefreshPreview();
+}
+
+void ResizeCommands::RefreshPreview()
+{
+    if (!previewDisplay_ || !previewDisplay_->isOpen())
+        return;
+    if (running_ == Running::Preview) {
+        refreshWanted_ = true;
+        return;
+    }
+    const int selected = list_.selectedRow();
+    if (selected < 0)
+        return;
+    std::string folder;
+    try {
+        folder = previewFolder_();
+    } catch (const std::exception& error) {
+        previewDisplay_->showFailure(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    const std::string path = list_.row(selected).path;
+    const bool sizeSaid = SizeRulesInUse(options_);
+    RequestPreview(
+        path, folder,
+        [this, path, sizeSaid](const batch::FileResult& outcome, const std::optional<PreviewShown>& shown,
+                               const QString& pictureFailure) {
+            RefreshEnded(path, outcome, sizeSaid, shown, pictureFailure);
+        },
+        NewestRequestRunner::Delivery::WhileNewest);
+}
+
+void ResizeCommands::RefreshEnded(const std::string& path, const batch::FileResult& outcome, bool sizeSaid,
+                                  const std::optional<PreviewShown>& shown, const QString& pictureFailure)
+{
+    // In the background a failure is no box: the window says it, and the
+    // label keeps the last size.
+    if (!outcome.written) {
+        if (previewDisplay_)
+            previewDisplay_->showFailure(PreviewFailureText(path, outcome));
+        return;
+    }
+    previewLabel_.setText(PreviewSizeText(outcome, sizeSaid));
+    ShowPreviewPicture(shown, pictureFailure);
+}
+
+void ResizeCommands::ShowPreviewPicture(const std::optional<PreviewShown>& shown, const QString& pictureFailure)
+{
+    if (!previewDisplay_)
+        return;
+    if (shown)
+        previewDisplay_->showPicture(*shown);
+    else
+        previewDisplay_->showFailure(pictureFailure);
+}
+
+QString ResizeCommands::PreviewSizeText(const batch::FileResult& outcome, bool sizeSaid)
+{
+    // The size alone, as always, unless the size rules chose more than the
+    // size: then what they chose, and the dimensions under it.
+    const ResizeResult& result = outcome.result;
+    std::string text = KilobyteText(outcome.bytes);
+    if (sizeSaid) {
+        if (result.kept)
+            text += ", kept";
+        else if (result.qualityChosen)
+            text += ", quality " + std::to_string(result.quality);
+        text += "\n" + std::to_string(result.target.width) + " x " + std::to_string(result.target.height);
+    }
+    return QString::fromStdString(text);
+}
+
+QString ResizeCommands::PreviewFailureText(const std::string& path, const batch::FileResult& outcome)
+{
+    return FromFileSystem(ExtractFileName(path)) + QStringLiteral(": ") +
+           QString::fromStdString(FailureReason(outcome));
 }
 
 } // namespace kestrova

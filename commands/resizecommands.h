@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandhooks.h"
+#include "newestrequest.h"
 
 #include "batch/refusals.h"
 #include "batch/resizeone.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +35,8 @@ class ResizeOptionModel;
 // preview return without doing anything. Ticks, size,
 // quality and filter stay live and apply to the rows that start after them;
 // where the files go (the output mode and suffix) is settled when the batch
-// starts.
+// starts. The preview window's background refreshes (RefreshPreview) are not
+// "busy": they lock nothing and stop no command.
 class ResizeCommands {
 public:
     // Resizes one file; called on worker threads, several at once.
@@ -85,8 +88,16 @@ public:
     // notice says how many were resized.
     void StopBatch();
     // "Calculate": resizes the selected row (ticked or not) into the temporary
-    // preview file and shows that file's size in the preview label.
+    // preview file and shows that file's size in the preview label, and the
+    // file's picture in the preview window when there is one.
     void SpeedButton5Click();
+    // Where "Calculate" shows its picture; none unless set.
+    void setPreviewDisplay(PreviewDisplay* display) { previewDisplay_ = display; }
+    // While the preview window is open, makes the preview of the selected row
+    // again with the current options, in the background: the list stays
+    // unlocked, a batch or "Calculate" can start, and a newer refresh replaces
+    // an older one. During "Calculate" it waits for its end.
+    void RefreshPreview();
 
 private:
     enum class Running { Nothing, Batch, Preview };
@@ -110,7 +121,23 @@ private:
     static QString FailuresText(const Batch& run);
     // With `sizeSaid`, the label says what the size rules chose besides the size.
     void PreviewEnded(int row, const std::string& path, const batch::FileResult& outcome, const QString& before,
-                      bool sizeSaid);
+                      bool sizeSaid, const std::optional<PreviewShown>& shown, const QString& pictureFailure);
+    // On the window's thread: a background refresh's outcome, when it is the newest.
+    void RefreshEnded(const std::string& path, const batch::FileResult& outcome, bool sizeSaid,
+                      const std::optional<PreviewShown>& shown, const QString& pictureFailure);
+    // Resizes `path` into the preview file in `folder` on the preview thread,
+    // then reads its pictures when the window is to show them; `ended` gets
+    // the outcome on the window's thread.
+    using PreviewOutcome = std::function<void(const batch::FileResult& outcome,
+                                              const std::optional<PreviewShown>& shown, const QString& pictureFailure)>;
+    void RequestPreview(const std::string& path, const std::string& folder, PreviewOutcome ended,
+                        NewestRequestRunner::Delivery delivery);
+    // Hands the preview window its picture, or why there is none.
+    void ShowPreviewPicture(const std::optional<PreviewShown>& shown, const QString& pictureFailure);
+    // The preview label's text for a preview file written.
+    static QString PreviewSizeText(const batch::FileResult& outcome, bool sizeSaid);
+    // A preview's failure as the window says it: the file's name and why.
+    static QString PreviewFailureText(const std::string& path, const batch::FileResult& outcome);
     // Joins the worker and unlocks the list.
     void Finish();
     void ShowFailedRow(int row);
@@ -132,6 +159,11 @@ private:
     Running running_ = Running::Nothing;
     std::shared_ptr<Batch> batch_;
     std::thread worker_;
+    PreviewDisplay* previewDisplay_ = nullptr;
+    // A refresh asked for while "Calculate" ran: made when it ends.
+    bool refreshWanted_ = false;
+    // Last, so that it goes first: its worker reads the members above.
+    NewestRequestRunner previews_;
 };
 
 } // namespace kestrova

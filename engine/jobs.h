@@ -3,9 +3,12 @@
 #include "sharpen.h"
 #include "targetsize.h"
 
+#include <functional>
 #include <string>
 
 namespace kestrova {
+
+class Image24;
 
 // What a batch decides for each file before any pixel is read: the options,
 // where the result goes, and the one job that puts them together.
@@ -113,6 +116,10 @@ struct ResizeJob {
     // Quantise colour files to 236 colours first, as for a screen of 8 bits per
     // pixel or fewer.
     bool lowColourScreen = false;
+    // When set, is handed the picture as it goes to the encoder and the EXIF
+    // orientation that still applies to it (1 when it was turned upright);
+    // not called when the source is kept as it is.
+    std::function<void(const Image24& picture, int orientation)> encoding = nullptr;
 };
 
 // The job that resizes `source` where `options` say (overwrite or suffix).

@@ -367,6 +367,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                                : WriteFileBytes(file.Bytes(), job.destination.folder, job.destination.name, condition);
             return result;
         }
+        if (job.encoding)
+            job.encoding(target, options.upright ? 1 : orientation);
         result.bytes = WriteFileBytes(encoded.bytes, job.destination.folder, job.destination.name, condition);
         return result;
     } catch (const std::bad_alloc&) {

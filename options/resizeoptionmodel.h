@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
+#include <utility>
 
 namespace kestrova {
 
@@ -30,6 +32,9 @@ enum class FailureChoice { Stop, GoOn };
 // need none: nothing else writes.
 class ResizeOptionModel {
 public:
+    // Called on the window's thread after a setter has changed a value.
+    void setChangeNotice(std::function<void()> notice) { changed_ = std::move(notice); }
+
     // Exactly one choice of each group is selected at any time.
     void setSizeChoice(SizeChoice choice) { Set(sizeChoice_, choice); }
     void setQualityChoice(QualityChoice choice) { Set(qualityChoice_, choice); }
@@ -105,11 +110,18 @@ public:
 private:
     template <class Value> void Set(Value& field, const Value& value)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        field = value;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (field == value)
+                return;
+            field = value;
+        }
+        if (changed_)
+            changed_();
     }
 
     mutable std::mutex mutex_;
+    std::function<void()> changed_;
     SizeChoice sizeChoice_ = SizeChoice::Size400;
     QualityChoice qualityChoice_ = QualityChoice::Normal;
     OutputMode outputMode_ = OutputMode::WithSuffix;

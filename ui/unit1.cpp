@@ -194,12 +194,28 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     CentreOnScreen(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The rows and options go after the commands: nothing may refresh then.
+    setPreviewDisplay(nullptr);
+}
 
 void TForm1::setAuxiliaryWindows(QWidget* advancedOptions, QWidget* folderBrowser)
 {
     advancedOptions_ = advancedOptions;
     folderBrowser_ = folderBrowser;
+}
+
+void TForm1::setPreviewDisplay(PreviewDisplay* preview)
+{
+    commands_->setPreviewDisplay(preview);
+    disconnect(selectionRefresh_);
+    options_.setChangeNotice(nullptr);
+    if (!preview)
+        return;
+    const auto refresh = [this] { Guard([this] { commands_->RefreshPreview(); }); };
+    options_.setChangeNotice(refresh);
+    selectionRefresh_ = connect(list_.selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
 }
 
 void TForm1::setMessageBoxes(MessageBoxes& boxes) { boxes_.setTarget(&boxes); }

@@ -48,6 +48,9 @@ public:
 
     // The windows that "Advanced options" and "Add from folder" show.
     void setAuxiliaryWindows(QWidget* advancedOptions, QWidget* folderBrowser);
+    // The window where "Calculate" shows its picture; it follows the options
+    // and the selected row while it is open. Null before the window goes.
+    void setPreviewDisplay(PreviewDisplay* preview);
 
     ResizeOptionModel& options() { return options_; }
     ImageListModel& imageList() { return list_; }
@@ -135,6 +138,7 @@ private:
     QWidget* advancedOptions_ = nullptr;
     QWidget* folderBrowser_ = nullptr;
     bool closeRequested_ = false;
+    QMetaObject::Connection selectionRefresh_;
 };
 
 } // namespace kestrova

@@ -1,0 +1,67 @@
+#include "preview.h"
+
+#include "imagesource.h"
+#include "jpegfile.h"
+#include "jpegreader.h"
+#include "photoinfo.h"
+#include "resize.h"
+
+#include <memory>
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+// Orientations 5 to 8 turn the picture a quarter: its stored sides swap.
+bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+} // namespace
+
+PreviewPictures ReadPreviewPictures(const std::string& written, const std::string& source,
+                                    const EncodedPicture* encoded)
+{
+    PreviewPictures pictures;
+
+    JpegImageFile result;
+    result.LoadFromMemory(ReadJpegFile(written));
+    const int resultOrientation = ReadPhotoInfo(result).orientation;
+    // At its own size the decode is a copy of the file's pixels.
+    pictures.result = TurnedUpright(DecodeResized(
+                                        result,
+                                        [](int width, int height) {
+                                            return TargetSize{width, height};
+                                        },
+                                        true, false, ResampleFilter::Bilinear),
+                                    resultOrientation);
+    const int width = pictures.result.width();
+    const int height = pictures.result.height();
+
+    if (encoded) {
+        // The source as the resize scaled it, before the encoder: no second
+        // decode of a photo that may be large.
+        Image24 original = TurnedUpright(encoded->picture, encoded->orientation);
+        if (original.width() == width && original.height() == height) {
+            pictures.original = std::move(original);
+            return pictures;
+        }
+    }
+
+    PhotoFile photo = ReadPhotoFile(source);
+    JpegImageFile file;
+    std::unique_ptr<ImageSource> other;
+    if (photo.format == ImageFormat::Jpeg)
+        file.LoadFromMemory(std::move(photo.bytes));
+    else
+        other = OpenImageSource(photo.format, photo.source(), source);
+    const int orientation = other ? ReadPhotoInfo(*other).orientation : ReadPhotoInfo(file).orientation;
+    // Stored the other way round, the source is scaled to the turned size.
+    const TargetSize stored = SwapsSides(orientation) ? TargetSize{height, width} : TargetSize{width, height};
+    const TargetRule toStored = [stored](int, int) { return stored; };
+    Image24 original = other ? DecodeResized(*other, toStored, true, ResampleFilter::Lanczos)
+                             : DecodeResized(file, toStored, true, false, ResampleFilter::Lanczos);
+    pictures.original = TurnedUpright(std::move(original), orientation);
+    return pictures;
+}
+
+} // namespace kestrova
