@@ -634,15 +634,15 @@ QString ResizeCommands::PreviewSizeText(const batch::FileResult& outcome, bool s
     // The size alone, as always, unless the size rules chose more than the
     // size: then what they chose, and the dimensions under it.
     const ResizeResult& result = outcome.result;
-    std::string text = KilobyteText(outcome.bytes);
+    QString text = KilobyteLabel(outcome.bytes);
     if (sizeSaid) {
         if (result.kept)
-            text += ", kept";
+            text += QCoreApplication::translate("ResizeCommands", ", kept");
         else if (result.qualityChosen)
-            text += ", quality " + std::to_string(result.quality);
-        text += "\n" + std::to_string(result.target.width) + " x " + std::to_string(result.target.height);
+            text += QCoreApplication::translate("ResizeCommands", ", quality %1").arg(result.quality);
+        text += QStringLiteral("\n%1 x %2").arg(result.target.width).arg(result.target.height);
     }
-    return QString::fromStdString(text);
+    return text;
 }
 
 QString ResizeCommands::PreviewFailureText(const std::string& path, const batch::FileResult& outcome)

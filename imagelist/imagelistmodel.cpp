@@ -12,6 +12,11 @@
 
 namespace kestrova {
 
+QString KilobyteLabel(std::uint64_t bytes)
+{
+    return QCoreApplication::translate("ImageListModel", "%1 Kb").arg(bytes / 1024);
+}
+
 namespace {
 
 const QColor kStripeColour(254, 252, 216);
@@ -39,7 +44,7 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         case DimensionsColumn:
             return QStringLiteral("%1 x %2").arg(r.width).arg(r.height);
         case SizeColumn:
-            return QString::fromStdString(KilobyteText(r.bytes));
+            return KilobyteLabel(r.bytes);
         }
         break;
     case Qt::ToolTipRole:

@@ -1,6 +1,7 @@
 #include "previewwindow.h"
 
 #include "engine/paths.h"
+#include "imagelist/imagelistmodel.h"
 #include "ui/formstyle.h"
 #include "ui/pictureview.h"
 #include "ui_Preview.h"
@@ -49,7 +50,7 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
                 .arg(result_.width())
                 .arg(result_.height())
                 .arg(shown.quality)
-                .arg(QString::fromStdString(KilobyteText(shown.bytes)))
+                .arg(KilobyteLabel(shown.bytes))
                 .arg(shown.bytes);
     ShowChosenPicture();
     if (!isVisible()) {

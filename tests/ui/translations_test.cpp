@@ -181,7 +181,8 @@ class TranslationsTest : public QObject {
 
 private:
     // Opens the advanced options and the folder browser as a user does, by
-    // their buttons on the main window.
+    // their buttons on the main window, and the preview by "Calculate" on a
+    // photo in the list (a row in the list shows its header and its name too).
     static bool OpenEveryWindow(ProgramFixture& program)
     {
         TForm1& main = program.windows->Form1;
@@ -190,6 +191,16 @@ private:
         QTest::mouseClick(main.ui().SpeedButton4, Qt::LeftButton);
         KESTROVA_VERIFY(program.windows->Form2.isVisible(), "the advanced options did not open");
         KESTROVA_VERIFY(program.windows->Form3.isVisible(), "the folder browser did not open");
+
+        program.writeJpeg("photo.jpg");
+        KESTROVA_VERIFY(main.AddImages({Q(program.desktop.file("photo.jpg"))}), "the photo was not added");
+        QTreeView* list = main.ui().ListView1;
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(main.ui().SpeedButton5, Qt::LeftButton);
+        KESTROVA_VERIFY(
+            QTest::qWaitFor([&] { return program.windows->Preview.isVisible() && !main.commands().isBusy(); }),
+            "the preview did not open");
         return true;
     }
 
@@ -203,14 +214,12 @@ private slots:
         {
             ProgramFixture program;
             QVERIFY(OpenEveryWindow(program));
-            // A row in the list shows its header and the row's own name.
-            program.writeJpeg("photo.jpg");
-            QVERIFY(program.windows->Form1.AddImages({Q(program.desktop.file("photo.jpg"))}));
 
             const QList<std::pair<QWidget*, QList<QMenu*>>> windows = {
                 {&program.windows->Form1, {program.windows->Form1.popupMenu()}},
                 {&program.windows->Form2, {}},
-                {&program.windows->Form3, {program.windows->Form3.popupMenu()}}};
+                {&program.windows->Form3, {program.windows->Form3.popupMenu()}},
+                {&program.windows->Preview, {}}};
             QStringList unmarked;
             int marked = 0;
             for (const auto& [window, menus] : windows)
@@ -275,7 +284,7 @@ private slots:
         ProgramFixture program;
         QVERIFY(OpenEveryWindow(program));
         for (QWidget* window : std::initializer_list<QWidget*>{&program.windows->Form1, &program.windows->Form2,
-                                                               &program.windows->Form3}) {
+                                                               &program.windows->Form3, &program.windows->Preview}) {
             const QStringList cut = CutOffTexts(window);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         }
