@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace kestrova {
@@ -35,6 +36,28 @@ private:
 ImageListView::ImageListView(QWidget* parent) : QTreeView(parent)
 {
     setItemDelegate(new RowMarkDelegate(style()->standardIcon(QStyle::SP_MessageBoxCritical), this));
+    // Any scroll the list did not make itself is the user's: wheel, bar or keys.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (following_ && !scrolling_)
+            userScrolled_ = true;
+    });
+}
+
+void ImageListView::followRow(int row)
+{
+    if (row < 0) {
+        following_ = false;
+        return;
+    }
+    if (!following_) {
+        following_ = true; // a batch's first running row
+        userScrolled_ = false;
+    }
+    if (userScrolled_ || !model() || row >= model()->rowCount())
+        return;
+    scrolling_ = true;
+    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    scrolling_ = false;
 }
 
 void ImageListView::keyPressEvent(QKeyEvent* event)

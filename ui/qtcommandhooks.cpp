@@ -40,6 +40,15 @@ bool QtMessageBoxes::warningYesNo(const QString& text)
 
 void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }
 void ProgressBarDisplay::setValue(int value) { bar_->setValue(value); }
+
+void ProgressBarDisplay::setStatusText(const QString& text)
+{
+    // The bar is as thin as the form made it: the count shows on it, and in
+    // full on hover.
+    bar_->setFormat(text);
+    bar_->setTextVisible(!text.isEmpty());
+    bar_->setToolTip(text);
+}
 LabelDisplay::LabelDisplay(QLabel* label) : label_(label), placed_(label->geometry()) {}
 
 QString LabelDisplay::text() const { return label_->text(); }

@@ -53,6 +53,7 @@ public:
     explicit ProgressBarDisplay(QProgressBar* bar) : bar_(bar) {}
     void setMaximum(int maximum) override;
     void setValue(int value) override;
+    void setStatusText(const QString& text) override;
 
 private:
     QProgressBar* bar_;

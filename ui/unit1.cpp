@@ -178,6 +178,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     commands_->setFailureReport(
         [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorMessage(error)); }); });
     commands_->setEndNotice([this] { CommandEnded(); });
+    commands_->setRunningRowNotice([this](int row) { ui_->ListView1->followRow(row); });
 
     ConnectOptions();
     ConnectCommands();
