@@ -12,7 +12,8 @@ namespace kestrova {
 
 namespace {
 
-// Draws a failed row's name with the error sign in place of its picture.
+// Draws a failed row's name with the error sign in place of its picture, and
+// every row's picture (thumbnail or icon) in a place of the view's icon size.
 class RowMarkDelegate final : public QStyledItemDelegate {
 public:
     RowMarkDelegate(QIcon failed, QObject* parent) : QStyledItemDelegate(parent), failed_(std::move(failed)) {}
@@ -20,7 +21,12 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
+        // Every picture takes the view's icon size, whatever its own: the rows
+        // keep one height, and a thumbnail stands in the middle of its place.
+        const QSize pictureSize = option->decorationSize;
         QStyledItemDelegate::initStyleOption(option, index);
+        if (pictureSize.isValid())
+            option->decorationSize = pictureSize;
         const auto* list = qobject_cast<const ImageListModel*>(index.model());
         if (list && index.column() == ImageListModel::NameColumn && index.row() < list->count() &&
             list->row(index.row()).mark == RowMark::Failed)
@@ -47,6 +53,11 @@ void ImageListView::followRow(int row)
 {
     if (row < 0) {
         following_ = false;
+        // The row the batch left selected (its failure) is shown, wherever
+        // the rows written before it, now gone, left the list scrolled.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && selectionModel() && selectionModel()->isSelected(current))
+            scrollTo(current);
         return;
     }
     if (!following_) {

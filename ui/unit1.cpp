@@ -4,6 +4,7 @@
 #include "engine/folderscan.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
+#include "engine/thumbnail.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
@@ -149,6 +150,8 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     view->header()->setSectionsClickable(false);
     view->header()->setSectionsMovable(false);
     view->header()->setStretchLastSection(false);
+    // Room for the rows' thumbnails.
+    view->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
     view->setColumnWidth(ImageListModel::NameColumn, 160);
     view->setColumnWidth(ImageListModel::DimensionsColumn, 80);
     view->setColumnWidth(ImageListModel::SizeColumn, 70);

@@ -1,7 +1,9 @@
 // The main window driven as a user would, on Qt's offscreen platform.
 #include "app/startup.h"
 #include "engine/errors.h"
+#include "engine/jpegfile.h"
 #include "engine/paths.h"
+#include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/held_resize.h"
@@ -971,6 +973,40 @@ private slots:
         return view->viewport()->rect().contains(view->visualRect(form().imageList().index(row, 0)));
     }
 
+    // The list shows each photo's thumbnail beside its name, once made: the
+    // row of a red photo has red in it on the screen.
+    void theListShowsThumbnails()
+    {
+        Image24 red(90, 60);
+        for (int y = 0; y < red.height(); ++y)
+            for (int x = 0; x < red.width(); ++x) {
+                std::uint8_t* pixel = red.row(y) + x * 3;
+                pixel[0] = 20; // blue, green, red
+                pixel[1] = 20;
+                pixel[2] = 230;
+            }
+        const std::string path = program_->desktop.file("red.jpg");
+        testkit::WriteBytes(path, JpegImageFile::EncodeToMemory(red, 95));
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(form().AddImages({Q(path), writeJpeg("other.jpg", 31, 23)}));
+        QTreeView* view = ui().ListView1;
+        const auto rowHasRed = [&] {
+            const QImage shown = view->viewport()->grab().toImage();
+            const QRect row = view->visualRect(form().imageList().index(0, 0)) & shown.rect();
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor colour = shown.pixelColor(x, y);
+                    if (colour.red() > 200 && colour.green() < 60 && colour.blue() < 60)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(rowHasRed));
+        // The rows are tall enough for the thumbnails.
+        QVERIFY(view->visualRect(form().imageList().index(0, 0)).height() >= kThumbnailSide);
+    }
+
     // The list keeps the running row in view as the batch goes down it.
     void theListFollowsTheRunningRow()
     {
@@ -999,9 +1035,10 @@ private slots:
         form().commands().setJobs(1);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(holding(1));
+        QVERIFY(QTest::qWaitFor([&] { return form().imageList().row(1).mark == RowMark::Running; }));
         QScrollBar* bar = ui().ListView1->verticalScrollBar();
         QCOMPARE(bar->value(), 0);
-        // A click on the bar below its handle: a page down.
+        // A click low on the bar scrolls the list down.
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() * 3 / 4));
         const int scrolled = bar->value();
         QVERIFY(scrolled > 0);
