@@ -7,7 +7,14 @@
 // Run it on the offscreen platform through bench/window_batch.sh, which makes
 // the photos.
 //
+// With "thumbnails" in place of PAIRS it adds the photos to the list instead
+// and times their thumbnails: the add itself, the first screenful of
+// thumbnails after the list appears, then a page down every 100 ms to the end
+// of the list, each screenful filling in, with the longest stall of the
+// window's thread from the list's appearing to the last screenful.
+//
 //   kestrova-window-bench PAIRS PHOTO...
+//   kestrova-window-bench thumbnails PHOTO...
 #include "app/startup.h"
 #include "batch/runner.h"
 #include "commands/commandhooks.h"
@@ -16,12 +23,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -92,6 +102,73 @@ double RunCli(const QString& cli, const QStringList& photos, int jobs)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// Whether every row the list shows has its thumbnail.
+bool ScreenfulDone(TForm1& window, QTreeView* view)
+{
+    const QModelIndex first = view->indexAt(QPoint(1, 1));
+    if (!first.isValid())
+        return false;
+    const QModelIndex last = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+    const int end = last.isValid() ? last.row() : window.imageList().count() - 1;
+    for (int row = first.row(); row <= end; ++row)
+        if (!window.imageList().thumbnailDone(row))
+            return false;
+    return true;
+}
+
+int RunThumbnails(TForm1& window, const QStringList& photos)
+{
+    auto* view = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    QElapsedTimer clock;
+    clock.start();
+    if (!window.AddImages(photos))
+        return 1;
+    const double addSeconds = double(clock.nsecsElapsed()) / 1e9;
+
+    // From here the list is on the screen.
+    clock.restart();
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    qint64 firstScreenful = -1;
+    qint64 lastPage = 0;
+    int screenfuls = 0;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setInterval(5);
+    ticks.setTimerType(Qt::PreciseTimer);
+    QScrollBar* bar = view->verticalScrollBar();
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        const bool done = ScreenfulDone(window, view);
+        if (done && firstScreenful < 0) {
+            firstScreenful = now;
+            lastPage = now;
+        }
+        if (firstScreenful < 0 || now - lastPage < 100'000'000)
+            return;
+        // A page down every 100 ms, as a user paging through; at the end,
+        // once the last screenful is done, the run ends.
+        if (bar->value() >= bar->maximum()) {
+            if (done)
+                loop.quit();
+            return;
+        }
+        bar->setValue(bar->value() + bar->pageStep());
+        ++screenfuls;
+        lastPage = now;
+    });
+    ticks.start();
+    loop.exec();
+    std::printf("%d photos: added in %.2f s; first screenful of thumbnails %.0f ms after the list appeared; "
+                "%d pages down to the end, the last screenful done at %.2f s; longest stall of the window's "
+                "thread %.1f ms\n",
+                int(photos.size()), addSeconds, double(firstScreenful) / 1e6, screenfuls,
+                double(clock.nsecsElapsed()) / 1e9, double(longestGap) / 1e6);
+    return 0;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -107,6 +184,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kestrova-window-bench PAIRS PHOTO...\n");
         return 2;
     }
+    const bool thumbnails = std::strcmp(argv[1], "thumbnails") == 0;
     const int pairs = std::max(1, std::atoi(argv[1]));
     QStringList photos;
     for (int i = 2; i < argc; ++i)
@@ -117,6 +195,8 @@ int main(int argc, char** argv)
     NoBoxes boxes;
     windows.Form1.setMessageBoxes(boxes);
     windows.Form1.show();
+    if (thumbnails)
+        return RunThumbnails(windows.Form1, photos);
 
     const int all = batch::AvailableProcessors();
     const QString cli = qEnvironmentVariable("KESTROVA_CLI");

@@ -184,6 +184,12 @@ void ImageListModel::setRowsLocked(bool locked)
     thumbnails_.setPaused(locked);
 }
 
+bool ImageListModel::thumbnailDone(int row) const
+{
+    const std::string& path = rows_.at(std::size_t(row)).path;
+    return thumbnails_.find(path) != nullptr || thumbnails_.failed(path);
+}
+
 void ImageListModel::ThumbnailReady(const std::string& path, int hint)
 {
     int row = hint >= 0 && hint < count() && rows_[std::size_t(hint)].path == path ? hint : -1;

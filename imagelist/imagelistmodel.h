@@ -121,6 +121,9 @@ public:
     void setRowIcon(const QIcon& icon) { rowIcon_ = icon; }
 
     void setRowsLocked(bool locked);
+    // Whether the row's thumbnail is ready, or known not to be made (the
+    // file cannot be decoded).
+    bool thumbnailDone(int row) const;
     bool rowsLocked() const { return rowsLocked_; }
 
 private:
