@@ -119,17 +119,15 @@ QString StoppedText(int resized)
     return QStringLiteral("Resize stopped: %1 images were resized; the others are still in the list").arg(resized);
 }
 
-QString Translated(const char* text) { return QCoreApplication::translate("ResizeCommands", text); }
-
 // A span of time as a person says it: "40 s", "3 min 5 s", "2 h 10 min".
 QString DurationText(std::chrono::seconds span)
 {
     const long long total = std::max<long long>(0, span.count());
     if (total < 60)
-        return Translated("%1 s").arg(total);
+        return QCoreApplication::translate("ResizeCommands", "%1 s").arg(total);
     if (total < 3600)
-        return Translated("%1 min %2 s").arg(total / 60).arg(total % 60);
-    return Translated("%1 h %2 min").arg(total / 3600).arg(total % 3600 / 60);
+        return QCoreApplication::translate("ResizeCommands", "%1 min %2 s").arg(total / 60).arg(total % 60);
+    return QCoreApplication::translate("ResizeCommands", "%1 h %2 min").arg(total / 3600).arg(total % 3600 / 60);
 }
 
 // Bytes as kilobytes, or as megabytes with one decimal from 10 MB on.
@@ -137,7 +135,7 @@ QString BytesText(std::uint64_t bytes)
 {
     if (bytes < 10u * 1024 * 1024)
         return QString::fromStdString(KilobyteText(bytes));
-    return Translated("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+    return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
 // The time left is told only after this long, when the pace of the files
@@ -465,12 +463,15 @@ void ResizeCommands::ShowProgress()
         progress_.setMaximum(run.shownMaximum = std::max(1, all));
     if (run.filesDone != run.shownValue)
         progress_.setValue(run.shownValue = run.filesDone);
-    QString text = Translated("%1 of %2").arg(run.filesDone).arg(all);
+    QString text = QCoreApplication::translate("ResizeCommands", "%1 of %2").arg(run.filesDone).arg(all);
     const auto elapsed = clock_() - run.startedAt;
     if (run.filesDone > 0 && run.filesDone < all && elapsed >= kTimeLeftAfter) {
         const double perFile = std::chrono::duration<double>(elapsed).count() / run.filesDone;
         const auto left = std::chrono::seconds(std::llround(std::ceil(perFile * (all - run.filesDone))));
-        text = Translated("%1 of %2, about %3 left").arg(run.filesDone).arg(all).arg(DurationText(left));
+        text = QCoreApplication::translate("ResizeCommands", "%1 of %2, about %3 left")
+                   .arg(run.filesDone)
+                   .arg(all)
+                   .arg(DurationText(left));
     }
     progress_.setStatusText(text);
 }
@@ -588,11 +589,11 @@ QString ResizeCommands::CompletedText(const Batch& run) const
     const QString took = DurationText(
         std::chrono::duration_cast<std::chrono::seconds>(clock_() - run.startedAt + std::chrono::milliseconds(500)));
     if (written == 0)
-        return Translated("No image was written.");
+        return QCoreApplication::translate("ResizeCommands", "No image was written.");
     if (written == 1)
-        return Translated("1 image was written in %1: %2 before, %3 now.")
+        return QCoreApplication::translate("ResizeCommands", "1 image was written in %1: %2 before, %3 now.")
             .arg(took, BytesText(before), BytesText(after));
-    return Translated("%1 images were written in %2: %3 before, %4 now.")
+    return QCoreApplication::translate("ResizeCommands", "%1 images were written in %2: %3 before, %4 now.")
         .arg(written)
         .arg(took, BytesText(before), BytesText(after));
 }
