@@ -4,6 +4,8 @@
 // the ticks of a 5 ms timer). With KESTROVA_CLI set to kestrova-cli's path,
 // each turn also times `kestrova-cli --jobs N` over the same photos with the
 // same options, N being the window's jobs, for the ratio of the two front ends.
+// Each is also measured in processor time (user + system), which the other
+// processes of a shared machine change less than the time taken.
 // Run it on the offscreen platform through bench/window_batch.sh, which makes
 // the photos.
 //
@@ -28,6 +30,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +53,18 @@ public:
 struct Run {
     double seconds;
     double longestStallMs;
+    double processorSeconds; // user + system, every thread of the process
 };
+
+// The processor time (user + system) of this process, or of its children
+// waited for.
+double ProcessorSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
 {
@@ -71,6 +86,7 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
         if (!window.commands().isBusy())
             loop.quit();
     });
+    const double processorAtStart = ProcessorSeconds(RUSAGE_SELF);
     clock.start();
     ticks.start();
     window.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
@@ -80,13 +96,19 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
         std::fprintf(stderr, "the batch did not complete\n");
         std::exit(1);
     }
-    return {seconds, double(longestGap) / 1e6};
+    return {seconds, double(longestGap) / 1e6, ProcessorSeconds(RUSAGE_SELF) - processorAtStart};
 }
 
 // kestrova-cli over the same photos with the window's default options (400
 // pixels, quality 80, suffix "_small"), which are also its own.
-double RunCli(const QString& cli, const QStringList& photos, int jobs)
+struct CliRun {
+    double seconds;
+    double processorSeconds;
+};
+
+CliRun RunCli(const QString& cli, const QStringList& photos, int jobs)
 {
+    const double processorAtStart = ProcessorSeconds(RUSAGE_CHILDREN);
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,7 +121,7 @@ double RunCli(const QString& cli, const QStringList& photos, int jobs)
         std::fprintf(stderr, "kestrova-cli failed\n");
         std::exit(1);
     }
-    return double(clock.nsecsElapsed()) / 1e9;
+    return {double(clock.nsecsElapsed()) / 1e9, ProcessorSeconds(RUSAGE_CHILDREN) - processorAtStart};
 }
 
 // Whether every row the list shows has its thumbnail.
@@ -200,10 +222,10 @@ int main(int argc, char** argv)
 
     const int all = batch::AvailableProcessors();
     const QString cli = qEnvironmentVariable("KESTROVA_CLI");
-    std::vector<double> ratios, stalls, cliRatios;
+    std::vector<double> ratios, stalls, cliRatios, processorRatios;
     std::printf("%-5s %10s %10s %12s %12s", "pair", "1 job s", "all s", "stall 1 ms", "stall all ms");
     if (!cli.isEmpty())
-        std::printf(" %10s %10s", "cli all s", "all / cli");
+        std::printf(" %10s %10s %12s", "cli all s", "all / cli", "cpu all/cli");
     std::printf("\n");
     for (int pair = 0; pair < pairs; ++pair) {
         // In turns, so that a drift of the machine's speed touches all alike.
@@ -214,9 +236,12 @@ int main(int argc, char** argv)
         std::printf("%-5d %10.2f %10.2f %12.1f %12.1f", pair + 1, one.seconds, every.seconds, one.longestStallMs,
                     every.longestStallMs);
         if (!cli.isEmpty()) {
-            const double cliSeconds = RunCli(cli, photos, all);
-            cliRatios.push_back(every.seconds / cliSeconds);
-            std::printf(" %10.2f %10.3f", cliSeconds, cliRatios.back());
+            const CliRun cliRun = RunCli(cli, photos, all);
+            cliRatios.push_back(every.seconds / cliRun.seconds);
+            // The processor time the two front ends spent, which other
+            // processes on the machine do not change as they change the time.
+            processorRatios.push_back(every.processorSeconds / cliRun.processorSeconds);
+            std::printf(" %10.2f %10.3f %12.3f", cliRun.seconds, cliRatios.back(), processorRatios.back());
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -228,5 +253,9 @@ int main(int argc, char** argv)
         std::printf("window at jobs=all / kestrova-cli --jobs %d, median of %d pairs: %.3f (%.3f ... %.3f)\n", all,
                     pairs, Median(cliRatios), *std::min_element(cliRatios.begin(), cliRatios.end()),
                     *std::max_element(cliRatios.begin(), cliRatios.end()));
+    if (!cli.isEmpty())
+        std::printf("processor time, window at jobs=all / kestrova-cli, median of %d pairs: %.3f (%.3f ... %.3f)\n",
+                    pairs, Median(processorRatios), *std::min_element(processorRatios.begin(), processorRatios.end()),
+                    *std::max_element(processorRatios.begin(), processorRatios.end()));
     return 0;
 }

@@ -47,12 +47,15 @@ ImageListView::ImageListView(QWidget* parent) : QTreeView(parent)
         if (following_ && !scrolling_)
             userScrolled_ = true;
     });
+    followLater_.setSingleShot(true);
+    connect(&followLater_, &QTimer::timeout, this, [this] { ScrollToFollowedRow(); });
 }
 
 void ImageListView::followRow(int row)
 {
     if (row < 0) {
         following_ = false;
+        followLater_.stop();
         // The row the batch left selected (its failure) is shown, wherever
         // the rows written before it, now gone, left the list scrolled.
         const QModelIndex current = currentIndex();
@@ -64,11 +67,23 @@ void ImageListView::followRow(int row)
         following_ = true; // a batch's first running row
         userScrolled_ = false;
     }
-    if (userScrolled_ || !model() || row >= model()->rowCount())
+    followedRow_ = row;
+    constexpr qint64 kInterval = 50; // milliseconds
+    const qint64 since = lastFollowed_.isValid() ? lastFollowed_.elapsed() : kInterval;
+    if (since >= kInterval)
+        ScrollToFollowedRow();
+    else if (!followLater_.isActive())
+        followLater_.start(int(kInterval - since));
+}
+
+void ImageListView::ScrollToFollowedRow()
+{
+    if (!following_ || userScrolled_ || !model() || followedRow_ >= model()->rowCount())
         return;
     scrolling_ = true;
-    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    scrollTo(model()->index(followedRow_, 0), QAbstractItemView::EnsureVisible);
     scrolling_ = false;
+    lastFollowed_.restart();
 }
 
 void ImageListView::keyPressEvent(QKeyEvent* event)
