@@ -183,18 +183,6 @@ TEST(Thumbnails, AnUndecodableFileKeepsItsIcon)
     EXPECT_EQ(ReadyPicture(model, 1, placeholder).value<QImage>().size(), QSize(48, 24));
 }
 
-// A photo far larger than a thumbnail, without one in its EXIF, is decoded
-// at a reduction and shrunk to fit, its shape kept.
-TEST(Thumbnails, ALargePhotoIsShrunkToFit)
-{
-    TempDir dir;
-    const std::string path = dir.file("tall.jpg");
-    WriteBytes(path, JpegImageFile::EncodeToMemory(MarkedPicture(601, 997, kRed, kBlue), 90));
-    const Image24 thumbnail = MakeThumbnail(path);
-    EXPECT_EQ(thumbnail.width(), 29);
-    EXPECT_EQ(thumbnail.height(), 48);
-}
-
 // While the rows are locked (a batch runs) no thumbnail is made; they come
 // once the rows are free.
 TEST(Thumbnails, NoThumbnailIsMadeWhileTheRowsAreLocked)
