@@ -4,10 +4,19 @@
 // the ticks of a 5 ms timer). With KESTROVA_CLI set to kestrova-cli's path,
 // each turn also times `kestrova-cli --jobs N` over the same photos with the
 // same options, N being the window's jobs, for the ratio of the two front ends.
+// Each is also measured in processor time (user + system), which the other
+// processes of a shared machine change less than the time taken.
 // Run it on the offscreen platform through bench/window_batch.sh, which makes
 // the photos.
 //
+// With "thumbnails" in place of PAIRS it adds the photos to the list instead
+// and times their thumbnails: the add itself, the first screenful of
+// thumbnails after the list appears, then a page down every 100 ms to the end
+// of the list, each screenful filling in, with the longest stall of the
+// window's thread from the list's appearing to the last screenful.
+//
 //   kestrova-window-bench PAIRS PHOTO...
+//   kestrova-window-bench thumbnails PHOTO...
 #include "app/startup.h"
 #include "batch/runner.h"
 #include "commands/commandhooks.h"
@@ -16,12 +25,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,7 +53,18 @@ public:
 struct Run {
     double seconds;
     double longestStallMs;
+    double processorSeconds; // user + system, every thread of the process
 };
+
+// The processor time (user + system) of this process, or of its children
+// waited for.
+double ProcessorSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
 {
@@ -61,6 +86,7 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
         if (!window.commands().isBusy())
             loop.quit();
     });
+    const double processorAtStart = ProcessorSeconds(RUSAGE_SELF);
     clock.start();
     ticks.start();
     window.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
@@ -70,13 +96,19 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
         std::fprintf(stderr, "the batch did not complete\n");
         std::exit(1);
     }
-    return {seconds, double(longestGap) / 1e6};
+    return {seconds, double(longestGap) / 1e6, ProcessorSeconds(RUSAGE_SELF) - processorAtStart};
 }
 
 // kestrova-cli over the same photos with the window's default options (400
 // pixels, quality 80, suffix "_small"), which are also its own.
-double RunCli(const QString& cli, const QStringList& photos, int jobs)
+struct CliRun {
+    double seconds;
+    double processorSeconds;
+};
+
+CliRun RunCli(const QString& cli, const QStringList& photos, int jobs)
 {
+    const double processorAtStart = ProcessorSeconds(RUSAGE_CHILDREN);
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -89,7 +121,74 @@ double RunCli(const QString& cli, const QStringList& photos, int jobs)
         std::fprintf(stderr, "kestrova-cli failed\n");
         std::exit(1);
     }
-    return double(clock.nsecsElapsed()) / 1e9;
+    return {double(clock.nsecsElapsed()) / 1e9, ProcessorSeconds(RUSAGE_CHILDREN) - processorAtStart};
+}
+
+// Whether every row the list shows has its thumbnail.
+bool ScreenfulDone(TForm1& window, QTreeView* view)
+{
+    const QModelIndex first = view->indexAt(QPoint(1, 1));
+    if (!first.isValid())
+        return false;
+    const QModelIndex last = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+    const int end = last.isValid() ? last.row() : window.imageList().count() - 1;
+    for (int row = first.row(); row <= end; ++row)
+        if (!window.imageList().thumbnailDone(row))
+            return false;
+    return true;
+}
+
+int RunThumbnails(TForm1& window, const QStringList& photos)
+{
+    auto* view = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    QElapsedTimer clock;
+    clock.start();
+    if (!window.AddImages(photos))
+        return 1;
+    const double addSeconds = double(clock.nsecsElapsed()) / 1e9;
+
+    // From here the list is on the screen.
+    clock.restart();
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    qint64 firstScreenful = -1;
+    qint64 lastPage = 0;
+    int screenfuls = 0;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setInterval(5);
+    ticks.setTimerType(Qt::PreciseTimer);
+    QScrollBar* bar = view->verticalScrollBar();
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        const bool done = ScreenfulDone(window, view);
+        if (done && firstScreenful < 0) {
+            firstScreenful = now;
+            lastPage = now;
+        }
+        if (firstScreenful < 0 || now - lastPage < 100'000'000)
+            return;
+        // A page down every 100 ms, as a user paging through; at the end,
+        // once the last screenful is done, the run ends.
+        if (bar->value() >= bar->maximum()) {
+            if (done)
+                loop.quit();
+            return;
+        }
+        bar->setValue(bar->value() + bar->pageStep());
+        ++screenfuls;
+        lastPage = now;
+    });
+    ticks.start();
+    loop.exec();
+    std::printf("%d photos: added in %.2f s; first screenful of thumbnails %.0f ms after the list appeared; "
+                "%d pages down to the end, the last screenful done at %.2f s; longest stall of the window's "
+                "thread %.1f ms\n",
+                int(photos.size()), addSeconds, double(firstScreenful) / 1e6, screenfuls,
+                double(clock.nsecsElapsed()) / 1e9, double(longestGap) / 1e6);
+    return 0;
 }
 
 double Median(std::vector<double> values)
@@ -107,6 +206,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kestrova-window-bench PAIRS PHOTO...\n");
         return 2;
     }
+    const bool thumbnails = std::strcmp(argv[1], "thumbnails") == 0;
     const int pairs = std::max(1, std::atoi(argv[1]));
     QStringList photos;
     for (int i = 2; i < argc; ++i)
@@ -117,13 +217,15 @@ int main(int argc, char** argv)
     NoBoxes boxes;
     windows.Form1.setMessageBoxes(boxes);
     windows.Form1.show();
+    if (thumbnails)
+        return RunThumbnails(windows.Form1, photos);
 
     const int all = batch::AvailableProcessors();
     const QString cli = qEnvironmentVariable("KESTROVA_CLI");
-    std::vector<double> ratios, stalls, cliRatios;
+    std::vector<double> ratios, stalls, cliRatios, processorRatios;
     std::printf("%-5s %10s %10s %12s %12s", "pair", "1 job s", "all s", "stall 1 ms", "stall all ms");
     if (!cli.isEmpty())
-        std::printf(" %10s %10s", "cli all s", "all / cli");
+        std::printf(" %10s %10s %12s", "cli all s", "all / cli", "cpu all/cli");
     std::printf("\n");
     for (int pair = 0; pair < pairs; ++pair) {
         // In turns, so that a drift of the machine's speed touches all alike.
@@ -134,9 +236,12 @@ int main(int argc, char** argv)
         std::printf("%-5d %10.2f %10.2f %12.1f %12.1f", pair + 1, one.seconds, every.seconds, one.longestStallMs,
                     every.longestStallMs);
         if (!cli.isEmpty()) {
-            const double cliSeconds = RunCli(cli, photos, all);
-            cliRatios.push_back(every.seconds / cliSeconds);
-            std::printf(" %10.2f %10.3f", cliSeconds, cliRatios.back());
+            const CliRun cliRun = RunCli(cli, photos, all);
+            cliRatios.push_back(every.seconds / cliRun.seconds);
+            // The processor time the two front ends spent, which other
+            // processes on the machine do not change as they change the time.
+            processorRatios.push_back(every.processorSeconds / cliRun.processorSeconds);
+            std::printf(" %10.2f %10.3f %12.3f", cliRun.seconds, cliRatios.back(), processorRatios.back());
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -148,5 +253,9 @@ int main(int argc, char** argv)
         std::printf("window at jobs=all / kestrova-cli --jobs %d, median of %d pairs: %.3f (%.3f ... %.3f)\n", all,
                     pairs, Median(cliRatios), *std::min_element(cliRatios.begin(), cliRatios.end()),
                     *std::max_element(cliRatios.begin(), cliRatios.end()));
+    if (!cli.isEmpty())
+        std::printf("processor time, window at jobs=all / kestrova-cli, median of %d pairs: %.3f (%.3f ... %.3f)\n",
+                    pairs, Median(processorRatios), *std::min_element(processorRatios.begin(), processorRatios.end()),
+                    *std::max_element(processorRatios.begin(), processorRatios.end()));
     return 0;
 }

@@ -10,6 +10,10 @@
 # SET=mixed: 15 photos from 1920 x 1080 to 24 MP, baseline and progressive, up
 # to a 16 MB progressive one, listed smallest first (made here with jpegtran
 # and ImageMagick's convert).
+# SET=small: 5,000 photos of 640 x 427 (copies of one, made with convert), the
+# list following the batch down its 5,000 rows.
+# SET=thumbnails: 5,000 photos of 800 x 600 added to the list, timed for their
+# thumbnails instead of resized (kestrova-window-bench thumbnails).
 set -eu
 build=${1:-build-bench}
 samples=${KESTROVA_SAMPLES:-$(dirname "$0")/../../shared/testdata}
@@ -57,9 +61,23 @@ mixed)
     convert "$painting" -attenuate 0.5 +noise Gaussian -quality 92 "$work/14-grain-baseline.jpg"
     jpegtran -copy all -progressive -outfile "$work/15-grain-progressive.jpg" "$work/14-grain-baseline.jpg"
     ;;
+small | thumbnails)
+    command -v convert >/dev/null || { echo "SET=$SET needs ImageMagick's convert" >&2; exit 1; }
+    if [ "$SET" = small ]; then size='640x427!'; else size='800x600!'; fi
+    convert "$samples/storm-1920x1280.jpg" -resize "$size" -quality 90 "$work/photo-00001.jpg"
+    i=2
+    while [ $i -le 5000 ]; do
+        cp "$work/photo-00001.jpg" "$work/photo-$(printf %05d $i).jpg"
+        i=$((i + 1))
+    done
+    ;;
 *)
-    echo "SET is large or mixed" >&2
+    echo "SET is large, mixed, small or thumbnails" >&2
     exit 1
     ;;
 esac
-QT_QPA_PLATFORM=offscreen "$program" "${PAIRS:-5}" "$work"/*.jpg
+if [ "${SET:-large}" = thumbnails ]; then
+    QT_QPA_PLATFORM=offscreen "$program" thumbnails "$work"/*.jpg
+else
+    QT_QPA_PLATFORM=offscreen "$program" "${PAIRS:-5}" "$work"/*.jpg
+fi

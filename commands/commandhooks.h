@@ -28,6 +28,8 @@ public:
     virtual ~ProgressDisplay() = default;
     virtual void setMaximum(int maximum) = 0;
     virtual void setValue(int value) = 0;
+    // What the bar says over itself ("3 of 10"); empty for nothing.
+    virtual void setStatusText(const QString& /*text*/) {}
 };
 
 // A label whose text a command sets (the preview's result).

@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,29 @@ QString StoppedText(int resized)
         .arg(resized);
 }
 
+// A span of time as a person says it: "40 s", "3 min 5 s", "2 h 10 min".
+QString DurationText(std::chrono::seconds span)
+{
+    const long long total = std::max<long long>(0, span.count());
+    if (total < 60)
+        return QCoreApplication::translate("ResizeCommands", "%1 s").arg(total);
+    if (total < 3600)
+        return QCoreApplication::translate("ResizeCommands", "%1 min %2 s").arg(total / 60).arg(total % 60);
+    return QCoreApplication::translate("ResizeCommands", "%1 h %2 min").arg(total / 3600).arg(total % 3600 / 60);
+}
+
+// Bytes as kilobytes, or as megabytes with one decimal from 10 MB on.
+QString BytesText(std::uint64_t bytes)
+{
+    if (bytes < 10u * 1024 * 1024)
+        return KilobyteLabel(bytes);
+    return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+// The time left is told only after this long, when the pace of the files
+// done says something.
+constexpr std::chrono::seconds kTimeLeftAfter{3};
+
 } // namespace
 
 // What a batch's threads share with the window's thread. The rows cannot
@@ -159,6 +184,18 @@ struct ResizeCommands::Batch {
     // Window's thread, going on after failures: the rows that failed, in list
     // order, and why.
     std::vector<std::pair<int, std::string>> failures;
+    // Window's thread, for the progress bar: when the batch started, the
+    // files done (in any order) and the ticked rows not done yet.
+    std::chrono::steady_clock::time_point startedAt;
+    int filesDone = 0;
+    int ticksLeft = 0;
+    std::vector<char> done;
+    std::set<int> runningRows; // the rows being resized now
+    int shownRunningRow = -1;  // the first of them, as last told
+    int shownMaximum = -1;     // the progress bar's, as last set
+    int shownValue = 0;        // the bar is at 0 between batches
+    // Each row's file size as listed, for the completion box.
+    std::vector<std::uint64_t> sourceBytes;
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
@@ -174,8 +211,17 @@ ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list,
                          // Only ticks count; the rows' marks change all through a batch.
                          if (!batch_ || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
                              return;
-                         for (int row = first.row(); row <= last.row() && row < list_.count(); ++row)
-                             batch_->ticked[std::size_t(row)] = list_.row(row).ticked;
+                         bool countChanged = false;
+                         for (int row = first.row(); row <= last.row() && row < list_.count(); ++row) {
+                             const bool ticked = list_.row(row).ticked;
+                             if (batch_->ticked[std::size_t(row)].exchange(ticked) != ticked &&
+                                 batch_->done[std::size_t(row)] == 0) {
+                                 batch_->ticksLeft += ticked ? 1 : -1;
+                                 countChanged = true;
+                             }
+                         }
+                         if (countChanged)
+                             ShowProgress();
                      });
 }
 
@@ -217,6 +263,9 @@ void ResizeCommands::SpeedButton1Click()
         const ImageRow& listed = list_.row(row);
         run->paths.push_back(listed.path);
         run->ticked[std::size_t(row)] = listed.ticked;
+        run->sourceBytes.push_back(listed.bytes);
+        if (listed.ticked)
+            ++run->ticksLeft;
         jobs.push_back(JobFor(listed.path, chosen, lowColourScreen_));
         run->destinations.push_back(jobs.back().destination);
         work.push_back(batch::ExpectedWork(std::uint64_t(listed.width) * std::uint64_t(listed.height), listed.bytes,
@@ -231,7 +280,7 @@ void ResizeCommands::SpeedButton1Click()
             return;
         }
         run->started[row] = 1;
-        Post([this, row] { list_.setRowMark(int(row), RowMark::Running); });
+        Post([this, row] { FileStarted(int(row)); });
         batch::FileResult& outcome = run->outcomes[row];
         outcome = ResizeWithJob(resizeFile, [&] {
             if (!run->refused[row].empty())
@@ -249,7 +298,7 @@ void ResizeCommands::SpeedButton1Click()
         const RowMark mark = !outcome.written                  ? RowMark::Failed
                              : outcome.result.warnings.empty() ? RowMark::Done
                                                                : RowMark::Warned;
-        Post([this, row, mark] { list_.setRowMark(int(row), mark); });
+        Post([this, row, mark] { FileEnded(int(row), mark); });
     };
     // On the runner's thread, in list order.
     const auto finished = [this, run](std::size_t row) {
@@ -311,8 +360,10 @@ void ResizeCommands::SpeedButton1Click()
     running_ = Running::Batch;
     list_.setRowsLocked(true);
     list_.ClearRowMarks();
-    progress_.setMaximum(count);
+    run->done.assign(std::size_t(count), 0);
+    run->startedAt = clock_();
     batch_ = run;
+    ShowProgress();
 }
 
 QString ResizeCommands::OutputFolderRefusal(const std::vector<ResizeJob>& tickedJobs,
@@ -345,6 +396,7 @@ void ResizeCommands::BatchRefused(const QString& refusal)
     Finish();
     list_.ClearRowMarks();
     progress_.setValue(0);
+    progress_.setStatusText(QString());
     if (ended_)
         ended_();
     boxes_.error(refusal);
@@ -371,14 +423,78 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
     if (!failed) {
         if (outcome.written)
             list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes));
-        if (!batch_->stopAsked)
-            progress_.setValue(row + 1);
         return;
     }
     batch_->failureShown = true;
     batch_->failedRow = row;
     ShowFailedRow(row);
+    progress_.setStatusText(QString());
     ReportFailure(batch_->paths[std::size_t(row)], outcome);
+}
+
+void ResizeCommands::FileStarted(int row)
+{
+    list_.setRowMark(row, RowMark::Running);
+    if (!batch_)
+        return;
+    batch_->runningRows.insert(row);
+    ShowFirstRunningRow();
+}
+
+void ResizeCommands::FileEnded(int row, RowMark mark)
+{
+    list_.setRowMark(row, mark);
+    if (!batch_)
+        return;
+    Batch& run = *batch_;
+    run.runningRows.erase(row);
+    ShowFirstRunningRow();
+    // A failure that stops the batch is no file done: the bar goes back to 0.
+    if (run.done[std::size_t(row)] != 0 || (mark == RowMark::Failed && !run.goOn))
+        return;
+    run.done[std::size_t(row)] = 1;
+    ++run.filesDone;
+    if (run.ticked[std::size_t(row)])
+        --run.ticksLeft;
+    ShowProgress();
+}
+
+void ResizeCommands::ShowProgress()
+{
+    Batch& run = *batch_;
+    // Once a failure stops the batch, or "Stop" is asked, the bar shows no
+    // more progress.
+    if (run.failureShown || run.stopAsked)
+        return;
+    // Every file done counts, in whatever order the files end.
+    const int all = run.filesDone + std::max(0, run.ticksLeft);
+    if (std::max(1, all) != run.shownMaximum)
+        progress_.setMaximum(run.shownMaximum = std::max(1, all));
+    if (run.filesDone != run.shownValue)
+        progress_.setValue(run.shownValue = run.filesDone);
+    QString text = QCoreApplication::translate("ResizeCommands", "%1 of %2").arg(run.filesDone).arg(all);
+    const auto elapsed = clock_() - run.startedAt;
+    if (run.filesDone > 0 && run.filesDone < all && elapsed >= kTimeLeftAfter) {
+        const double perFile = std::chrono::duration<double>(elapsed).count() / run.filesDone;
+        const auto left = std::chrono::seconds(std::llround(std::ceil(perFile * (all - run.filesDone))));
+        text = QCoreApplication::translate("ResizeCommands", "%1 of %2, about %3 left")
+                   .arg(run.filesDone)
+                   .arg(all)
+                   .arg(DurationText(left));
+    }
+    progress_.setStatusText(text);
+}
+
+void ResizeCommands::ShowFirstRunningRow()
+{
+    Batch& run = *batch_;
+    const int first = run.runningRows.empty() ? -1 : *run.runningRows.begin();
+    // Between two files the list stays where it is.
+    if (first < 0 || first == run.shownRunningRow)
+        return;
+    run.shownRunningRow = first;
+    if (runningRow_)
+        runningRow_(first);
 }
 
 void ResizeCommands::ShowFailedRow(int row)
@@ -445,6 +561,9 @@ void ResizeCommands::BatchEnded(bool complete)
     }
     if (!failed)
         progress_.setValue(0);
+    progress_.setStatusText(QString());
+    if (runningRow_)
+        runningRow_(-1);
     // The window shows the batch as ended ("Resize" again) before the modal
     // box waits for the user.
     if (ended_)
@@ -453,7 +572,8 @@ void ResizeCommands::BatchEnded(bool complete)
     const QString warnings = WarningsNote(*run);
     const QString afterMessage = warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings;
     if (completed)
-        boxes_.information(QCoreApplication::translate("ResizeCommands", "Resize operation completed") + afterMessage);
+        boxes_.information(QCoreApplication::translate("ResizeCommands", "Resize operation completed") +
+                           QStringLiteral("\n\n") + CompletedText(*run) + afterMessage);
     else if (wentOnPastFailures)
         boxes_.error(FailuresText(*run) + (stopped ? QStringLiteral("\n\n") + StoppedText(resized) : QString()) +
                      afterMessage);
@@ -461,6 +581,30 @@ void ResizeCommands::BatchEnded(bool complete)
         boxes_.information(StoppedText(resized) + afterMessage);
     else if (!warnings.isEmpty())
         boxes_.information(warnings);
+}
+
+QString ResizeCommands::CompletedText(const Batch& run) const
+{
+    int written = 0;
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+    for (std::size_t row = 0; row < run.outcomes.size(); ++row) {
+        if (run.started[row] == 0 || !run.outcomes[row].written)
+            continue;
+        ++written;
+        before += run.sourceBytes[row];
+        after += run.outcomes[row].bytes;
+    }
+    const QString took = DurationText(
+        std::chrono::duration_cast<std::chrono::seconds>(clock_() - run.startedAt + std::chrono::milliseconds(500)));
+    if (written == 0)
+        return QCoreApplication::translate("ResizeCommands", "No image was written.");
+    if (written == 1)
+        return QCoreApplication::translate("ResizeCommands", "1 image was written in %1: %2 before, %3 now.")
+            .arg(took, BytesText(before), BytesText(after));
+    return QCoreApplication::translate("ResizeCommands", "%1 images were written in %2: %3 before, %4 now.")
+        .arg(written)
+        .arg(took, BytesText(before), BytesText(after));
 }
 
 QString ResizeCommands::WarningsNote(const Batch& run)

@@ -6,9 +6,11 @@
 #include "batch/refusals.h"
 #include "batch/resizeone.h"
 #include "engine/resize.h"
+#include "imagelist/imagelistmodel.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +21,6 @@
 namespace kestrova {
 
 class FileError;
-class ImageListModel;
 class ResizeOptionModel;
 
 // The commands of the main window that resize the image list's files: the
@@ -61,6 +62,13 @@ public:
     void setFailureReport(std::function<void(const FileError&)> report) { reportFailure_ = std::move(report); }
     // Called when a batch or a preview has ended, after its boxes.
     void setEndNotice(std::function<void()> notice) { ended_ = std::move(notice); }
+    // Told the first row of a running batch that is being resized, on the
+    // window's thread, each time it changes; -1 when the batch has ended.
+    void setRunningRowNotice(std::function<void(int)> notice) { runningRow_ = std::move(notice); }
+    // Where the batch takes the time from, for the time left and the time
+    // taken (tests set their own).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
     // How many files a batch resizes side by side: the processor count unless set.
     void setJobs(int jobs) { jobs_ = jobs; }
     // Replaces the resize of one file (for tests); only while nothing runs.
@@ -107,6 +115,16 @@ private:
     void Post(std::function<void()> task);
     // On the window's thread: one row's outcome, in list order.
     void RowFinished(int row, bool failed, const batch::FileResult& outcome);
+    // On the window's thread, in the order the files start and end: the row
+    // runs, or is done with `mark`.
+    void FileStarted(int row);
+    void FileEnded(int row, RowMark mark);
+    // Shows the count of files done, and the time left once it can be told.
+    void ShowProgress();
+    // Tells the first running row, when it changed.
+    void ShowFirstRunningRow();
+    // The sentences of the completion box after its first line.
+    QString CompletedText(const Batch& run) const;
     void BatchEnded(bool complete);
     // On the window's thread: the batch was refused before any file, for `refusal`.
     void BatchRefused(const QString& refusal);
@@ -154,6 +172,8 @@ private:
     int jobs_;
     std::function<void(const FileError&)> reportFailure_;
     std::function<void()> ended_;
+    std::function<void(int)> runningRow_;
+    Clock clock_ = [] { return std::chrono::steady_clock::now(); };
     // Lives on the window's thread: the workers post to it.
     QObject windowThread_;
     Running running_ = Running::Nothing;

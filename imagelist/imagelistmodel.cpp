@@ -2,10 +2,12 @@
 
 #include "engine/jpegreader.h"
 #include "engine/paths.h"
+#include "engine/thumbnail.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
+#include <QPainter>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -23,9 +25,31 @@ const QColor kStripeColour(254, 252, 216);
 
 QString FromLocal(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
+// A thumbnail's place while it is being made: a pale square of its full size,
+// so the rows keep their height.
+QImage Placeholder()
+{
+    QImage image(kThumbnailSide, kThumbnailSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QColor(0xD8, 0xD8, 0xD8));
+    painter.setBrush(QColor(0xF2, 0xF2, 0xF2));
+    painter.drawRect(QRect(4, 4, kThumbnailSide - 9, kThumbnailSide - 9));
+    return image;
+}
+
 } // namespace
 
-ImageListModel::ImageListModel(QObject* parent) : QAbstractTableModel(parent), selection_(this) {}
+ImageListModel::ImageListModel(QObject* parent)
+    : ImageListModel([](const std::string& path) { return MakeThumbnail(path); }, parent)
+{
+}
+
+ImageListModel::ImageListModel(ThumbnailLoader::Make makeThumbnail, QObject* parent)
+    : QAbstractTableModel(parent), selection_(this), thumbnails_(std::move(makeThumbnail)), placeholder_(Placeholder())
+{
+    thumbnails_.setReadyNotice([this](const std::string& path, int hint) { ThumbnailReady(path, hint); });
+}
 
 int ImageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
@@ -55,9 +79,14 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
             return r.ticked ? Qt::Checked : Qt::Unchecked;
         break;
     case Qt::DecorationRole:
-        if (index.column() == NameColumn && !rowIcon_.isNull())
-            return rowIcon_;
-        break;
+        if (index.column() != NameColumn)
+            break;
+        if (const QImage* thumbnail = thumbnails_.find(r.path))
+            return *thumbnail;
+        if (thumbnails_.failed(r.path))
+            return rowIcon_.isNull() ? QVariant() : QVariant(rowIcon_);
+        thumbnails_.request(r.path, index.row());
+        return placeholder_;
     case IconIndexRole:
         if (index.column() == NameColumn)
             return r.icon;
@@ -155,10 +184,35 @@ int ImageListModel::RowOfFile(const std::string& path) const
     return -1;
 }
 
+void ImageListModel::setRowsLocked(bool locked)
+{
+    rowsLocked_ = locked;
+    thumbnails_.setPaused(locked);
+}
+
+bool ImageListModel::thumbnailDone(int row) const
+{
+    const std::string& path = rows_.at(std::size_t(row)).path;
+    return thumbnails_.find(path) != nullptr || thumbnails_.failed(path);
+}
+
+void ImageListModel::ThumbnailReady(const std::string& path, int hint)
+{
+    int row = hint >= 0 && hint < count() && rows_[std::size_t(hint)].path == path ? hint : -1;
+    for (int r = 0; row < 0 && r < count(); ++r)
+        if (rows_[std::size_t(r)].path == path)
+            row = r;
+    if (row < 0)
+        return; // the row has gone
+    const QModelIndex changed = index(row, NameColumn);
+    emit dataChanged(changed, changed, {Qt::DecorationRole});
+}
+
 bool ImageListModel::ClearList()
 {
     if (rowsLocked_)
         return false;
+    thumbnails_.clearRequests();
     beginResetModel();
     rows_.clear();
     endResetModel();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/fileidentity.h"
+#include "imagelist/thumbnailloader.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 
 #include <cstdint>
@@ -47,6 +49,13 @@ struct ImageRow {
 // While the rows are locked (setRowsLocked, used while a batch or preview is
 // running) every call that adds or removes rows does nothing and returns
 // false; ticks can still change.
+//
+// The name column's picture is the file's thumbnail (a QImage of at most
+// kThumbnailSide pixels a side), made on worker threads the first time the
+// view asks for it, so the rows in view come first and adding rows decodes
+// nothing; until it is ready the picture is a placeholder of that size, and a
+// file that cannot be decoded shows the row's icon (setRowIcon). Thumbnails
+// wait while the rows are locked.
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -58,6 +67,8 @@ public:
     };
 
     explicit ImageListModel(QObject* parent = nullptr);
+    // With `makeThumbnail` in place of the engine's MakeThumbnail.
+    ImageListModel(ThumbnailLoader::Make makeThumbnail, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -112,14 +123,23 @@ public:
     // entry ImageRow::icon); no picture until one is set.
     void setRowIcon(const QIcon& icon) { rowIcon_ = icon; }
 
-    void setRowsLocked(bool locked) { rowsLocked_ = locked; }
+    void setRowsLocked(bool locked);
+    // Whether the row's thumbnail is ready, or known not to be made (the
+    // file cannot be decoded).
+    bool thumbnailDone(int row) const;
     bool rowsLocked() const { return rowsLocked_; }
 
 private:
+    // The thumbnail of `path` is ready (or failed): its row, near `hint`, shows it.
+    void ThumbnailReady(const std::string& path, int hint);
+
     std::vector<ImageRow> rows_;
     QItemSelectionModel selection_;
     QIcon rowIcon_;
     bool rowsLocked_ = false;
+    // Asked from data(), which the view calls for the rows it shows.
+    mutable ThumbnailLoader thumbnails_;
+    QImage placeholder_;
 };
 
 } // namespace kestrova

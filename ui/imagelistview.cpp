@@ -5,13 +5,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace kestrova {
 
 namespace {
 
-// Draws a failed row's name with the error sign in place of its picture.
+// Draws a failed row's name with the error sign in place of its picture, and
+// every row's picture (thumbnail or icon) in a place of the view's icon size.
 class RowMarkDelegate final : public QStyledItemDelegate {
 public:
     RowMarkDelegate(QIcon failed, QObject* parent) : QStyledItemDelegate(parent), failed_(std::move(failed)) {}
@@ -19,7 +21,12 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
+        // Every picture takes the view's icon size, whatever its own: the rows
+        // keep one height, and a thumbnail stands in the middle of its place.
+        const QSize pictureSize = option->decorationSize;
         QStyledItemDelegate::initStyleOption(option, index);
+        if (pictureSize.isValid())
+            option->decorationSize = pictureSize;
         const auto* list = qobject_cast<const ImageListModel*>(index.model());
         if (list && index.column() == ImageListModel::NameColumn && index.row() < list->count() &&
             list->row(index.row()).mark == RowMark::Failed)
@@ -35,6 +42,48 @@ private:
 ImageListView::ImageListView(QWidget* parent) : QTreeView(parent)
 {
     setItemDelegate(new RowMarkDelegate(style()->standardIcon(QStyle::SP_MessageBoxCritical), this));
+    // Any scroll the list did not make itself is the user's: wheel, bar or keys.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (following_ && !scrolling_)
+            userScrolled_ = true;
+    });
+    followLater_.setSingleShot(true);
+    connect(&followLater_, &QTimer::timeout, this, [this] { ScrollToFollowedRow(); });
+}
+
+void ImageListView::followRow(int row)
+{
+    if (row < 0) {
+        following_ = false;
+        followLater_.stop();
+        // The row the batch left selected (its failure) is shown, wherever
+        // the rows written before it, now gone, left the list scrolled.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && selectionModel() && selectionModel()->isSelected(current))
+            scrollTo(current);
+        return;
+    }
+    if (!following_) {
+        following_ = true; // a batch's first running row
+        userScrolled_ = false;
+    }
+    followedRow_ = row;
+    constexpr qint64 kInterval = 50; // milliseconds
+    const qint64 since = lastFollowed_.isValid() ? lastFollowed_.elapsed() : kInterval;
+    if (since >= kInterval)
+        ScrollToFollowedRow();
+    else if (!followLater_.isActive())
+        followLater_.start(int(kInterval - since));
+}
+
+void ImageListView::ScrollToFollowedRow()
+{
+    if (!following_ || userScrolled_ || !model() || followedRow_ >= model()->rowCount())
+        return;
+    scrolling_ = true;
+    scrollTo(model()->index(followedRow_, 0), QAbstractItemView::EnsureVisible);
+    scrolling_ = false;
+    lastFollowed_.restart();
 }
 
 void ImageListView::keyPressEvent(QKeyEvent* event)

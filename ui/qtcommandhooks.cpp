@@ -45,8 +45,53 @@ bool QtMessageBoxes::warningYesNo(const QString& text)
                           QCoreApplication::translate("kestrova::QtMessageBoxes", "Warning"), text, true);
 }
 
-void ProgressBarDisplay::setMaximum(int maximum) { bar_->setMaximum(maximum); }
-void ProgressBarDisplay::setValue(int value) { bar_->setValue(value); }
+ProgressBarDisplay::ProgressBarDisplay(QProgressBar* bar)
+    : bar_(bar), maximum_(bar->maximum()), value_(bar->value()), text_(bar->toolTip())
+{
+    pending_.setSingleShot(true);
+    QObject::connect(&pending_, &QTimer::timeout, bar_, [this] { Show(); });
+}
+
+void ProgressBarDisplay::setMaximum(int maximum)
+{
+    maximum_ = maximum;
+    Changed(false);
+}
+
+void ProgressBarDisplay::setValue(int value)
+{
+    value_ = value;
+    Changed(value == 0);
+}
+
+void ProgressBarDisplay::setStatusText(const QString& text)
+{
+    text_ = text;
+    Changed(text.isEmpty());
+}
+
+void ProgressBarDisplay::Changed(bool atOnce)
+{
+    const qint64 since = lastShown_.isValid() ? lastShown_.elapsed() : kProgressInterval;
+    if (atOnce || since >= kProgressInterval) {
+        pending_.stop();
+        Show();
+    } else if (!pending_.isActive()) {
+        pending_.start(int(kProgressInterval - since));
+    }
+}
+
+void ProgressBarDisplay::Show()
+{
+    bar_->setMaximum(maximum_);
+    bar_->setValue(value_);
+    // The bar is as thin as the form made it: the count shows on it, and in
+    // full on hover.
+    bar_->setFormat(text_);
+    bar_->setTextVisible(!text_.isEmpty());
+    bar_->setToolTip(text_);
+    lastShown_.restart();
+}
 LabelDisplay::LabelDisplay(QLabel* label) : label_(label), placed_(label->geometry()) {}
 
 QString LabelDisplay::text() const { return label_->text(); }

@@ -6,9 +6,14 @@ class QLabel;
 class QProgressBar;
 class QWidget;
 
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace kestrova {
+
+// The least time between two showings of a batch's count on the progress bar.
+constexpr int kProgressInterval = 50; // milliseconds
 
 // One modal box with a single "OK", or with "&Yes" and "&No" when `yesNo`.
 // Returns whether "OK" or "&Yes" was pressed.
@@ -48,14 +53,27 @@ private:
     bool closing_ = false;
 };
 
+// The progress bar. While files end faster than a person reads, it shows the
+// latest count at most every kProgressInterval, not every change, so a batch of
+// small files does not spend its time repainting; going back to 0 and clearing
+// the text show at once.
 class ProgressBarDisplay final : public ProgressDisplay {
 public:
-    explicit ProgressBarDisplay(QProgressBar* bar) : bar_(bar) {}
+    explicit ProgressBarDisplay(QProgressBar* bar);
     void setMaximum(int maximum) override;
     void setValue(int value) override;
+    void setStatusText(const QString& text) override;
 
 private:
+    void Changed(bool atOnce);
+    void Show();
+
     QProgressBar* bar_;
+    int maximum_;
+    int value_;
+    QString text_;
+    QTimer pending_;
+    QElapsedTimer lastShown_;
 };
 
 // A label that shows one line where the form placed it, and grows about its

@@ -4,6 +4,7 @@
 #include "engine/folderscan.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
+#include "engine/thumbnail.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
 #include "ui_Unit1.h"
@@ -156,6 +157,8 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     view->header()->setSectionsClickable(false);
     view->header()->setSectionsMovable(false);
     view->header()->setStretchLastSection(false);
+    // Room for the rows' thumbnails.
+    view->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
     view->setColumnWidth(ImageListModel::NameColumn, 160);
     view->setColumnWidth(ImageListModel::DimensionsColumn, 80);
     view->setColumnWidth(ImageListModel::SizeColumn, 70);
@@ -185,6 +188,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     commands_->setFailureReport(
         [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorMessage(error)); }); });
     commands_->setEndNotice([this] { CommandEnded(); });
+    commands_->setRunningRowNotice([this](int row) { ui_->ListView1->followRow(row); });
 
     ConnectOptions();
     ConnectCommands();

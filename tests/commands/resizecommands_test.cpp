@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,6 +50,7 @@ protected:
     {
         fs::create_directory(tempFolder());
         commands.setFailureReport([this](const FileError& error) { failure = error; });
+        commands.setClock([this] { return now; });
     }
     // A held file must not keep the commands from ending.
     void TearDown() override { held.release(); }
@@ -64,9 +67,27 @@ protected:
         const std::string path = dir.file(stem + ".jpg");
         WriteBytes(path, EncodeFixture(fixture));
         EXPECT_TRUE(list.AddImage(path));
+        listedBytes[stem] = fs::file_size(path);
         return path;
     }
     std::string output(const std::string& stem) const { return dir.file(stem + "_small.jpg"); }
+
+    // The completion box after the files `stems` were written beside their
+    // sources (`<stem>.jpg` to `<stem>_small.jpg`) in the time `took`: the
+    // sources' sizes as listed, the results' as written.
+    std::string completedBox(const std::vector<std::string>& stems, const std::string& took = "0 s") const
+    {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        for (const std::string& stem : stems) {
+            before += listedBytes.at(stem);
+            after += fs::file_size(output(stem));
+        }
+        const std::string count =
+            stems.size() == 1 ? std::string("1 image was") : std::to_string(stems.size()) + " images were";
+        return "information: Resize operation completed\n\n" + count + " written in " + took + ": " +
+               KilobyteText(before) + " before, " + KilobyteText(after) + " now.";
+    }
 
     // Cuts a listed file short in the middle of its data: it still resizes,
     // with a warning.
@@ -82,6 +103,8 @@ protected:
     ResizeOptionModel options;
     ImageListModel list;
     RecordedScreen screen;
+    std::chrono::steady_clock::time_point now{};
+    std::map<std::string, std::uintmax_t> listedBytes; // by stem, as addImage listed them
     std::function<std::string()> previewFolder = [this] { return tempFolder() + "/"; };
     // Files named "...held.jpg" wait on their worker until held.release().
     testkit::HeldResize held{{"held.jpg"}};
@@ -122,8 +145,8 @@ TEST_F(ResizeCommandsTest, TheBatchResizesTickedRowsThenClearsTheList)
     commands.SpeedButton1Click();
     ASSERT_TRUE(Ended(commands));
 
-    EXPECT_EQ(screen.log, (Log{"maximum 3", "position 1", "position 2", "position 3", "position 0",
-                               "information: Resize operation completed"}));
+    // The unticked row is no file of the batch.
+    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 2", "position 0", completedBox({"a", "c"})}));
     EXPECT_EQ(list.count(), 0);
     EXPECT_FALSE(commands.isBusy());
     const auto facts = ReadJpegFacts(ReadBytes(output("a")));
@@ -142,7 +165,7 @@ TEST_F(ResizeCommandsTest, AnAllUntickedListWritesNothingAndCompletes)
     ASSERT_TRUE(Ended(commands));
 
     EXPECT_EQ(screen.log,
-              (Log{"maximum 2", "position 1", "position 2", "position 0", "information: Resize operation completed"}));
+              (Log{"maximum 1", "position 0", "information: Resize operation completed\n\nNo image was written."}));
     EXPECT_EQ(list.count(), 0);
     EXPECT_FALSE(fs::exists(output("a")));
     EXPECT_FALSE(fs::exists(output("b")));
@@ -252,6 +275,49 @@ TEST_F(ResizeCommandsTest, ARowWhoseResultWouldReplaceAnotherTickedRowFails)
     }
 }
 
+// The bar counts every file done, whichever order they end in: with the first
+// row held, the two after it count, and the bar says so, with the time left
+// once the pace is known; the box says what was written and how long it took.
+TEST_F(ResizeCommandsTest, TheProgressBarCountsEveryFileDoneAndTellsTheTimeLeft)
+{
+    addImage("a_held");
+    addImage("b");
+    addImage("c");
+    commands.setJobs(2);
+
+    commands.SpeedButton1Click();
+    now += std::chrono::seconds(6); // before any file's end is seen
+    ASSERT_TRUE(Holding(held, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.statusTexts.size() == 3; }));
+    EXPECT_EQ(screen.log, (Log{"maximum 3", "position 1", "position 2"}));
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+
+    EXPECT_EQ(screen.statusTexts,
+              (std::vector<std::string>{"0 of 3", "1 of 3, about 12 s left", "2 of 3, about 3 s left", "3 of 3", ""}));
+    EXPECT_EQ(screen.log.back(), completedBox({"a_held", "b", "c"}, "6 s"));
+}
+
+// The window is told the first row being resized each time it changes, and
+// -1 at the end, so that the list can follow the batch.
+TEST_F(ResizeCommandsTest, TheFirstRunningRowIsToldAsItChanges)
+{
+    addImage("a");
+    addImage("b_held");
+    addImage("c");
+    commands.setJobs(1);
+    std::vector<int> told;
+    commands.setRunningRowNotice([&](int row) { told.push_back(row); });
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Holding(held, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == std::vector<int>{0, 1}; }));
+    held.release();
+    ASSERT_TRUE(Ended(commands));
+
+    EXPECT_EQ(told, (std::vector<int>{0, 1, 2, -1}));
+}
+
 // A file written from a damaged source is marked as such while the batch runs
 // and named, with its warning, when the batch ends.
 TEST_F(ResizeCommandsTest, ARowWrittenWithAWarningIsMarkedAndNamedWhenTheBatchEnds)
@@ -268,10 +334,12 @@ TEST_F(ResizeCommandsTest, ARowWrittenWithAWarningIsMarkedAndNamedWhenTheBatchEn
     held.release();
     ASSERT_TRUE(Ended(commands));
 
-    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 2", "position 0",
-                               "information: Resize operation completed\n\nWritten with a warning:\ncut.jpg: the "
-                               "file is damaged (Premature end of JPEG file): the result may show a grey or smeared "
-                               "area"}));
+    EXPECT_EQ(screen.log,
+              (Log{"maximum 2", "position 1", "position 2", "position 0",
+                   completedBox({"cut", "held"}) +
+                       "\n\nWritten with a warning:\ncut.jpg: the "
+                       "file is damaged (Premature end of JPEG file): the result may show a grey or smeared "
+                       "area"}));
     EXPECT_TRUE(fs::exists(output("cut")));
     EXPECT_TRUE(fs::exists(output("held")));
 }
@@ -376,7 +444,9 @@ TEST_F(OutputFolderTest, TheResultsGoIntoTheFolderNamedWithTheSuffix)
     EXPECT_EQ(ReadJpegFacts(ReadBytes(dir.file("out/small/b_web.jpg"))).height, 400);
     EXPECT_EQ(ReadBytes(a), before);
     EXPECT_EQ(namesIn(dir.file("camera/DCIM")), std::vector<std::string>{"a.jpg"});
-    EXPECT_EQ(screen.log.back(), "information: Resize operation completed");
+    EXPECT_EQ(screen.log.back().rfind("information: Resize operation completed\n\n3 images were written in 0 s: ", 0),
+              0u)
+        << screen.log.back();
     EXPECT_EQ(list.count(), 0);
 }
 
@@ -499,10 +569,10 @@ TEST_F(OutputFolderTest, GoingOnWritesEveryGoodRowAndListsTheFailures)
         for (const char* written : {"a", "c", "e"})
             EXPECT_TRUE(fs::exists(dir.file(std::string("set/") + written + "_small.jpg"))) << written;
         const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
-        EXPECT_EQ(screen.log, (Log{"maximum 6", "position 1", "position 2", "position 3", "position 4", "position 5",
-                                   "position 6", "position 0",
-                                   "error: 2 images could not be resized; they stay in the list:\nb.jpg: " + reason +
-                                       "\nd.jpg: " + reason}));
+        EXPECT_EQ(screen.log,
+                  (Log{"maximum 5", "position 1", "position 2", "position 3", "position 4", "position 5", "position 0",
+                       "error: 2 images could not be resized; they stay in the list:\nb.jpg: " + reason +
+                           "\nd.jpg: " + reason}));
         ASSERT_EQ(list.count(), 3);
         EXPECT_EQ(list.row(0).name, "b.jpg");
         EXPECT_EQ(list.row(1).name, "unticked.jpg");
@@ -636,7 +706,9 @@ TEST_F(ResizeCommandsTest, TheDestinationsChosenAtTheStartHoldForTheWholeBatch)
     const auto second = ReadJpegFacts(ReadBytes(output("b")));
     EXPECT_EQ(second.height, 400);
     EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
-    EXPECT_EQ(screen.log.back(), "information: Resize operation completed");
+    EXPECT_EQ(screen.log.back().rfind("information: Resize operation completed\n\n2 images were written in 0 s: ", 0),
+              0u)
+        << screen.log.back();
 }
 
 // A preview folder that is refused (another user's, a link) fails the click

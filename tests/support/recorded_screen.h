@@ -36,6 +36,9 @@ struct RecordedScreen final : MessageBoxes, ProgressDisplay, TextDisplay {
     }
     void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
     void setValue(int value) override { log.push_back("position " + std::to_string(value)); }
+    // What the progress bar said, in order (apart from the log).
+    std::vector<std::string> statusTexts;
+    void setStatusText(const QString& text) override { statusTexts.push_back(text.toStdString()); }
     QString text() const override { return label; }
     void setText(const QString& text) override
     {

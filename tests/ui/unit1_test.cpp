@@ -1,7 +1,9 @@
 // The main window driven as a user would, on Qt's offscreen platform.
 #include "app/startup.h"
 #include "engine/errors.h"
+#include "engine/jpegfile.h"
 #include "engine/paths.h"
+#include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/held_resize.h"
@@ -29,7 +31,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
@@ -100,6 +104,17 @@ private:
     bool commandEnded()
     {
         return QTest::qWaitFor([this] { return !form().commands().isBusy(); });
+    }
+    // The log holds the completion box alone, saying `written` images were
+    // written (the clock stands still in these tests).
+    bool completedBoxShown(int written)
+    {
+        const std::string start =
+            "information: Resize operation completed\n\n" + std::to_string(written) + " images were written in 0 s: ";
+        if (screen_.log.size() == 1 && screen_.log.front().rfind(start, 0) == 0)
+            return true;
+        qWarning("%s", screen_.log.empty() ? "no box" : screen_.log.front().c_str());
+        return false;
     }
     bool holding(int count)
     {
@@ -190,6 +205,7 @@ private slots:
         form().setMessageBoxes(screen_);
         held_ = std::make_unique<testkit::HeldResize>(std::vector<std::string>{"held.jpg"});
         form().commands().setResizeFile([held = held_.get()](const ResizeJob& job) { return (*held)(job); });
+        form().commands().setClock([] { return std::chrono::steady_clock::time_point(); });
     }
 
     void cleanup()
@@ -755,7 +771,7 @@ private slots:
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(commandEnded());
 
-        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(completedBoxShown(2));
         // The batch shows as ended before the completion box waits for the user.
         QCOMPARE(buttonWhileNoticeShows, QStringLiteral("Resize"));
         QVERIFY(program_->errors.isEmpty());
@@ -912,7 +928,7 @@ private slots:
         QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Stop"));
         held_->release();
         QVERIFY(commandEnded());
-        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(completedBoxShown(2));
         QCOMPARE(ui().SpeedButton1->text(), QStringLiteral("Resize"));
     }
 
@@ -932,11 +948,107 @@ private slots:
         std::sort(started.begin(), started.end());
         QCOMPARE(started, (std::vector<std::string>{"held.jpg", "other.jpg"}));
         QVERIFY(rowIsBold(0));
-        QCOMPARE(ui().ProgressBar1->value(), 0); // files finished in list order: none yet
+        // Every file done counts, not only the unbroken run from the top.
+        QTRY_COMPARE(ui().ProgressBar1->value(), 1);
+        QCOMPARE(ui().ProgressBar1->maximum(), 3);
+        QCOMPARE(ui().ProgressBar1->text(), QStringLiteral("1 of 3"));
         held_->release();
         QVERIFY(commandEnded());
         QCOMPARE(startedNames().back(), std::string("held.jpeg"));
-        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(completedBoxShown(3));
+    }
+
+    // Sixty rows, more than the list shows; the row `held` is named to be held.
+    void addSixtyRows(int held, const std::string& holdingName)
+    {
+        QStringList paths;
+        for (int row = 0; row < 60; ++row)
+            paths << writeJpeg(row == held ? holdingName : "r" + std::to_string(row) + ".jpg", 31, 23);
+        QVERIFY(form().AddImages(paths));
+    }
+    // Whether the list shows all of `row`.
+    bool rowShown(int row)
+    {
+        QTreeView* view = ui().ListView1;
+        return view->viewport()->rect().contains(view->visualRect(form().imageList().index(row, 0)));
+    }
+
+    // The list shows each photo's thumbnail beside its name, once made: the
+    // row of a red photo has red in it on the screen.
+    void theListShowsThumbnails()
+    {
+        Image24 red(90, 60);
+        for (int y = 0; y < red.height(); ++y)
+            for (int x = 0; x < red.width(); ++x) {
+                std::uint8_t* pixel = red.row(y) + x * 3;
+                pixel[0] = 20; // blue, green, red
+                pixel[1] = 20;
+                pixel[2] = 230;
+            }
+        const std::string path = program_->desktop.file("red.jpg");
+        testkit::WriteBytes(path, JpegImageFile::EncodeToMemory(red, 95));
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(form().AddImages({Q(path), writeJpeg("other.jpg", 31, 23)}));
+        QTreeView* view = ui().ListView1;
+        const auto rowHasRed = [&] {
+            const QImage shown = view->viewport()->grab().toImage();
+            const QRect row = view->visualRect(form().imageList().index(0, 0)) & shown.rect();
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor colour = shown.pixelColor(x, y);
+                    if (colour.red() > 200 && colour.green() < 60 && colour.blue() < 60)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(rowHasRed));
+        // The rows are tall enough for the thumbnails.
+        QVERIFY(view->visualRect(form().imageList().index(0, 0)).height() >= kThumbnailSide);
+    }
+
+    // The list keeps the running row in view as the batch goes down it.
+    void theListFollowsTheRunningRow()
+    {
+        addSixtyRows(50, "r50_held.jpg");
+        form().commands().setJobs(1);
+        QVERIFY(!rowShown(50));
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QTRY_VERIFY(rowShown(50));
+        QVERIFY(ui().ListView1->verticalScrollBar()->value() > 0);
+        held_->release();
+        QVERIFY(commandEnded());
+    }
+
+    // Once the user scrolls the list during a batch, the list stays where the
+    // user put it, while the batch goes on past it.
+    void theListStopsFollowingOnceTheUserScrolls()
+    {
+        addSixtyRows(1, "r1_held.jpg");
+        testkit::HeldResize late({"r50.jpg"});
+        const auto releaseLate = qScopeGuard([&] { late.release(); });
+        form().commands().setResizeFile([&late, held = held_.get()](const ResizeJob& job) {
+            return job.source.size() > 7 && job.source.substr(job.source.size() - 7) == "r50.jpg" ? late(job)
+                                                                                                  : (*held)(job);
+        });
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        QVERIFY(QTest::qWaitFor([&] { return form().imageList().row(1).mark == RowMark::Running; }));
+        QScrollBar* bar = ui().ListView1->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        // A click low on the bar scrolls the list down.
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() * 3 / 4));
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+        held_->release();
+        QVERIFY(QTest::qWaitFor([&] { return late.waiting() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return form().imageList().row(50).mark == RowMark::Running; }));
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(!rowShown(50));
+        late.release();
+        QVERIFY(commandEnded());
     }
 
     // The report names the first failure in list order, even when a later row
@@ -1270,7 +1382,7 @@ private slots:
         QCOMPARE(started, (std::vector<std::string>{"smooth_c_held.jpg", "smooth_d_held.jpg"}));
         held_->release();
         QVERIFY(commandEnded());
-        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(completedBoxShown(4));
     }
 
     // Saving into a folder: every ticked row goes straight into it (made as
@@ -1285,7 +1397,7 @@ private slots:
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(commandEnded());
 
-        QCOMPARE(screen_.log, std::vector<std::string>{"information: Resize operation completed"});
+        QVERIFY(completedBoxShown(3));
         QCOMPARE(namesIn("web/small"), (std::vector<std::string>{"a_web.jpg", "b_web.jpg", "c_web.jpg"}));
         QCOMPARE(namesIn("card/DCIM"), std::vector<std::string>{"a.jpg"});
         QCOMPARE(namesIn("phone"), (std::vector<std::string>{"b.jpeg", "c.jpg"}));
