@@ -15,6 +15,10 @@
         <source>File Size</source>
         <translation>Dateigröße</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>ListCommands</name>
@@ -75,6 +79,50 @@
     <message>
         <source>Calculating</source>
         <translation>Wird berechnet</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2, about %3 left</source>
+        <translation>%1 von %2, noch etwa %3</translation>
+    </message>
+    <message>
+        <source>No image was written.</source>
+        <translation>Kein Bild wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>1 image was written in %1: %2 before, %3 now.</source>
+        <translation>1 Bild wurde in %1 geschrieben: vorher %2, jetzt %3.</translation>
+    </message>
+    <message>
+        <source>%1 images were written in %2: %3 before, %4 now.</source>
+        <translation>%1 Bilder wurden in %2 geschrieben: vorher %3, jetzt %4.</translation>
+    </message>
+    <message>
+        <source>, kept</source>
+        <translation>, beibehalten</translation>
+    </message>
+    <message>
+        <source>, quality %1</source>
+        <translation>, Qualität %1</translation>
     </message>
 </context>
 <context>
@@ -442,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Shows the original scaled to the same size instead of the result (Space)</source>
+        <translation>Zeigt statt des Ergebnisses das Original in derselben Größe (Leertaste)</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Shows every pixel of the result as one pixel of the screen (1)</source>
+        <translation>Zeigt jeden Pixel des Ergebnisses als einen Bildschirmpixel (1)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Fits the whole picture in the window (F)</source>
+        <translation>Passt das ganze Bild ins Fenster ein (F)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ErrorReport</name>
     <message>
         <source>Unknown error</source>
@@ -460,6 +539,17 @@
     <message>
         <source>All (%1)</source>
         <translation>Alle (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)</source>
+        <translation>%1: %2 x %3 Pixel, Qualität %4, %5 (%L6 Byte)</translation>
+    </message>
+    <message>
+        <source>Original: the photo scaled to this size, before JPEG compression</source>
+        <translation>Original: das Foto in dieser Größe, vor der JPEG-Kompression</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,10 @@
         <source>File Size</source>
         <translation>Tamaño</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>ListCommands</name>
@@ -75,6 +79,50 @@
     <message>
         <source>Calculating</source>
         <translation>Calculando</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2, about %3 left</source>
+        <translation>%1 de %2, quedan unos %3</translation>
+    </message>
+    <message>
+        <source>No image was written.</source>
+        <translation>No se escribió ninguna imagen.</translation>
+    </message>
+    <message>
+        <source>1 image was written in %1: %2 before, %3 now.</source>
+        <translation>Se escribió 1 imagen en %1: %2 antes, %3 ahora.</translation>
+    </message>
+    <message>
+        <source>%1 images were written in %2: %3 before, %4 now.</source>
+        <translation>Se escribieron %1 imágenes en %2: %3 antes, %4 ahora.</translation>
+    </message>
+    <message>
+        <source>, kept</source>
+        <translation>, conservado</translation>
+    </message>
+    <message>
+        <source>, quality %1</source>
+        <translation>, calidad %1</translation>
     </message>
 </context>
 <context>
@@ -442,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Shows the original scaled to the same size instead of the result (Space)</source>
+        <translation>Muestra el original escalado al mismo tamaño en lugar del resultado (Espacio)</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Shows every pixel of the result as one pixel of the screen (1)</source>
+        <translation>Muestra cada píxel del resultado como un píxel de la pantalla (1)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Fits the whole picture in the window (F)</source>
+        <translation>Ajusta la imagen entera a la ventana (F)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ErrorReport</name>
     <message>
         <source>Unknown error</source>
@@ -460,6 +539,17 @@
     <message>
         <source>All (%1)</source>
         <translation>Todos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)</source>
+        <translation>%1: %2 x %3 píxeles, calidad %4, %5 (%L6 bytes)</translation>
+    </message>
+    <message>
+        <source>Original: the photo scaled to this size, before JPEG compression</source>
+        <translation>Original: la foto escalada a este tamaño, antes de la compresión JPEG</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,10 @@
         <source>File Size</source>
         <translation>Taille</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 Ko</translation>
+    </message>
 </context>
 <context>
     <name>ListCommands</name>
@@ -75,6 +79,50 @@
     <message>
         <source>Calculating</source>
         <translation>Calcul en cours</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2, about %3 left</source>
+        <translation>%1 sur %2, encore environ %3</translation>
+    </message>
+    <message>
+        <source>No image was written.</source>
+        <translation>Aucune image n&apos;a été écrite.</translation>
+    </message>
+    <message>
+        <source>1 image was written in %1: %2 before, %3 now.</source>
+        <translation>1 image a été écrite en %1 : %2 avant, %3 maintenant.</translation>
+    </message>
+    <message>
+        <source>%1 images were written in %2: %3 before, %4 now.</source>
+        <translation>%1 images ont été écrites en %2 : %3 avant, %4 maintenant.</translation>
+    </message>
+    <message>
+        <source>, kept</source>
+        <translation>, conservé</translation>
+    </message>
+    <message>
+        <source>, quality %1</source>
+        <translation>, qualité %1</translation>
     </message>
 </context>
 <context>
@@ -442,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Shows the original scaled to the same size instead of the result (Space)</source>
+        <translation>Affiche l&apos;original mis à la même taille à la place du résultat (Espace)</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Shows every pixel of the result as one pixel of the screen (1)</source>
+        <translation>Affiche chaque pixel du résultat comme un pixel de l&apos;écran (1)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Fits the whole picture in the window (F)</source>
+        <translation>Ajuste l&apos;image entière à la fenêtre (F)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ErrorReport</name>
     <message>
         <source>Unknown error</source>
@@ -460,6 +539,17 @@
     <message>
         <source>All (%1)</source>
         <translation>Tous (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)</source>
+        <translation>%1 : %2 x %3 pixels, qualité %4, %5 (%L6 octets)</translation>
+    </message>
+    <message>
+        <source>Original: the photo scaled to this size, before JPEG compression</source>
+        <translation>Original : la photo mise à cette taille, avant la compression JPEG</translation>
     </message>
 </context>
 <context>

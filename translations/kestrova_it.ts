@@ -15,6 +15,10 @@
         <source>File Size</source>
         <translation>Peso</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>ListCommands</name>
@@ -75,6 +79,50 @@
     <message>
         <source>Calculating</source>
         <translation>Calcolo in corso</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 di %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2, about %3 left</source>
+        <translation>%1 di %2, mancano circa %3</translation>
+    </message>
+    <message>
+        <source>No image was written.</source>
+        <translation>Nessuna immagine è stata scritta.</translation>
+    </message>
+    <message>
+        <source>1 image was written in %1: %2 before, %3 now.</source>
+        <translation>1 immagine è stata scritta in %1: %2 prima, %3 ora.</translation>
+    </message>
+    <message>
+        <source>%1 images were written in %2: %3 before, %4 now.</source>
+        <translation>%1 immagini sono state scritte in %2: %3 prima, %4 ora.</translation>
+    </message>
+    <message>
+        <source>, kept</source>
+        <translation>, mantenuto</translation>
+    </message>
+    <message>
+        <source>, quality %1</source>
+        <translation>, qualità %1</translation>
     </message>
 </context>
 <context>
@@ -442,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Shows the original scaled to the same size instead of the result (Space)</source>
+        <translation>Mostra l&apos;originale scalato alla stessa dimensione al posto del risultato (Spazio)</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Originale</translation>
+    </message>
+    <message>
+        <source>Shows every pixel of the result as one pixel of the screen (1)</source>
+        <translation>Mostra ogni pixel del risultato come un pixel dello schermo (1)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Fits the whole picture in the window (F)</source>
+        <translation>Adatta l&apos;intera immagine alla finestra (F)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Adatta</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ErrorReport</name>
     <message>
         <source>Unknown error</source>
@@ -460,6 +539,17 @@
     <message>
         <source>All (%1)</source>
         <translation>Tutti (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)</source>
+        <translation>%1: %2 x %3 pixel, qualità %4, %5 (%L6 byte)</translation>
+    </message>
+    <message>
+        <source>Original: the photo scaled to this size, before JPEG compression</source>
+        <translation>Originale: la foto scalata a questa dimensione, prima della compressione JPEG</translation>
     </message>
 </context>
 <context>

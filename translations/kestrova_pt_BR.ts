@@ -15,6 +15,10 @@
         <source>File Size</source>
         <translation>Tamanho</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>ListCommands</name>
@@ -75,6 +79,50 @@
     <message>
         <source>Calculating</source>
         <translation>Calculando</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2, about %3 left</source>
+        <translation>%1 de %2, faltam cerca de %3</translation>
+    </message>
+    <message>
+        <source>No image was written.</source>
+        <translation>Nenhuma imagem foi gravada.</translation>
+    </message>
+    <message>
+        <source>1 image was written in %1: %2 before, %3 now.</source>
+        <translation>1 imagem foi gravada em %1: %2 antes, %3 agora.</translation>
+    </message>
+    <message>
+        <source>%1 images were written in %2: %3 before, %4 now.</source>
+        <translation>%1 imagens foram gravadas em %2: %3 antes, %4 agora.</translation>
+    </message>
+    <message>
+        <source>, kept</source>
+        <translation>, mantido</translation>
+    </message>
+    <message>
+        <source>, quality %1</source>
+        <translation>, qualidade %1</translation>
     </message>
 </context>
 <context>
@@ -442,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>TFormPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Pré-visualização</translation>
+    </message>
+    <message>
+        <source>Shows the original scaled to the same size instead of the result (Space)</source>
+        <translation>Mostra o original redimensionado ao mesmo tamanho no lugar do resultado (Espaço)</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Shows every pixel of the result as one pixel of the screen (1)</source>
+        <translation>Mostra cada pixel do resultado como um pixel da tela (1)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Fits the whole picture in the window (F)</source>
+        <translation>Ajusta a imagem inteira à janela (F)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ErrorReport</name>
     <message>
         <source>Unknown error</source>
@@ -460,6 +539,17 @@
     <message>
         <source>All (%1)</source>
         <translation>Todos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova::PreviewWindow</name>
+    <message>
+        <source>%1: %2 x %3 pixels, quality %4, %5 (%L6 bytes)</source>
+        <translation>%1: %2 x %3 pixels, qualidade %4, %5 (%L6 bytes)</translation>
+    </message>
+    <message>
+        <source>Original: the photo scaled to this size, before JPEG compression</source>
+        <translation>Original: a foto redimensionada para este tamanho, antes da compressão JPEG</translation>
     </message>
 </context>
 <context>
