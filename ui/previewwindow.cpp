@@ -79,16 +79,15 @@ void PreviewWindow::PlaceBesideMainWindow()
     if (!main || !screen)
         return;
     // To the right of the main window where it fits, else to its left, else
-    // as far from it as the screen allows; level with its top.
+    // against the screen's right edge, over the list rather than over the
+    // options and "Calculate" the user changes to refresh it; level with its top.
     const QRect room = screen->availableGeometry();
     const QRect beside = main->frameGeometry();
     const int gap = 8;
     int x = beside.right() + gap;
     if (x + width() > room.right()) {
         const int left = beside.left() - gap - width();
-        x = left >= room.left()
-                ? left
-                : (room.right() - beside.right() > beside.left() - room.left() ? room.right() - width() : room.left());
+        x = left >= room.left() ? left : room.right() + 1 - width();
     }
     const int y = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
     move(std::max(x, room.left()), y);
