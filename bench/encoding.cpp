@@ -43,9 +43,8 @@ int main(int argc, char** argv)
         if (DecodedPixels(baseline) != DecodedPixels(q80) || DecodedPixels(progressive) != DecodedPixels(q80))
             std::printf("(the optimised encodings decode to other pixels)\n");
         const std::string name = std::string(argv[i]).substr(std::string(argv[i]).find_last_of('/') + 1);
-        for (const auto& [level, levelName] : {std::pair{AutoQuality::High, "high"},
-                                               {AutoQuality::Normal, "normal"},
-                                               {AutoQuality::Small, "small"}}) {
+        for (const auto& [level, levelName] :
+             {std::pair{AutoQuality::High, "high"}, {AutoQuality::Normal, "normal"}, {AutoQuality::Small, "small"}}) {
             const int quality = AutoQualityFor(resized, level, options);
             const auto bytes = JpegImageFile::EncodeToMemory(resized, EncoderSettingsFor(quality, options));
             std::printf("| %s %dx%d | %zu | %.4f | %zu | %s | %d | %zu | %.2f | %.4f |\n", name.c_str(),

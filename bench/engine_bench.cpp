@@ -11,6 +11,7 @@
 #include "engine/lanczos.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
+#include "median.h"
 #include "support/wholeimage.h"
 
 #include <benchmark/benchmark.h>
@@ -329,12 +330,7 @@ struct Timings {
     }
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::Median;
 
 // How much longer `slower` took than `base`, run by run, in percent: the median
 // over the runs. Each pair of runs is close in time, so slow spells of the

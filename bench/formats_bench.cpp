@@ -11,6 +11,7 @@
 #include "engine/jpegfile.h"
 #include "engine/resample.h"
 #include "engine/resize.h"
+#include "median.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/wholeimage.h"
@@ -33,11 +34,7 @@ namespace {
 
 constexpr int kRuns = 7;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Median;
 
 template <class Work> double MedianMilliseconds(Work&& work)
 {

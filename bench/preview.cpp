@@ -17,6 +17,7 @@
 #include "engine/jpegfile.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
+#include "median.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,11 +65,7 @@ std::vector<std::uint8_t> MakePhoto(int width, int height)
     return JpegImageFile::EncodeToMemory(image, 90);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Median;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "batch/runner.h"
 #include "commands/commandhooks.h"
+#include "median.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -191,11 +192,7 @@ int RunThumbnails(TForm1& window, const QStringList& photos)
     return 0;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Median;
 
 } // namespace
 

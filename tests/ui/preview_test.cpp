@@ -62,6 +62,14 @@ private:
     {
         return QTest::qWaitFor([this] { return !form().commands().isBusy(); });
     }
+    // Adds `photos`, selects the first and opens the preview by "Calculate".
+    bool previewOfFirstRow(const QStringList& photos)
+    {
+        form().AddImages(photos);
+        clickRow(0);
+        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
+        return commandEnded() && QTest::qWaitFor([this] { return preview().isVisible(); });
+    }
     // The preview file as a viewer shows it, as Qt holds pictures.
     QImage previewFileUpright()
     {
@@ -136,11 +144,8 @@ private slots:
     // locked meanwhile.
     void aFloodOfChangesEndsOnTheNewest()
     {
-        form().AddImages({program_->writeJpeg("first.jpg", 90, 70), program_->writeJpeg("second_held.jpg", 97, 61)});
-        clickRow(0);
-        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
-        QVERIFY(commandEnded());
-        QTRY_VERIFY(preview().isVisible());
+        QVERIFY(previewOfFirstRow(
+            {program_->writeJpeg("first.jpg", 90, 70), program_->writeJpeg("second_held.jpg", 97, 61)}));
         QSignalSpy shown(&preview(), &PreviewWindow::pictureShown);
 
         clickRow(1); // held on its worker
@@ -173,11 +178,8 @@ private slots:
     // worker, then ends as always; the refresh's outcome is not shown.
     void calculateDuringARefreshEndsAsAlways()
     {
-        form().AddImages({program_->writeJpeg("first.jpg", 90, 70), program_->writeJpeg("second_held.jpg", 97, 61)});
-        clickRow(0);
-        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
-        QVERIFY(commandEnded());
-        QTRY_VERIFY(preview().isVisible());
+        QVERIFY(previewOfFirstRow(
+            {program_->writeJpeg("first.jpg", 90, 70), program_->writeJpeg("second_held.jpg", 97, 61)}));
         QSignalSpy shown(&preview(), &PreviewWindow::pictureShown);
 
         clickRow(1); // the refresh is held on its worker
@@ -220,11 +222,8 @@ private slots:
     // Closed, the window follows nothing: no preview is made in the background.
     void aClosedWindowIsNotRefreshed()
     {
-        form().AddImages({program_->writeJpeg("one.jpg", 31, 23), program_->writeJpeg("two_held.jpg", 31, 23)});
-        clickRow(0);
-        QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
-        QVERIFY(commandEnded());
-        QTRY_VERIFY(preview().isVisible());
+        QVERIFY(
+            previewOfFirstRow({program_->writeJpeg("one.jpg", 31, 23), program_->writeJpeg("two_held.jpg", 31, 23)}));
         QTest::keyClick(&preview(), Qt::Key_Escape);
         QVERIFY(!preview().isVisible());
         clickRow(1);
