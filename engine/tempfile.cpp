@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace kestrova {
@@ -128,6 +130,37 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs l
 constexpr int kTemporaryFileSlots = 256; // more than the files written at one time
 TemporaryFileSlot temporaryFiles[kTemporaryFileSlots];
 
+// A listed path gets its file (openat or linkat) in a section the removal
+// waits for: a file made just after the removal passed its path would stay.
+std::atomic<bool> temporaryFilesEnding{false};
+std::atomic<int> namingInFlight{0};
+// The sections of this thread, which its own signal handler must not wait for.
+__attribute__((tls_model("initial-exec"))) thread_local volatile std::sig_atomic_t namingOnThisThread = 0;
+
+// One thread's section in which a listed path gets its file.
+class NamingSection {
+public:
+    NamingSection()
+    {
+        namingOnThisThread = 1;
+        namingInFlight.fetch_add(1);
+        if (temporaryFilesEnding.load()) {
+            Leave();
+            ThrowSystemError(ECANCELED, "openat");
+        }
+    }
+    ~NamingSection() { Leave(); }
+    NamingSection(const NamingSection&) = delete;
+    NamingSection& operator=(const NamingSection&) = delete;
+
+private:
+    static void Leave()
+    {
+        namingInFlight.fetch_sub(1);
+        namingOnThisThread = 0;
+    }
+};
+
 } // namespace
 
 TemporaryFileCalls SystemTemporaryFileCalls()
@@ -181,13 +214,29 @@ ListedTemporaryFile::~ListedTemporaryFile()
         ;
 }
 
+bool TemporaryFilesEnding() noexcept { return temporaryFilesEnding.load(); }
+
 void RemoveListedTemporaryFiles() noexcept
 {
+    const auto waitUntil = [](auto&& done) {
+        // Bounded: a thread whose own handler runs inside its section never leaves it.
+        for (int waited = 0; !done() && waited < 1000; ++waited) {
+            const timespec millisecond{0, 1000000};
+            ::nanosleep(&millisecond, nullptr);
+        }
+    };
+    temporaryFilesEnding.store(true);
+    const int own = namingOnThisThread;
+    waitUntil([own] { return namingInFlight.load() <= own; });
     for (TemporaryFileSlot& slot : temporaryFiles) {
         int expected = Listed;
         if (slot.state.compare_exchange_strong(expected, Removing)) {
             ::unlink(slot.path);
             slot.state.store(Listed);
+        } else if (expected == Removing) {
+            // Another thread's handler is removing it: when this one ends the
+            // process, the file must be gone.
+            waitUntil([&slot] { return slot.state.load() != Removing; });
         }
     }
 }
@@ -212,6 +261,7 @@ TemporaryFile::TemporaryFile(const std::string& target)
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = RandomTemporaryName();
         // Listed before it exists, so that an ending process never leaves it behind.
+        const NamingSection naming;
         listed_.emplace(folderPath_ + name);
         const int fd =
             ::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -290,6 +340,7 @@ void TemporaryFile::giveName()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = RandomTemporaryName();
+        const NamingSection naming;
         listed_.emplace(folderPath_ + name);
         if (LinkUnnamedFile(file_.get(), folder_.get(), name) == 0) {
             name_ = std::move(name);

@@ -28,9 +28,15 @@ private:
     int slot_;
 };
 
-// Removes every listed temporary file. Async-signal-safe (atomics and unlink
-// only): for a signal handler that ends the process.
+// Removes every listed temporary file. Async-signal-safe (atomics, nanosleep
+// and unlink only): for a signal handler that ends the process. From its
+// first call no listed path gets a file any more (TemporaryFile throws
+// instead), and it first waits, up to a second, for the paths other threads
+// are giving a file at that moment, so that no file can appear under a path
+// after it was removed.
 void RemoveListedTemporaryFiles() noexcept;
+// Whether RemoveListedTemporaryFiles() has begun: the process is ending.
+bool TemporaryFilesEnding() noexcept;
 
 // The system calls through which TemporaryFile makes its file, carries the old
 // file's attributes over and flushes it. A test replaces one to make it fail,

@@ -12,11 +12,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <ostream>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestrova {
@@ -652,6 +654,56 @@ TEST(EnsurePrivateFolder, MakesOrAcceptsOnlyTheUsersOwnFolder)
     struct stat info {};
     ::stat(elsewhere.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0755u) << "a link's target is left as it was";
+}
+
+// A process ending at a second stop signal removes its temporary files from
+// the handler while other threads go on. One of them may be giving a listed
+// path its file at that moment: the removal waits for it, so the file cannot
+// appear after its path was passed. Run in a child, since the removal ends
+// the making of temporary files for good.
+TEST(TemporaryFile, NoFileAppearsAfterTheListedOnesWereRemoved)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testkit::TempDir dir;
+    const std::string target = dir.file("target.jpg");
+    const auto check = [&] {
+        std::promise<void> naming;
+        std::promise<void> go;
+        std::shared_future<void> goSaid = go.get_future().share();
+        std::promise<void> never;
+        std::shared_future<void> neverSaid = never.get_future().share();
+        // Holds the writer in the middle of giving its file a name, then for
+        // good once the name exists, as a thread the process ends under.
+        CurrentTemporaryFileCalls().linkUnnamed = [&](int fd, int folder, const char* name) {
+            naming.set_value();
+            goSaid.wait();
+            const int linked = SystemTemporaryFileCalls().linkUnnamed(fd, folder, name);
+            neverSaid.wait();
+            return linked;
+        };
+        std::thread writer([&] {
+            TemporaryFile file(target);
+            file.write({'x'});
+            file.commit();
+        });
+        writer.detach();
+        naming.get_future().wait();
+        std::thread handler([] { RemoveListedTemporaryFiles(); });
+        while (!TemporaryFilesEnding())
+            std::this_thread::yield();
+        go.set_value();
+        handler.join();
+        const std::set<std::string> left = NamesIn(dir.path().string());
+        std::_Exit(left.empty() ? 0 : 1);
+    };
+    {
+        testkit::TempDir probeDir;
+        const int probe = ::open(probeDir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "the filesystem makes no unnamed files: " << std::strerror(errno);
+        ::close(probe);
+    }
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
