@@ -16,12 +16,12 @@ namespace kestrova {
 namespace {
 
 const QString kName = QStringLiteral(KESTROVA_APP_ID);
-// The object path the freedesktop specification derives from the name.
+// The object path D-Bus activation derives from the name: its dots become slashes.
 const QString kPath = QStringLiteral("/org/kestrova/Kestrova");
 const QString kInterface = QStringLiteral("org.freedesktop.Application");
 
 // The tokens that let the window come to the front (a launcher's activation
-// on Wayland, startup notification on X11), as the specification names them.
+// on Wayland, startup notification on X11), under the keys desktops send them.
 QVariantMap PlatformData()
 {
     QVariantMap data;
