@@ -8,6 +8,7 @@
 #include "batch/resizeone.h"
 #include "batch/runner.h"
 
+#include "engine/choicenames.h"
 #include "engine/errors.h"
 #include "engine/filedescriptor.h"
 #include "engine/paths.h"
@@ -27,7 +28,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -215,12 +216,8 @@ const CLI::Validator kDecimalNumber(
 // auto[:LEVEL]; or the reason it is neither.
 std::string ParseQuality(const std::string& text, ResizeOptions& options)
 {
-    const std::map<std::string, AutoQuality> levels = {{"auto", AutoQuality::Normal},
-                                                       {"auto:high", AutoQuality::High},
-                                                       {"auto:normal", AutoQuality::Normal},
-                                                       {"auto:small", AutoQuality::Small}};
-    if (const auto level = levels.find(text); level != levels.end()) {
-        options.autoQuality = level->second;
+    if (const std::optional<AutoQuality> level = ChoiceNamed(AutoQualityNames(), text)) {
+        options.autoQuality = *level;
         options.quality = 100; // the ceiling
         return {};
     }
@@ -233,21 +230,6 @@ std::string ParseQuality(const std::string& text, ResizeOptions& options)
     options.autoQuality = AutoQuality::Off;
     options.quality = value;
     return {};
-}
-
-// The sides of a "--box WxH" value, or the reason it is none.
-std::string ParseBox(const std::string& text, SizeRequest& request)
-{
-    const std::size_t x = text.find_first_of("xX");
-    const auto side = [&](std::size_t from, std::size_t to, int& value) {
-        const auto [end, error] = std::from_chars(text.data() + from, text.data() + to, value);
-        return from < to && error == std::errc() && end == text.data() + to;
-    };
-    if (x == std::string::npos || !side(0, x, request.boxWidth) || !side(x + 1, text.size(), request.boxHeight))
-        return "\"" + text + "\" is not a box: give WIDTHxHEIGHT, for example 1920x1080";
-    SizeRequest box = request;
-    box.rule = SizeRule::Box;
-    return SizeRequestProblem(box);
 }
 
 const char* SignalName(int signal)
@@ -339,20 +321,16 @@ int main(int argc, char** argv)
                            ->check(kWholeNumber)
                            ->check(CLI::Range(1, std::numeric_limits<int>::max()))
                            ->capture_default_str();
-    const std::map<std::string, SizeRule> sides = {{"short", SizeRule::ShorterSide},
-                                                   {"long", SizeRule::LongerSide},
-                                                   {"width", SizeRule::Width},
-                                                   {"height", SizeRule::Height}};
     std::string side = "short";
     auto* sideOption =
         app.add_option("--side", side, "What --size measures: the short or long side, the width or the height")
-            ->check(CLI::IsMember({"short", "long", "width", "height"}))
+            ->check(CLI::IsMember(NamesOf(SideNames())))
             ->capture_default_str();
     std::string box;
     auto* boxOption =
         app.add_option("--box", box, "Fit inside WIDTHxHEIGHT pixels, keeping the proportions")
             ->option_text("WxH")
-            ->check(CLI::Validator([&](std::string& text) { return ParseBox(text, options.sizing); }, "WxH"))
+            ->check(CLI::Validator([&](std::string& text) { return ReadBox(text, options.sizing); }, "WxH"))
             ->excludes(sizeOption)
             ->excludes(sideOption);
     // A rule's number, checked as the rule checks it.
@@ -396,20 +374,16 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_flag("--optimize", options.optimize,
                  "Optimised Huffman tables, and progressive scans when smaller: the same pixels in fewer bytes");
-    const std::map<std::string, ChromaMode> chromaModes = {
-        {"420", ChromaMode::Half}, {"444", ChromaMode::Full}, {"auto", ChromaMode::Auto}};
     std::string chroma = "420";
     app.add_option("--chroma", chroma,
                    "Colour resolution: 420 (halved both ways), 444 (full) or auto (444 from quality 90 up)")
-        ->check(CLI::IsMember({"420", "444", "auto"}))
+        ->check(CLI::IsMember(NamesOf(ChromaNames())))
         ->capture_default_str();
     auto* linearFlag =
         app.add_flag("--linear", options.linearLight, "With --filter lanczos: average light, not gamma-encoded values");
-    const std::map<std::string, Sharpening> sharpenings = {
-        {"off", Sharpening::Off}, {"light", Sharpening::Light}, {"medium", Sharpening::Medium}};
     std::string sharpen = "off";
     app.add_option("--sharpen", sharpen, "With --filter lanczos: sharpen a reduction: off, light or medium")
-        ->check(CLI::IsMember({"off", "light", "medium"}))
+        ->check(CLI::IsMember(NamesOf(SharpeningNames())))
         ->capture_default_str();
     app.add_option("--max-kb", options.maxKilobytes,
                    "Make each file at most N KB (of 1024 bytes): the highest quality up to --quality that fits, "
@@ -426,7 +400,7 @@ int main(int argc, char** argv)
     std::string filter = "bilinear";
     app.add_option("--filter", filter,
                    "Resampling: bilinear (exact) or lanczos (finer at large reductions, and faster: shrinks on load)")
-        ->check(CLI::IsMember({"bilinear", "lanczos"}))
+        ->check(CLI::IsMember(NamesOf(FilterNames())))
         ->capture_default_str();
     auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
     auto* suffixOption =
@@ -444,13 +418,11 @@ int main(int argc, char** argv)
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.add_flag("--upright", options.upright, "Turn each photo as its EXIF orientation says and write no orientation");
-    const std::map<std::string, MetadataMode> metadataModes = {
-        {"none", MetadataMode::None}, {"nolocation", MetadataMode::NoLocation}, {"all", MetadataMode::All}};
     std::string metadata = "none";
     app.add_option("--metadata", metadata,
                    "Photo information kept besides orientation and colour profile: none, nolocation (all but "
                    "the GPS position) or all")
-        ->check(CLI::IsMember({"none", "nolocation", "all"}))
+        ->check(CLI::IsMember(NamesOf(MetadataNames())))
         ->capture_default_str();
     std::string presetName;
     app.add_option("--preset", presetName,
@@ -491,13 +463,13 @@ int main(int argc, char** argv)
     else if (megapixelsOption->count() > 0)
         options.sizing.rule = SizeRule::Megapixels;
     else
-        options.sizing.rule = sides.at(side);
+        options.sizing.rule = *ChoiceNamed(SideNames(), side);
     if (overwrite)
         options.mode = OutputMode::Overwrite;
-    options.filter = filter == "lanczos" ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
-    options.chroma = chromaModes.at(chroma);
-    options.sharpening = sharpenings.at(sharpen);
-    options.metadata = metadataModes.at(metadata);
+    options.filter = *ChoiceNamed(FilterNames(), filter);
+    options.chroma = *ChoiceNamed(ChromaNames(), chroma);
+    options.sharpening = *ChoiceNamed(SharpeningNames(), sharpen);
+    options.metadata = *ChoiceNamed(MetadataNames(), metadata);
     if (!presetName.empty()) {
         try {
             ApplyPresetUnderCommandLine(ReadPreset(PresetFolder(), presetName), app, options);
@@ -509,7 +481,7 @@ int main(int argc, char** argv)
     // Asked for here, not by a preset: the fine filter ignores what a preset
     // keeps for it while another filter is chosen, as the window does.
     if (options.filter != ResampleFilter::Lanczos &&
-        (linearFlag->count() > 0 || sharpenings.at(sharpen) != Sharpening::Off)) {
+        (linearFlag->count() > 0 || *ChoiceNamed(SharpeningNames(), sharpen) != Sharpening::Off)) {
         std::cerr << "kestrova-cli: --linear and --sharpen work with --filter lanczos only\n" << app.help();
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "preset.h"
 
+#include "choicenames.h"
 #include "errors.h"
 #include "filewrite.h"
 #include "paths.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -74,22 +76,6 @@ std::string OneOf(const std::string& value, const std::vector<std::pair<std::str
     return "\"" + value + "\" is not one of " + names;
 }
 
-const std::vector<std::pair<std::string, SizeRule>> kSides = {{"short", SizeRule::ShorterSide},
-                                                              {"long", SizeRule::LongerSide},
-                                                              {"width", SizeRule::Width},
-                                                              {"height", SizeRule::Height}};
-const std::vector<std::pair<std::string, AutoQuality>> kAutoQualities = {{"auto", AutoQuality::Normal},
-                                                                         {"auto:high", AutoQuality::High},
-                                                                         {"auto:normal", AutoQuality::Normal},
-                                                                         {"auto:small", AutoQuality::Small}};
-const std::vector<std::pair<std::string, ChromaMode>> kChromas = {
-    {"420", ChromaMode::Half}, {"444", ChromaMode::Full}, {"auto", ChromaMode::Auto}};
-const std::vector<std::pair<std::string, Sharpening>> kSharpenings = {
-    {"off", Sharpening::Off}, {"light", Sharpening::Light}, {"medium", Sharpening::Medium}};
-const std::vector<std::pair<std::string, ResampleFilter>> kFilters = {{"bilinear", ResampleFilter::Bilinear},
-                                                                      {"lanczos", ResampleFilter::Lanczos}};
-const std::vector<std::pair<std::string, MetadataMode>> kMetadataModes = {
-    {"none", MetadataMode::None}, {"nolocation", MetadataMode::NoLocation}, {"all", MetadataMode::All}};
 const std::vector<std::pair<std::string, OutputMode>> kOutputModes = {{"suffix", OutputMode::WithSuffix},
                                                                       {"overwrite", OutputMode::Overwrite}};
 
@@ -106,28 +92,10 @@ std::string RuleNumber(const std::string& value, SizeRule rule, double SizeReque
     return {};
 }
 
-std::string Box(const std::string& value, ResizeOptions& options)
-{
-    SizeRequest request = options.sizing;
-    request.rule = SizeRule::Box;
-    const std::size_t x = value.find_first_of("xX");
-    const auto side = [&](std::size_t from, std::size_t to, int& out) {
-        const auto [end, error] = std::from_chars(value.data() + from, value.data() + to, out);
-        return from < to && error == std::errc() && end == value.data() + to;
-    };
-    if (x == std::string::npos || !side(0, x, request.boxWidth) || !side(x + 1, value.size(), request.boxHeight))
-        return "\"" + value + "\" is not a box: give WIDTHxHEIGHT, for example 1920x1080";
-    if (std::string problem = SizeRequestProblem(request); !problem.empty())
-        return problem;
-    options.sizing = request;
-    return {};
-}
-
 std::string Quality(const std::string& value, ResizeOptions& options)
 {
-    AutoQuality level = AutoQuality::Off;
-    if (OneOf(value, kAutoQualities, level).empty()) {
-        options.autoQuality = level;
+    if (const std::optional<AutoQuality> level = ChoiceNamed(AutoQualityNames(), value)) {
+        options.autoQuality = *level;
         options.quality = 100; // the ceiling
         return {};
     }
@@ -144,8 +112,8 @@ const std::vector<std::pair<std::string, ValueReader>>& Readers()
     constexpr int kMaxInt = std::numeric_limits<int>::max();
     static const std::vector<std::pair<std::string, ValueReader>> readers = {
         {"size", [](const std::string& v, ResizeOptions& o) { return WholeNumber(v, 1, kMaxInt, o.size); }},
-        {"side", [](const std::string& v, ResizeOptions& o) { return OneOf(v, kSides, o.sizing.rule); }},
-        {"box", Box},
+        {"side", [](const std::string& v, ResizeOptions& o) { return OneOf(v, SideNames(), o.sizing.rule); }},
+        {"box", [](const std::string& v, ResizeOptions& o) { return ReadBox(v, o.sizing); }},
         {"scale", [](const std::string& v,
                      ResizeOptions& o) { return RuleNumber(v, SizeRule::Percent, &SizeRequest::percent, o); }},
         {"megapixels",
@@ -156,9 +124,9 @@ const std::vector<std::pair<std::string, ValueReader>>& Readers()
         {"never-bigger", [](const std::string& v, ResizeOptions& o) { return Flag(v, o.neverBigger); }},
         {"quality", Quality},
         {"optimize", [](const std::string& v, ResizeOptions& o) { return Flag(v, o.optimize); }},
-        {"chroma", [](const std::string& v, ResizeOptions& o) { return OneOf(v, kChromas, o.chroma); }},
+        {"chroma", [](const std::string& v, ResizeOptions& o) { return OneOf(v, ChromaNames(), o.chroma); }},
         {"linear", [](const std::string& v, ResizeOptions& o) { return Flag(v, o.linearLight); }},
-        {"sharpen", [](const std::string& v, ResizeOptions& o) { return OneOf(v, kSharpenings, o.sharpening); }},
+        {"sharpen", [](const std::string& v, ResizeOptions& o) { return OneOf(v, SharpeningNames(), o.sharpening); }},
         {"max-kb",
          [](const std::string& v, ResizeOptions& o) {
              if (v == "off") {
@@ -168,9 +136,9 @@ const std::vector<std::pair<std::string, ValueReader>>& Readers()
              return WholeNumber(v, 1, kMaxInt, o.maxKilobytes);
          }},
         {"min-quality", [](const std::string& v, ResizeOptions& o) { return WholeNumber(v, 0, 100, o.minQuality); }},
-        {"filter", [](const std::string& v, ResizeOptions& o) { return OneOf(v, kFilters, o.filter); }},
+        {"filter", [](const std::string& v, ResizeOptions& o) { return OneOf(v, FilterNames(), o.filter); }},
         {"upright", [](const std::string& v, ResizeOptions& o) { return Flag(v, o.upright); }},
-        {"metadata", [](const std::string& v, ResizeOptions& o) { return OneOf(v, kMetadataModes, o.metadata); }},
+        {"metadata", [](const std::string& v, ResizeOptions& o) { return OneOf(v, MetadataNames(), o.metadata); }},
         {"suffix",
          [](const std::string& v, ResizeOptions& o) {
              if (std::string problem = SuffixProblem(v); !problem.empty())
@@ -202,14 +170,6 @@ std::string Trimmed(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-template <class Value> const std::string& NameOf(const std::vector<std::pair<std::string, Value>>& choices, Value value)
-{
-    for (const auto& [name, choice] : choices)
-        if (choice == value)
-            return name;
-    return choices.front().first;
 }
 
 std::string DecimalText(double value)
@@ -324,22 +284,22 @@ Preset PresetOf(const ResizeOptions& options)
         add("megapixels", DecimalText(options.sizing.megapixels));
         break;
     default:
-        add("side", NameOf(kSides, options.sizing.rule));
+        add("side", NameOf(SideNames(), options.sizing.rule));
         break;
     }
     add("no-enlarge", FlagText(options.sizing.noEnlarge));
     add("never-bigger", FlagText(options.neverBigger));
     add("quality", options.autoQuality == AutoQuality::Off ? std::to_string(options.quality)
-                                                           : NameOf(kAutoQualities, options.autoQuality));
+                                                           : NameOf(AutoQualityNames(), options.autoQuality));
     add("optimize", FlagText(options.optimize));
-    add("chroma", NameOf(kChromas, options.chroma));
+    add("chroma", NameOf(ChromaNames(), options.chroma));
     add("linear", FlagText(options.linearLight));
-    add("sharpen", NameOf(kSharpenings, options.sharpening));
+    add("sharpen", NameOf(SharpeningNames(), options.sharpening));
     add("max-kb", options.maxKilobytes > 0 ? std::to_string(options.maxKilobytes) : std::string("off"));
     add("min-quality", std::to_string(options.minQuality));
-    add("filter", NameOf(kFilters, options.filter));
+    add("filter", NameOf(FilterNames(), options.filter));
     add("upright", FlagText(options.upright));
-    add("metadata", NameOf(kMetadataModes, options.metadata));
+    add("metadata", NameOf(MetadataNames(), options.metadata));
     add("suffix", options.suffix);
     add("output", NameOf(kOutputModes, options.mode));
     return preset;

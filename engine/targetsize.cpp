@@ -5,10 +5,12 @@
 #include "muldiv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include <jerror.h> // the codec's message codes
 
@@ -86,6 +88,23 @@ std::string SizeRequestProblem(const SizeRequest& request)
     default:
         break;
     }
+    return {};
+}
+
+std::string ReadBox(const std::string& text, SizeRequest& request)
+{
+    SizeRequest box = request;
+    box.rule = SizeRule::Box;
+    const std::size_t x = text.find_first_of("xX");
+    const auto side = [&](std::size_t from, std::size_t to, int& value) {
+        const auto [end, error] = std::from_chars(text.data() + from, text.data() + to, value);
+        return from < to && error == std::errc() && end == text.data() + to;
+    };
+    if (x == std::string::npos || !side(0, x, box.boxWidth) || !side(x + 1, text.size(), box.boxHeight))
+        return "\"" + text + "\" is not a box: give WIDTHxHEIGHT, for example 1920x1080";
+    if (std::string problem = SizeRequestProblem(box); !problem.empty())
+        return problem;
+    request = box;
     return {};
 }
 

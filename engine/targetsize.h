@@ -42,6 +42,11 @@ inline constexpr double kMaxPercent = 1000;
 // The side rules' number is checked where it is used (TargetSizeFor).
 std::string SizeRequestProblem(const SizeRequest& request);
 
+// Reads "WIDTHxHEIGHT" (or "X") into the box sides of `request`, which then
+// chooses the box rule; or says why the text is no box or the box can size no
+// photo, and leaves `request` as it was.
+std::string ReadBox(const std::string& text, SizeRequest& request);
+
 // The shorter side becomes `size`, the other keeps the proportions (rounded to
 // nearest). Throws Error for a size below 1 and JpegError(JERR_IMAGE_TOO_BIG),
 // whose description gives the result's size, when a side would pass the
