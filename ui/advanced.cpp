@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kestrova {
 
@@ -37,7 +38,39 @@ void SetStayOnTop(QWidget& window, bool on)
     }
 }
 
+// The choices of the lists "Auto quality", "Colour detail" and "Sharpening",
+// in their order.
+constexpr AutoQuality kAutoQualityLevels[] = {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small};
+constexpr ChromaMode kChromaModes[] = {ChromaMode::Half, ChromaMode::Full, ChromaMode::Auto};
+constexpr Sharpening kSharpenings[] = {Sharpening::Off, Sharpening::Light, Sharpening::Medium};
+
+// The choice a list shows, and the list's index of a choice.
+template <class Value, std::size_t N> Value ChoiceAt(const Value (&choices)[N], const QComboBox& list)
+{
+    return choices[std::clamp(list.currentIndex(), 0, int(N) - 1)];
+}
+template <class Value, std::size_t N> int IndexOf(const Value (&choices)[N], Value value)
+{
+    const Value* found = std::find(std::begin(choices), std::end(choices), value);
+    return found == std::end(choices) ? 0 : int(found - std::begin(choices));
+}
+
 } // namespace
+
+std::vector<std::pair<QRadioButton*, SizeRule>> TForm2::SizeRuleButtons() const
+{
+    return {{ui_->RadioButton13, SizeRule::ShorterSide}, {ui_->RadioButton14, SizeRule::LongerSide},
+            {ui_->RadioButton15, SizeRule::Width},       {ui_->RadioButton16, SizeRule::Height},
+            {ui_->RadioButton17, SizeRule::Box},         {ui_->RadioButton18, SizeRule::Percent},
+            {ui_->RadioButton19, SizeRule::Megapixels}};
+}
+
+std::vector<std::pair<QRadioButton*, MetadataMode>> TForm2::MetadataButtons() const
+{
+    return {{ui_->RadioButton10, MetadataMode::None},
+            {ui_->RadioButton11, MetadataMode::NoLocation},
+            {ui_->RadioButton12, MetadataMode::All}};
+}
 
 TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     : ToolWindow(&mainWindow), ui_(std::make_unique<Ui::TForm2>()), mainWindow_(mainWindow),
@@ -200,9 +233,10 @@ void TForm2::CheckBox2Click()
 void TForm2::MetadataChoiceClick()
 {
     Guard([this] {
-        const MetadataMode mode = ui_->RadioButton12->isChecked()   ? MetadataMode::All
-                                  : ui_->RadioButton11->isChecked() ? MetadataMode::NoLocation
-                                                                    : MetadataMode::None;
+        MetadataMode mode = MetadataMode::None;
+        for (const auto& [button, buttonMode] : MetadataButtons())
+            if (button->isChecked())
+                mode = buttonMode;
         mainWindow_.options().setMetadataMode(mode);
     });
 }
@@ -210,13 +244,8 @@ void TForm2::MetadataChoiceClick()
 void TForm2::SizeChoiceChange()
 {
     Guard([this] {
-        const std::pair<QRadioButton*, SizeRule> rules[] = {
-            {ui_->RadioButton13, SizeRule::ShorterSide}, {ui_->RadioButton14, SizeRule::LongerSide},
-            {ui_->RadioButton15, SizeRule::Width},       {ui_->RadioButton16, SizeRule::Height},
-            {ui_->RadioButton17, SizeRule::Box},         {ui_->RadioButton18, SizeRule::Percent},
-            {ui_->RadioButton19, SizeRule::Megapixels}};
         SizeRule rule = SizeRule::ShorterSide;
-        for (const auto& [button, buttonRule] : rules)
+        for (const auto& [button, buttonRule] : SizeRuleButtons())
             if (button->isChecked())
                 rule = buttonRule;
         // Each number is used only by its own choice.
@@ -257,21 +286,13 @@ void TForm2::EncodingChange()
         ui_->CheckBox8->setEnabled(fine);
         ui_->ComboBox3->setEnabled(fine);
         ResizeOptionModel& options = mainWindow_.options();
-        constexpr AutoQuality levels[] = {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small};
-        constexpr ChromaMode chromas[] = {ChromaMode::Half, ChromaMode::Full, ChromaMode::Auto};
-        constexpr Sharpening sharpenings[] = {Sharpening::Off, Sharpening::Light, Sharpening::Medium};
-        options.setAutoQuality(autoQuality ? levels[std::clamp(ui_->ComboBox1->currentIndex(), 0, 2)]
-                                           : AutoQuality::Off);
+        options.setAutoQuality(autoQuality ? ChoiceAt(kAutoQualityLevels, *ui_->ComboBox1) : AutoQuality::Off);
         options.setOptimize(ui_->CheckBox7->isChecked());
-        options.setChroma(chromas[std::clamp(ui_->ComboBox2->currentIndex(), 0, 2)]);
+        options.setChroma(ChoiceAt(kChromaModes, *ui_->ComboBox2));
         options.setLinearLight(ui_->CheckBox8->isChecked());
-        options.setSharpening(sharpenings[std::clamp(ui_->ComboBox3->currentIndex(), 0, 2)]);
+        options.setSharpening(ChoiceAt(kSharpenings, *ui_->ComboBox3));
     });
 }
-
-} // namespace kestrova
-
-namespace kestrova {
 
 void TForm2::SaveIntoFolderClick()
 {
@@ -327,10 +348,6 @@ void TForm2::FailureChoiceClick()
                                                                                         : FailureChoice::Stop);
     });
 }
-
-} // namespace kestrova
-
-namespace kestrova {
 
 namespace {
 
@@ -432,12 +449,7 @@ void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
             ui_->SpinBox2->setValue(chosen.sizing.boxHeight);
             ui_->DoubleSpinBox1->setValue(chosen.sizing.percent);
             ui_->DoubleSpinBox2->setValue(chosen.sizing.megapixels);
-            const std::pair<SizeRule, QRadioButton*> rules[] = {
-                {SizeRule::ShorterSide, ui_->RadioButton13}, {SizeRule::LongerSide, ui_->RadioButton14},
-                {SizeRule::Width, ui_->RadioButton15},       {SizeRule::Height, ui_->RadioButton16},
-                {SizeRule::Box, ui_->RadioButton17},         {SizeRule::Percent, ui_->RadioButton18},
-                {SizeRule::Megapixels, ui_->RadioButton19}};
-            for (const auto& [rule, button] : rules)
+            for (const auto& [button, rule] : SizeRuleButtons())
                 if (chosen.sizing.rule == rule)
                     select(button);
         } else if (key == "no-enlarge") {
@@ -447,9 +459,7 @@ void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
         } else if (key == "quality") {
             ui_->CheckBox6->setChecked(chosen.autoQuality != AutoQuality::Off);
             if (chosen.autoQuality != AutoQuality::Off) {
-                ui_->ComboBox1->setCurrentIndex(chosen.autoQuality == AutoQuality::High     ? 0
-                                                : chosen.autoQuality == AutoQuality::Normal ? 1
-                                                                                            : 2);
+                ui_->ComboBox1->setCurrentIndex(IndexOf(kAutoQualityLevels, chosen.autoQuality));
                 continue;
             }
             const std::pair<int, QRadioButton*> qualities[] = {
@@ -465,15 +475,11 @@ void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
         } else if (key == "optimize") {
             ui_->CheckBox7->setChecked(chosen.optimize);
         } else if (key == "chroma") {
-            ui_->ComboBox2->setCurrentIndex(chosen.chroma == ChromaMode::Half   ? 0
-                                            : chosen.chroma == ChromaMode::Full ? 1
-                                                                                : 2);
+            ui_->ComboBox2->setCurrentIndex(IndexOf(kChromaModes, chosen.chroma));
         } else if (key == "linear") {
             ui_->CheckBox8->setChecked(chosen.linearLight);
         } else if (key == "sharpen") {
-            ui_->ComboBox3->setCurrentIndex(chosen.sharpening == Sharpening::Off     ? 0
-                                            : chosen.sharpening == Sharpening::Light ? 1
-                                                                                     : 2);
+            ui_->ComboBox3->setCurrentIndex(IndexOf(kSharpenings, chosen.sharpening));
         } else if (key == "max-kb") {
             if (chosen.maxKilobytes > 0)
                 ui_->SpinBox3->setValue(chosen.maxKilobytes);
@@ -485,9 +491,9 @@ void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
         } else if (key == "upright") {
             ui_->CheckBox2->setChecked(chosen.upright);
         } else if (key == "metadata") {
-            select(chosen.metadata == MetadataMode::All          ? ui_->RadioButton12
-                   : chosen.metadata == MetadataMode::NoLocation ? ui_->RadioButton11
-                                                                 : ui_->RadioButton10);
+            for (const auto& [button, mode] : MetadataButtons())
+                if (chosen.metadata == mode)
+                    select(button);
         } else if (key == "suffix") {
             main.Edit1->setText(QFile::decodeName(QByteArray::fromStdString(chosen.suffix)));
         } else if (key == "output") {

@@ -5,9 +5,13 @@
 
 #include <QString>
 
+class QRadioButton;
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class TForm2;
@@ -89,6 +93,9 @@ private:
     ResizeOptions CurrentChoices() const;
     // Sets the controls of both windows that `preset` names to the values `chosen` holds.
     void SetControls(const Preset& preset, const ResizeOptions& chosen);
+    // The radio buttons of the size rules and of the photo information kept, with what each chooses.
+    std::vector<std::pair<QRadioButton*, SizeRule>> SizeRuleButtons() const;
+    std::vector<std::pair<QRadioButton*, MetadataMode>> MetadataButtons() const;
 
     std::unique_ptr<Ui::TForm2> ui_;
     TForm1& mainWindow_;
