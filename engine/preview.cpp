@@ -11,13 +11,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// Orientations 5 to 8 turn the picture a quarter: its stored sides swap.
-bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
-
-} // namespace
-
 PreviewPictures ReadPreviewPictures(const std::string& written, const std::string& source,
                                     const EncodedPicture* encoded)
 {
@@ -56,7 +49,7 @@ PreviewPictures ReadPreviewPictures(const std::string& written, const std::strin
         other = OpenImageSource(photo.format, photo.source(), source);
     const int orientation = other ? ReadPhotoInfo(*other).orientation : ReadPhotoInfo(file).orientation;
     // Stored the other way round, the source is scaled to the turned size.
-    const TargetSize stored = SwapsSides(orientation) ? TargetSize{height, width} : TargetSize{width, height};
+    const TargetSize stored = SeenUpright({width, height}, orientation);
     const TargetRule toStored = [stored](int, int) { return stored; };
     Image24 original = other ? DecodeResized(*other, toStored, true, ResampleFilter::Lanczos)
                              : DecodeResized(file, toStored, true, false, ResampleFilter::Lanczos);

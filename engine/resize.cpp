@@ -180,12 +180,14 @@ std::string DamagedSourceWarning(const std::string& first)
     return "the file is damaged (" + first + "): the result may show a grey or smeared area";
 }
 
+TargetSize SeenUpright(TargetSize stored, int orientation)
+{
+    return orientation < 5 ? stored : TargetSize{stored.height, stored.width};
+}
+
 TargetSize AsMeasured(TargetSize stored, const ResizeOptions& options, int orientation)
 {
-    // Orientations 5 to 8 swap the sides as the viewer sees them; the swap is its own inverse.
-    if (!options.upright || orientation < 5)
-        return stored;
-    return {stored.height, stored.width};
+    return options.upright ? SeenUpright(stored, orientation) : stored;
 }
 
 TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation)

@@ -72,6 +72,10 @@ class ImageSource;
 Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
                       bool linearLight = false);
 
+// A size of the stored pixels as a viewer sees them after `orientation`, or
+// back (the turn is its own inverse): orientations 5 to 8 swap the sides.
+TargetSize SeenUpright(TargetSize stored, int orientation);
+
 // A size of the stored pixels as the size rules measure it, or back: turned
 // when the photo is turned upright by an orientation that swaps its sides.
 TargetSize AsMeasured(TargetSize stored, const ResizeOptions& options, int orientation);
