@@ -34,7 +34,7 @@ private:
     // Shows the window active with the keyboard in the size field, its text selected.
     [[nodiscard]] bool focusSizeField()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         form2().activateWindow();
         KESTROVA_VERIFY(QTest::qWaitForWindowActive(&form2()), "the window did not become active");
         spin()->setFocus(Qt::TabFocusReason);
@@ -118,7 +118,7 @@ private slots:
 
     void resamplingButtonsChooseTheFilter()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
         QTest::mouseClick(ui().RadioButton2, Qt::LeftButton);
@@ -129,7 +129,7 @@ private slots:
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(!form2().isVisible());
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Lanczos);
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         QTest::mouseClick(ui().RadioButton1, Qt::LeftButton);
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
@@ -148,7 +148,7 @@ private slots:
 
     void photoInformationChoicesReachTheOptions()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -187,7 +187,7 @@ private slots:
 
     void sizeChoicesReachTheOptions()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -240,7 +240,7 @@ private slots:
 
     void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
         QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
@@ -260,7 +260,7 @@ private slots:
 
     void encodingChoicesReachTheOptions()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -540,7 +540,7 @@ private slots:
             asked << current;
             return answer;
         });
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -598,7 +598,7 @@ private slots:
 
     void failureChoiceReachesTheOptions()
     {
-        form1().SpeedButton6Click();
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));

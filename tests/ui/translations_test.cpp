@@ -251,7 +251,7 @@ private slots:
                         texts << box->windowTitle() << box->text();
                         for (QAbstractButton* button : box->buttons())
                             texts << button->text();
-                        box->escapeButton()->click();
+                        QTest::keyClick(box, Qt::Key_Escape);
                     }
                 });
                 open();
