@@ -1,8 +1,10 @@
 #include "qualitysearch.h"
 
+#include "errors.h"
 #include "ssim.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kestrova {
 
@@ -66,18 +68,54 @@ Image24 DecodedPixels(const std::vector<std::uint8_t>& bytes)
     return image;
 }
 
-int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)
+namespace {
+
+// What the search holds for each pixel of its sample: the sample's copy (3
+// bytes), the metric's reference planes (3 doubles) and, for the part being
+// probed, its encoding, its decoded pixels and the metric's working planes
+// (at most 6 doubles), counted for every pixel to keep it simple.
+constexpr std::uint64_t kSearchBytesPerPixel = 3 + 3 * 8 + 3 + 3 + 6 * 8;
+
+} // namespace
+
+std::uint64_t QualitySearchBytes(int width, int height)
 {
-    const double target = AutoQualityTarget(level);
+    std::uint64_t pixels = 0;
+    for (const SampleTile& tile : SampleTiles(width, height))
+        pixels += std::uint64_t(tile.crop.pixels());
+    return pixels * kSearchBytesPerPixel;
+}
+
+int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
+{
     // Optimised coding changes the bytes, not the pixels: the probes leave it out.
     ResizeOptions pixelsOnly = options;
     pixelsOnly.optimize = false;
-    const LumaSsimReference reference(image);
+    std::vector<LumaSsimReference> references;
+    double scoredPixels = 0;
+    for (const SamplePart& part : sample) {
+        references.emplace_back(part.pixels);
+        scoredPixels += double(part.scored.pixels());
+    }
     const auto meets = [&](int quality) {
-        const auto bytes = JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, pixelsOnly));
-        return reference.against(DecodedPixels(bytes)) >= target;
+        double total = 0;
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            const auto bytes = JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly));
+            total += references[i].sumOver(DecodedPixels(bytes), sample[i].scored);
+        }
+        // An empty picture is kept whatever the quality, as LumaSsim has it.
+        return (scoredPixels > 0 ? total / scoredPixels : 1.0) >= target;
     };
     return LowestQualityMeeting(kAutoQualityLowest, 100, meets).value_or(100);
+}
+
+int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)
+{
+    const std::uint64_t needed = QualitySearchBytes(image.width(), image.height());
+    if (needed > MaxJpegFileBytes())
+        throw Error("Choosing the quality needs " + std::to_string(needed >> 20) + " MB, over the memory limit of " +
+                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
+    return LowestQualityKeeping(SampleOf(image), AutoQualityTarget(level), options);
 }
 
 } // namespace kestrova

@@ -3,7 +3,9 @@
 #include "image24.h"
 #include "jobs.h"
 #include "jpegfile.h"
+#include "picturesample.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,8 +36,22 @@ EncoderSettings EncoderSettingsFor(int quality, const ResizeOptions& options, bo
 
 // The lowest quality from kAutoQualityLowest to 100 whose encoding of `image`
 // keeps AutoQualityTarget(level) against it (100 when none does), encoded as
-// `options` say.
+// `options` say. Measured on SampleOf(image): the whole picture up to
+// kSamplePixels, a fixed number of its tiles above, so that the search costs
+// no more for a larger picture. Throws Error when QualitySearchBytes exceeds
+// the memory limit (MaxJpegFileBytes).
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options);
+
+// The lowest quality from kAutoQualityLowest to 100 at which the parts of
+// `sample`, each encoded on its own as `options` say, keep `target`: the mean
+// of LumaSsim's per-pixel terms over every part's scored pixels (100 when no
+// quality does). For the one part of a whole picture, LumaSsim itself.
+int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options);
+
+// The most memory AutoQualityFor holds for a `width` x `height` picture beside
+// the picture itself: its sample and the metric's planes, at most
+// kSamplePixels' worth whatever the picture's size.
+std::uint64_t QualitySearchBytes(int width, int height);
 
 // `image` decoded back from its JPEG encoding `bytes`.
 Image24 DecodedPixels(const std::vector<std::uint8_t>& bytes);

@@ -102,22 +102,34 @@ LumaSsimReference::LumaSsimReference(const Image24& reference)
 
 double LumaSsimReference::against(const Image24& other) const
 {
+    const double total = sumOver(other, {0, 0, width_, height_});
+    return luma_.empty() ? 1.0 : total / double(luma_.size());
+}
+
+double LumaSsimReference::sumOver(const Image24& other, const PixelRect& region) const
+{
     if (other.width() != width_ || other.height() != height_)
         throw Error("SSIM compares images of the same size");
+    if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 || region.x + region.width > width_ ||
+        region.y + region.height > height_)
+        throw Error("SSIM is summed within the image");
     if (luma_.empty())
-        return 1.0;
+        return double(region.pixels());
     const std::vector<double> luma = LumaPlane(other);
     const std::vector<double> mean = Blurred(luma, width_, height_);
     const std::vector<double> square = Blurred(Product(luma, luma), width_, height_);
     const std::vector<double> cross = Blurred(Product(luma, luma_), width_, height_);
     double total = 0;
-    for (std::size_t i = 0; i < luma.size(); ++i) {
-        const double variance = square[i] - mean[i] * mean[i];
-        const double covariance = cross[i] - mean_[i] * mean[i];
-        total += ((2 * mean_[i] * mean[i] + kC1) * (2 * covariance + kC2)) /
-                 ((mean_[i] * mean_[i] + mean[i] * mean[i] + kC1) * (variance_[i] + variance + kC2));
-    }
-    return total / double(luma.size());
+    for (int y = region.y; y < region.y + region.height; ++y)
+        for (std::size_t i = std::size_t(y) * std::size_t(width_) + std::size_t(region.x),
+                         end = i + std::size_t(region.width);
+             i < end; ++i) {
+            const double variance = square[i] - mean[i] * mean[i];
+            const double covariance = cross[i] - mean_[i] * mean[i];
+            total += ((2 * mean_[i] * mean[i] + kC1) * (2 * covariance + kC2)) /
+                     ((mean_[i] * mean_[i] + mean[i] * mean[i] + kC1) * (variance_[i] + variance + kC2));
+        }
+    return total;
 }
 
 double LumaSsim(const Image24& a, const Image24& b) { return LumaSsimReference(a).against(b); }

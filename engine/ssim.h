@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image24.h"
+#include "picturesample.h"
 
 #include <vector>
 
@@ -20,6 +21,10 @@ class LumaSsimReference {
 public:
     explicit LumaSsimReference(const Image24& reference);
     double against(const Image24& other) const;
+    // The sum of the SSIM of each pixel of `region` (the terms of the mean),
+    // for a mean over the parts of a sample: each pixel's value is the one it
+    // has in against().
+    double sumOver(const Image24& other, const PixelRect& region) const;
 
 private:
     int width_;

@@ -2,6 +2,7 @@
 // "auto", optimised coding, chroma, linear light and sharpening.
 #include "engine/jpegreader.h"
 #include "engine/lanczos.h"
+#include "engine/picturesample.h"
 #include "engine/qualitysearch.h"
 #include "engine/resize.h"
 #include "engine/sharpen.h"
@@ -151,6 +152,119 @@ TEST(QualitySearch, AsksEachQualityOnceAndFindsTheBoundary)
         EXPECT_LE(asked.size(), 9u);
     }
     EXPECT_FALSE(LowestQualityMeeting(10, 100, [](int) { return false; }));
+}
+
+// Pictures of every shape: sampled whole up to the bound, above it a few tiles
+// on the block grid, wherever the picture's size would take them.
+TEST(PictureSample, StaysWithinItsBoundOnTheBlockGridWhateverThePictureSize)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 1},      {640, 960},     {960, 641}, {1025, 600}, {5312, 2988}, {6000, 4000},
+                 {3000, 250}, {65500, 65500}, {65500, 1}, {1, 65500},  {65500, 20},  {100, 10000}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::vector<SampleTile> tiles = SampleTiles(width, height);
+        ASSERT_FALSE(tiles.empty());
+        long long cropped = 0;
+        for (const SampleTile& tile : tiles)
+            cropped += tile.crop.pixels();
+        EXPECT_LE(cropped, kSamplePixels);
+        EXPECT_LE(QualitySearchBytes(width, height), QualitySearchBytes(640, 960)) << "the largest sampled whole";
+        if ((long long)width * height <= kSamplePixels) {
+            ASSERT_EQ(tiles.size(), 1u);
+            for (const PixelRect& whole : {tiles[0].crop, tiles[0].scored})
+                EXPECT_TRUE(whole.x == 0 && whole.y == 0 && whole.width == width && whole.height == height);
+            continue;
+        }
+        PixelRect reach{width, height, 0, 0}; // left, top, right, bottom of the scored parts
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const PixelRect& crop = tiles[i].crop;
+            const PixelRect& scored = tiles[i].scored;
+            const int left = crop.x + scored.x;
+            const int top = crop.y + scored.y;
+            EXPECT_TRUE(crop.x % 16 == 0 && crop.y % 16 == 0 && left % 16 == 0 && top % 16 == 0) << "tile " << i;
+            EXPECT_TRUE(crop.x + crop.width <= width && crop.y + crop.height <= height) << "tile " << i;
+            EXPECT_TRUE(scored.width == std::min(width, kSampleTileSide) &&
+                        scored.height == std::min(height, kSampleTileSide))
+                << "tile " << i;
+            // A margin on every side that is not the picture's edge.
+            EXPECT_TRUE(scored.x >= kSampleMargin || crop.x == 0) << "tile " << i;
+            EXPECT_TRUE(scored.y >= kSampleMargin || crop.y == 0) << "tile " << i;
+            EXPECT_TRUE(crop.width - scored.x - scored.width >= kSampleMargin || crop.x + crop.width == width)
+                << "tile " << i;
+            EXPECT_TRUE(crop.height - scored.y - scored.height >= kSampleMargin || crop.y + crop.height == height)
+                << "tile " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const int otherLeft = tiles[j].crop.x + tiles[j].scored.x;
+                const int otherTop = tiles[j].crop.y + tiles[j].scored.y;
+                EXPECT_TRUE(left >= otherLeft + scored.width || otherLeft >= left + scored.width ||
+                            top >= otherTop + scored.height || otherTop >= top + scored.height)
+                    << "tiles " << j << " and " << i << " overlap";
+            }
+            reach = {std::min(reach.x, left), std::min(reach.y, top), std::max(reach.width, left + scored.width),
+                     std::max(reach.height, top + scored.height)};
+        }
+        // Spread over the picture, not bunched in a corner: across its middle,
+        // over at least half of it or the one tile that fits.
+        EXPECT_TRUE(reach.x < width / 2 && reach.width > width / 2 &&
+                    reach.width - reach.x >= std::min(width / 2, kSampleTileSide))
+            << reach.x << " to " << reach.width;
+        EXPECT_TRUE(reach.y < height / 2 && reach.height > height / 2 &&
+                    reach.height - reach.y >= std::min(height / 2, kSampleTileSide))
+            << reach.y << " to " << reach.height;
+    }
+}
+
+// A part of a sample encoded on its own scores each of its scored pixels
+// exactly as the whole picture's encoding does: the sample measures the
+// whole picture's own per-pixel values, only fewer of them.
+TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
+{
+    const Image24 picture = ResizedPhoto("storm-641x427.jpg", 660);
+    ASSERT_GT((long long)picture.width() * picture.height(), kSamplePixels);
+    const std::vector<SampleTile> tiles = SampleTiles(picture.width(), picture.height());
+    const std::vector<SamplePart> sample = SampleOf(picture);
+    ASSERT_EQ(sample.size(), tiles.size());
+    ASSERT_GT(sample.size(), 4u);
+    const LumaSsimReference whole(picture);
+    // Chroma at half size (4:2:0) below 90, full from 90.
+    for (const int quality : {30, 95}) {
+        const EncoderSettings settings = EncoderSettingsFor(quality, {});
+        const Image24 decoded = DecodedPixels(JpegImageFile::EncodeToMemory(picture, settings));
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            const PixelRect& scored = sample[i].scored;
+            const PixelRect inPicture{tiles[i].crop.x + scored.x, tiles[i].crop.y + scored.y, scored.width,
+                                      scored.height};
+            const Image24 part = DecodedPixels(JpegImageFile::EncodeToMemory(sample[i].pixels, settings));
+            EXPECT_EQ(LumaSsimReference(sample[i].pixels).sumOver(part, scored), whole.sumOver(decoded, inPicture))
+                << "tile " << i << " at quality " << quality;
+        }
+    }
+}
+
+// Above the bound the search measures a sample; it chooses within one quality
+// of the search that measures every pixel. The sample's per-pixel values are
+// the whole picture's own (the test above), so the only gap is the mean over a
+// few tiles against the mean over every pixel; near the target one quality
+// moves luma SSIM by about 0.001, about what the tiles' mean is off by, so the
+// two means may fall either side of the target at the boundary's quality.
+constexpr int kSampledQualityTolerance = 1;
+
+TEST(QualityAuto, ChoosesOnASampleOfALargePictureAsOnTheWholeOfIt)
+{
+    const ResizeOptions options;
+    for (const char* photo : {"storm-641x427.jpg", "seeding-745x425-progressive.jpg"}) {
+        const Image24 picture = ResizedPhoto(photo, 800);
+        ASSERT_GT((long long)picture.width() * picture.height(), kSamplePixels);
+        const std::vector<SamplePart> whole = {{picture, {0, 0, picture.width(), picture.height()}}};
+        for (const AutoQuality level : {AutoQuality::High, AutoQuality::Normal}) {
+            const int everyPixel = LowestQualityKeeping(whole, AutoQualityTarget(level), options);
+            const int sampled = AutoQualityFor(picture, level, options);
+            EXPECT_NEAR(sampled, everyPixel, kSampledQualityTolerance) << photo << " at level " << int(level);
+        }
+    }
 }
 
 TEST(OptimisedCoding, DecodesToTheSamePixelsInFewerBytes)
