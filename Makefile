@@ -38,7 +38,8 @@ deb: build
 # The engine's benchmarks, then the batch comparison of bench/compare.sh
 # (kestrova-cli at --jobs 1 and on every core, with either filter, libjpeg-turbo's
 # tools, and the other resizers that are installed), the size target against a
-# fixed quality (bench/sizetarget.sh), then the filters' picture
+# fixed quality (bench/sizetarget.sh), quality auto's time and memory photo
+# by photo at 400, 1200 pixels and full size (bench/autoquality.sh), then the filters' picture
 # quality against ImageMagick and vipsthumbnail (bench/quality.sh), and the
 # other formats against libheif's decode and vipsthumbnail
 # (bench/formats_compare.sh, which runs kestrova-formats-bench). BENCH_RUNS
@@ -51,6 +52,7 @@ bench: deps
 	$(BENCH_DIR)/bench/kestrova-bench
 	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/sizetarget.sh $(BENCH_DIR)/cli/kestrova-cli
+	bench/autoquality.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/quality.sh $(BENCH_DIR)
 	RUNS=$(BENCH_RUNS) bench/formats_compare.sh $(BENCH_DIR)
 
