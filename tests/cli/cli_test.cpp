@@ -215,6 +215,26 @@ TEST(Cli, OverwriteAndPreview)
     EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 40);
 }
 
+// In a shared temporary folder, a link someone put at the preview file's name
+// is left as it is, and the file it leads to too.
+TEST(Cli, PreviewNeverWritesThroughALinkAtItsName)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
+    WriteBytes(dir.file("thesis.txt"), {'m', 'i', 'n', 'e'});
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    fs::create_symlink(dir.file("thesis.txt"), shared + "/tmpImage.jpg");
+
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 p.jpg", "TMPDIR='" + shared + "'");
+
+    EXPECT_EQ(preview.exitCode, 1);
+    EXPECT_EQ(preview.out, "");
+    EXPECT_EQ(preview.err, "./p.jpg: Cannot write file \"" + shared + "/tmpImage.jpg\". It is a symbolic link\n");
+    EXPECT_EQ(testkit::ReadBytes(dir.file("thesis.txt")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(fs::read_symlink(shared + "/tmpImage.jpg").string(), dir.file("thesis.txt"));
+}
+
 TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
 {
     testkit::TempDir dir;

@@ -431,6 +431,130 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr, "real/photo_small.jpg\". Not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a name in a shared folder is, not followed: its type, owner and mode,
+// where it leads if it is a link, its bytes if it is a file.
+struct EntryState {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    std::string linkTarget;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const EntryState& other) const
+    {
+        return mode == other.mode && owner == other.owner && linkTarget == other.linkTarget && bytes == other.bytes;
+    }
+};
+
+EntryState StateOf(const std::string& path)
+{
+    EntryState state;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path);
+    state.mode = info.st_mode;
+    state.owner = info.st_uid;
+    if (S_ISLNK(info.st_mode))
+        state.linkTarget = fs::read_symlink(path).string();
+    else if (S_ISREG(info.st_mode))
+        state.bytes = ReadBytes(path);
+    return state;
+}
+
+// What someone else may have put at the preview file's name in a shared
+// temporary folder (TMPDIR=/shared/tmp): the preview replaces none of it, nor
+// writes through it.
+struct PlantedAtPreview {
+    const char* name;
+    // Makes the entry at `at`; `other` is a file of the user's elsewhere.
+    std::function<void(const std::string& at, const std::string& other)> plant;
+    const char* why;
+    bool needsRoot; // to make a file of another user
+};
+
+class PreviewFileInASharedFolder : public ::testing::TestWithParam<PlantedAtPreview> {};
+
+TEST_P(PreviewFileInASharedFolder, LeavesWhatIsPlantedAtItsName)
+{
+    const PlantedAtPreview& c = GetParam();
+    if (c.needsRoot && !testkit::RunningAsRoot())
+        GTEST_SKIP() << "needs root to give a file to another user";
+    testkit::TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, EncodeFixture({37, 23}));
+    const std::string other = dir.file("notes.txt");
+    WriteBytes(other, {'m', 'i', 'n', 'e'});
+    const std::string tmp = dir.file("shared/");
+    fs::create_directory(tmp);
+    const std::string at = tmp + kPreviewFileName;
+    c.plant(at, other);
+    const EntryState before = StateOf(at);
+
+    const std::string message = MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
+
+    EXPECT_EQ(message, "Cannot write file \"" + at + "\". " + c.why);
+    EXPECT_EQ(StateOf(at), before);
+    EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, PreviewFileInASharedFolder,
+    ::testing::Values(
+        PlantedAtPreview{"LinkToAnotherFileOfTheUser",
+                         [](const std::string& at, const std::string& other) { fs::create_symlink(other, at); },
+                         "It is a symbolic link", false},
+        PlantedAtPreview{
+            "LinkToNothing",
+            [](const std::string& at, const std::string& other) { fs::create_symlink(other + ".missing", at); },
+            "It is a symbolic link", false},
+        PlantedAtPreview{"Folder",
+                         [](const std::string& at, const std::string&) {
+                             fs::create_directory(at);
+                             WriteBytes(at + "/inside", {'i', 'n'});
+                         },
+                         "Not a regular file", false},
+        PlantedAtPreview{"Fifo", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0666); },
+                         "Not a regular file", false},
+        PlantedAtPreview{"AnotherUsersFile",
+                         [](const std::string& at, const std::string&) {
+                             WriteBytes(at, {'t', 'h', 'e', 'i', 'r', 's'});
+                             ::chmod(at.c_str(), 0666);
+                             if (::chown(at.c_str(), testkit::kNobodyUser, testkit::kNobodyGroup) != 0)
+                                 throw std::runtime_error("chown failed");
+                         },
+                         "It belongs to another user", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The check is made again just before the rename: a link planted while the
+// preview is written is left as it is.
+TEST(PreviewFile, ALinkPlantedWhileItIsWrittenIsLeft)
+{
+    testkit::TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, EncodeFixture({37, 23}));
+    const std::string other = dir.file("notes.txt");
+    WriteBytes(other, {'m', 'i', 'n', 'e'});
+    const std::string tmp = dir.file("shared/");
+    const std::string at = tmp + kPreviewFileName;
+    fs::create_directory(tmp);
+    WriteBytes(at, {'o', 'l', 'd'}); // the user's own earlier preview
+
+    InjectedCalls calls;
+    (*calls).fsync = [&](int fd) {
+        if (fs::is_regular_file(fs::symlink_status(at))) {
+            fs::remove(at);
+            fs::create_symlink(other, at);
+        }
+        return ::fsync(fd);
+    };
+    const std::string message = MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
+
+    EXPECT_EQ(message, "Cannot write file \"" + at + "\". It is a symbolic link");
+    EXPECT_EQ(fs::read_symlink(at).string(), other);
+    EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+}
+
 // Someone renames the photo, or saves another file under its name, while it is
 // being resized: the result replaces neither, and no copy appears under the old name.
 TEST(ReplaceFileContents, AFileMovedWhileItIsResizedIsNotReplaced)
