@@ -431,31 +431,33 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr, "real/photo_small.jpg\". Not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What a name in a shared folder is, not followed: its type, owner and mode,
+// What a name in a shared folder is, not followed: its type and attributes,
 // where it leads if it is a link, its bytes if it is a file.
 struct EntryState {
-    mode_t mode = 0;
-    uid_t owner = 0;
+    fs::file_type type = fs::file_type::none;
+    FileAttributes attributes;
     std::string linkTarget;
     std::vector<std::uint8_t> bytes;
 
     bool operator==(const EntryState& other) const
     {
-        return mode == other.mode && owner == other.owner && linkTarget == other.linkTarget && bytes == other.bytes;
+        return type == other.type && attributes == other.attributes && linkTarget == other.linkTarget &&
+               bytes == other.bytes;
     }
 };
 
+std::ostream& operator<<(std::ostream& out, const EntryState& state)
+{
+    return out << "type " << int(state.type) << ", " << state.attributes << ", link to \"" << state.linkTarget << "\", "
+               << state.bytes.size() << " bytes";
+}
+
 EntryState StateOf(const std::string& path)
 {
-    EntryState state;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        throw std::runtime_error("cannot stat " + path);
-    state.mode = info.st_mode;
-    state.owner = info.st_uid;
-    if (S_ISLNK(info.st_mode))
+    EntryState state{fs::symlink_status(path).type(), AttributesOf(path), {}, {}};
+    if (state.type == fs::file_type::symlink)
         state.linkTarget = fs::read_symlink(path).string();
-    else if (S_ISREG(info.st_mode))
+    else if (state.type == fs::file_type::regular)
         state.bytes = ReadBytes(path);
     return state;
 }
@@ -471,6 +473,34 @@ struct PlantedAtPreview {
     bool needsRoot; // to make a file of another user
 };
 
+// A photo, another file of the user's, and a shared temporary folder where
+// the photo's preview goes.
+struct SharedTemporaryFolder {
+    testkit::TempDir dir;
+    std::string photo = dir.file("photo.jpg");
+    std::string other = dir.file("notes.txt");
+    std::string tmp = dir.file("shared/");
+    std::string at = tmp + kPreviewFileName;
+
+    SharedTemporaryFolder()
+    {
+        WriteBytes(photo, EncodeFixture({37, 23}));
+        WriteBytes(other, {'m', 'i', 'n', 'e'});
+        fs::create_directory(tmp);
+    }
+    // The preview's error message, or "(no error)".
+    std::string preview() const
+    {
+        return MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
+    }
+    // The other file as it was, and no temporary file left beside the name.
+    void expectLeftAsItWas() const
+    {
+        EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+        EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+    }
+};
+
 class PreviewFileInASharedFolder : public ::testing::TestWithParam<PlantedAtPreview> {};
 
 TEST_P(PreviewFileInASharedFolder, LeavesWhatIsPlantedAtItsName)
@@ -478,23 +508,13 @@ TEST_P(PreviewFileInASharedFolder, LeavesWhatIsPlantedAtItsName)
     const PlantedAtPreview& c = GetParam();
     if (c.needsRoot && !testkit::RunningAsRoot())
         GTEST_SKIP() << "needs root to give a file to another user";
-    testkit::TempDir dir;
-    const std::string photo = dir.file("photo.jpg");
-    WriteBytes(photo, EncodeFixture({37, 23}));
-    const std::string other = dir.file("notes.txt");
-    WriteBytes(other, {'m', 'i', 'n', 'e'});
-    const std::string tmp = dir.file("shared/");
-    fs::create_directory(tmp);
-    const std::string at = tmp + kPreviewFileName;
-    c.plant(at, other);
-    const EntryState before = StateOf(at);
+    const SharedTemporaryFolder shared;
+    c.plant(shared.at, shared.other);
+    const EntryState before = StateOf(shared.at);
 
-    const std::string message = MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
-
-    EXPECT_EQ(message, "Cannot write file \"" + at + "\". " + c.why);
-    EXPECT_EQ(StateOf(at), before);
-    EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
-    EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+    EXPECT_EQ(shared.preview(), "Cannot write file \"" + shared.at + "\". " + c.why);
+    EXPECT_EQ(StateOf(shared.at), before);
+    shared.expectLeftAsItWas();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -529,30 +549,22 @@ INSTANTIATE_TEST_SUITE_P(
 // preview is written is left as it is.
 TEST(PreviewFile, ALinkPlantedWhileItIsWrittenIsLeft)
 {
-    testkit::TempDir dir;
-    const std::string photo = dir.file("photo.jpg");
-    WriteBytes(photo, EncodeFixture({37, 23}));
-    const std::string other = dir.file("notes.txt");
-    WriteBytes(other, {'m', 'i', 'n', 'e'});
-    const std::string tmp = dir.file("shared/");
-    const std::string at = tmp + kPreviewFileName;
-    fs::create_directory(tmp);
+    const SharedTemporaryFolder shared;
+    const std::string& at = shared.at;
     WriteBytes(at, {'o', 'l', 'd'}); // the user's own earlier preview
 
     InjectedCalls calls;
     (*calls).fsync = [&](int fd) {
         if (fs::is_regular_file(fs::symlink_status(at))) {
             fs::remove(at);
-            fs::create_symlink(other, at);
+            fs::create_symlink(shared.other, at);
         }
         return ::fsync(fd);
     };
-    const std::string message = MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
 
-    EXPECT_EQ(message, "Cannot write file \"" + at + "\". It is a symbolic link");
-    EXPECT_EQ(fs::read_symlink(at).string(), other);
-    EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
-    EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+    EXPECT_EQ(shared.preview(), "Cannot write file \"" + at + "\". It is a symbolic link");
+    EXPECT_EQ(fs::read_symlink(at).string(), shared.other);
+    shared.expectLeftAsItWas();
 }
 
 // Someone renames the photo, or saves another file under its name, while it is
