@@ -425,10 +425,11 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember(NamesOf(MetadataNames())))
         ->capture_default_str();
     std::string presetName;
-    app.add_option("--preset", presetName,
-                   "Start from the choices saved as the preset NAME (in the window, or as a file: see PRESETS in "
-                   "the manual); the options given win over it")
-        ->option_text("NAME");
+    auto* presetOption =
+        app.add_option("--preset", presetName,
+                       "Start from the choices saved as the preset NAME (in the window, or as a file: see PRESETS in "
+                       "the manual); the options given win over it")
+            ->option_text("NAME");
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_flag("-r,--recursive", rules.recursive, "Take the photos of a folder's sub-folders too");
     auto* outputDirOption =
@@ -470,7 +471,7 @@ int main(int argc, char** argv)
     options.chroma = *ChoiceNamed(ChromaNames(), chroma);
     options.sharpening = *ChoiceNamed(SharpeningNames(), sharpen);
     options.metadata = *ChoiceNamed(MetadataNames(), metadata);
-    if (!presetName.empty()) {
+    if (presetOption->count() > 0) {
         try {
             ApplyPresetUnderCommandLine(ReadPreset(PresetFolder(), presetName), app, options);
         } catch (const Error& error) {
@@ -499,11 +500,13 @@ int main(int argc, char** argv)
     OutputLines out;
     bool failed = false;
     std::vector<cli::FolderProblem> folderProblems;
-    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules, folderProblems);
+    std::vector<std::string> foldersWithoutPhotos;
+    std::vector<cli::SourceFile> sources = cli::ExpandPaths(paths, rules, folderProblems, &foldersWithoutPhotos);
     if (!listFile.empty()) {
         try {
-            const auto listed = cli::ExpandListedPaths(
-                ReadListedPaths(listFile, nulSeparated ? '\0' : '\n', standardInputClosed), rules, folderProblems);
+            const auto listed =
+                cli::ExpandListedPaths(ReadListedPaths(listFile, nulSeparated ? '\0' : '\n', standardInputClosed),
+                                       rules, folderProblems, &foldersWithoutPhotos);
             sources.insert(sources.end(), listed.begin(), listed.end());
         } catch (const Error& error) {
             std::cerr << "kestrova-cli: " << error.what() << '\n';
@@ -514,6 +517,14 @@ int main(int argc, char** argv)
         std::cerr << cli::QuotedName(problem.folder) << ": " << cli::WithNameQuoted(problem.message, problem.folder)
                   << '\n';
         failed = true;
+    }
+    // A run with nothing to do would otherwise end in silence, as if it had
+    // done it. A folder without photos beside files to resize is no fault.
+    if (sources.empty() && !foldersWithoutPhotos.empty()) {
+        for (const std::string& folder : foldersWithoutPhotos)
+            std::cerr << "kestrova-cli: " << cli::WithNameQuoted("no photo found in \"" + folder + "\"", folder)
+                      << '\n';
+        return 1;
     }
     if (preview && sources.size() != 1) {
         std::cerr << "kestrova-cli: --preview takes exactly one file\n" << app.help();

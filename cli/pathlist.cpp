@@ -35,7 +35,7 @@ std::string RelativeFolder(const std::string& path)
 }
 
 std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const PathRules& rules, bool listed,
-                               std::vector<FolderProblem>& problems)
+                               std::vector<FolderProblem>& problems, std::vector<std::string>* foldersWithoutPhotos)
 {
     const std::string outputDir = rules.outputDir.empty() ? std::string() : WithTrailingSlash(rules.outputDir);
     std::vector<SourceFile> files;
@@ -62,6 +62,8 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
             problems.push_back({argument, error.what()});
             continue;
         }
+        if (found.empty() && foldersWithoutPhotos)
+            foldersWithoutPhotos->push_back(argument);
         for (const auto& path : found) {
             std::string outputFolder;
             if (!outputDir.empty()) {
@@ -78,15 +80,17 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
 } // namespace
 
 std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules,
-                                    std::vector<FolderProblem>& problems)
+                                    std::vector<FolderProblem>& problems,
+                                    std::vector<std::string>* foldersWithoutPhotos)
 {
-    return Expand(arguments, rules, false, problems);
+    return Expand(arguments, rules, false, problems, foldersWithoutPhotos);
 }
 
 std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules,
-                                          std::vector<FolderProblem>& problems)
+                                          std::vector<FolderProblem>& problems,
+                                          std::vector<std::string>* foldersWithoutPhotos)
 {
-    return Expand(listed, rules, true, problems);
+    return Expand(listed, rules, true, problems, foldersWithoutPhotos);
 }
 
 std::vector<std::string> ReadPathList(std::istream& list, char separator)

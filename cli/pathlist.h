@@ -33,15 +33,19 @@ struct PathRules {
 // A folder that cannot be listed adds a FolderProblem and no files; with
 // `recursive`, so does each sub-folder that cannot be listed, and the rest of
 // the tree is still taken. The output folder is never scanned for photos.
+// A folder that could be listed but holds no photo is added to
+// `foldersWithoutPhotos`, when given.
 std::vector<SourceFile> ExpandPaths(const std::vector<std::string>& arguments, const PathRules& rules,
-                                    std::vector<FolderProblem>& problems);
+                                    std::vector<FolderProblem>& problems,
+                                    std::vector<std::string>* foldersWithoutPhotos = nullptr);
 
 // ExpandPaths for the paths of a list (--files-from), as `find` writes them:
 // with an output folder, a listed file's relative folder is kept below it, so
 // that a tree fed file by file comes out as a tree. An absolute path, or one
 // that climbs with "..", goes straight into the output folder.
 std::vector<SourceFile> ExpandListedPaths(const std::vector<std::string>& listed, const PathRules& rules,
-                                          std::vector<FolderProblem>& problems);
+                                          std::vector<FolderProblem>& problems,
+                                          std::vector<std::string>* foldersWithoutPhotos = nullptr);
 
 // The paths listed in `list`, one per `separator`-ended entry (the last may
 // lack it); empty entries are skipped, and with '\n' a "\r" before it is dropped.

@@ -26,6 +26,10 @@ struct ReplaceCondition {
     };
     Kind kind = Kind::Any;
     FileIdentity fileRead;
+    // For a file of a fixed name in a folder others may write in (the preview
+    // in the temporary folder): a symbolic link there is never followed, and
+    // nothing but a regular file of the user's own is ever replaced.
+    bool ownFileOnly = false;
 };
 
 } // namespace kestrova

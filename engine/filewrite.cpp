@@ -131,11 +131,14 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b)
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          const ReplaceCondition& condition)
 {
-    const std::string target = FileToReplace(path);
+    const std::string target = condition.ownFileOnly ? path : FileToReplace(path);
     const char* failure = "Cannot create file";
     try {
         TemporaryFile file(target);
         failure = "Cannot write file";
+        // Before the attributes are taken over: another user's file gives none.
+        if (condition.ownFileOnly)
+            file.checkTarget(condition);
         file.takeOverAttributes();
         file.write(bytes);
         file.commit(condition);
@@ -144,6 +147,8 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
             throw Error("The file \"" + path +
                         "\" was moved or replaced while it was being resized; it was not overwritten");
         throw Error("Cannot write file \"" + path + "\". It leads to the photo being resized, which was not changed");
+    } catch (const TargetRefused& refusal) {
+        throw Error("Cannot write file \"" + path + "\". " + refusal.what());
     } catch (const AttributesNotKept& refusal) {
         throw Error(std::string(failure) + " \"" + path + "\". " + refusal.what());
     } catch (const std::system_error& error) {

@@ -26,7 +26,7 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
     return {folder, removeext(name) + options.suffix + ".jpg"};
 }
 
-Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName}; }
+Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName, true}; }
 
 ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
 {

@@ -88,6 +88,9 @@ std::string SuffixProblem(const std::string& suffix);
 struct Destination {
     std::string folder; // ends with '/' unless empty
     std::string name;
+    // Written as ReplaceCondition::ownFileOnly says: never through a link, and
+    // over nothing but a regular file of the user's own.
+    bool ownFileOnly = false;
     std::string path() const { return folder + name; }
 };
 
@@ -101,7 +104,8 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
 
-// The preview file in `tempFolder` (a folder text ending with '/', or empty).
+// The preview file in `tempFolder` (a folder text ending with '/', or empty):
+// a temporary folder may be shared, so it is an ownFileOnly destination.
 Destination PreviewDestination(const std::string& tempFolder);
 
 // One file's resize, complete: what to read, where to write and how. The

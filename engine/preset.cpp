@@ -14,8 +14,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace kestrova {
@@ -362,7 +362,10 @@ std::vector<std::string> PresetNames(const std::string& folder)
 Preset ReadPreset(const std::string& folder, const std::string& name)
 {
     const std::string path = PresetPath(folder, name);
-    if (FileSizeOf(path) == 0 && ::access(path.c_str(), F_OK) != 0)
+    // Any other fault (a link loop, a folder that cannot be entered) is
+    // named by the read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT)
         throw Error("No preset named \"" + name + "\" (no file \"" + path + "\")");
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, kMaxPresetBytes);
     return ParsePreset(std::string(bytes.begin(), bytes.end()), path);

@@ -349,6 +349,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         ReplaceCondition condition;
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
+        condition.ownFileOnly = job.destination.ownFileOnly;
         ResizeResult result{sourceWidth,
                             sourceHeight,
                             {target.width(), target.height()},

@@ -354,12 +354,22 @@ void TemporaryFile::giveName()
 
 void TemporaryFile::checkTarget(const ReplaceCondition& condition) const
 {
-    if (condition.kind == ReplaceCondition::Kind::Any)
+    if (condition.kind == ReplaceCondition::Kind::Any && !condition.ownFileOnly)
         return;
     struct stat now {};
     const bool exists = ::fstatat(folder_.get(), targetName_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         ThrowSystemError(errno, "fstatat");
+    if (condition.ownFileOnly && exists) {
+        if (S_ISLNK(now.st_mode))
+            throw TargetRefused("It is a symbolic link");
+        if (!S_ISREG(now.st_mode))
+            throw TargetRefused("Not a regular file");
+        if (now.st_uid != ::geteuid())
+            throw TargetRefused("It belongs to another user");
+    }
+    if (condition.kind == ReplaceCondition::Kind::Any)
+        return;
     const bool isFileRead = exists && FileIdentity::Of(now) == condition.fileRead;
     if (isFileRead != (condition.kind == ReplaceCondition::Kind::TheFileRead))
         throw TargetChanged(condition.kind);

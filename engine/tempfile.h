@@ -82,6 +82,14 @@ private:
     ReplaceCondition::Kind kind_;
 };
 
+// The file at the target is not one an ownFileOnly commit may replace; the
+// text says what it is: "It is a symbolic link", "Not a regular file", "It
+// belongs to another user". Nothing was replaced.
+class TargetRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A new file beside `target` that takes the target's place only when committed,
 // so that no reader ever sees a half-written file and a failure leaves the old
 // file as it was. Where the filesystem allows it the file has no name while it
@@ -110,10 +118,14 @@ public:
 
     void write(const std::vector<std::uint8_t>& bytes);
 
-    // Flushes the file to the disk, names it if it has no name yet, checks that
-    // the file at the target is what `condition` asks for (else throws
-    // TargetChanged), renames it over the target, then flushes the folder so
-    // that the new name survives a crash too.
+    // Checks that the file at the target, not followed if it is a link, is what
+    // `condition` asks for: throws TargetRefused for one an ownFileOnly
+    // condition does not replace, TargetChanged for the file read or not.
+    void checkTarget(const ReplaceCondition& condition) const;
+
+    // Flushes the file to the disk, names it if it has no name yet, checks the
+    // target (checkTarget) as late as can be, renames the file over it, then
+    // flushes the folder so that the new name survives a crash too.
     void commit(const ReplaceCondition& condition = {});
 
     // The file's own name inside the target's folder; empty while it has none.
@@ -121,7 +133,6 @@ public:
 
 private:
     void giveName();
-    void checkTarget(const ReplaceCondition& condition) const;
 
     std::optional<ListedTemporaryFile> listed_; // outlives the file's name
     FileDescriptor folder_;                     // O_PATH: works even in a folder the user may not list

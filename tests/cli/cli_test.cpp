@@ -215,6 +215,26 @@ TEST(Cli, OverwriteAndPreview)
     EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p.jpg"))).width, 40);
 }
 
+// In a shared temporary folder, a link someone put at the preview file's name
+// is left as it is, and the file it leads to too.
+TEST(Cli, PreviewNeverWritesThroughALinkAtItsName)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({80, 40}));
+    WriteBytes(dir.file("thesis.txt"), {'m', 'i', 'n', 'e'});
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    fs::create_symlink(dir.file("thesis.txt"), shared + "/tmpImage.jpg");
+
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 10 p.jpg", "TMPDIR='" + shared + "'");
+
+    EXPECT_EQ(preview.exitCode, 1);
+    EXPECT_EQ(preview.out, "");
+    EXPECT_EQ(preview.err, "./p.jpg: Cannot write file \"" + shared + "/tmpImage.jpg\". It is a symbolic link\n");
+    EXPECT_EQ(testkit::ReadBytes(dir.file("thesis.txt")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(fs::read_symlink(shared + "/tmpImage.jpg").string(), dir.file("thesis.txt"));
+}
+
 TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
 {
     testkit::TempDir dir;
@@ -964,6 +984,51 @@ TEST(Cli, AFolderThatCannotBeListedIsReportedAndTheRestIsResized)
     }
 }
 
+// A run that finds no photo says so for each folder given, and fails; a
+// folder without photos beside others that have some is no fault.
+TEST(Cli, ARunThatFindsNoPhotoSaysSoForEachFolder)
+{
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        std::string err;
+        std::set<std::string> written;
+    };
+    const Case cases[] = {
+        {"empty", 1, "kestrova-cli: no photo found in \"empty\"\n", {}},
+        {"jpeg", 1, "kestrova-cli: no photo found in \"jpeg\"\n", {}},
+        {"empty jpeg/",
+         1,
+         "kestrova-cli: no photo found in \"empty\"\nkestrova-cli: no photo found in \"jpeg/\"\n",
+         {}},
+        {"-r tree", 1, "kestrova-cli: no photo found in \"tree\"\n", {}},
+        {"--preview empty", 1, "kestrova-cli: no photo found in \"empty\"\n", {}},
+        {"empty photos", 0, "", {"photos/a_small.jpg"}},
+        {"-r photos", 0, "", {"photos/a_small.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        testkit::TempDir dir;
+        for (const char* folder : {"empty", "jpeg", "tree/a/b", "photos/none"})
+            fs::create_directories(dir.file(folder));
+        WriteBytes(dir.file("jpeg/x.jpeg"), EncodeFixture({40, 30}));
+        WriteBytes(dir.file("tree/a/b/y.jpeg"), EncodeFixture({40, 30}));
+        WriteBytes(dir.file("photos/a.jpg"), EncodeFixture({40, 30}));
+
+        const CliRun run =
+            RunCli(dir.path().string(), std::string("--quiet ") + c.arguments, "TMPDIR='" + dir.file("tmp") + "'");
+
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        std::set<std::string> written;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            if (entry.path().filename().string().find("_small") != std::string::npos)
+                written.insert(fs::relative(entry.path(), dir.path()).string());
+        EXPECT_EQ(written, c.written);
+    }
+}
+
 // A result never replaces a file that is another source of the batch, whether
 // that file is read before or after it, nor, in an output folder, another
 // result of the batch; the same file given twice is resized once.
@@ -1400,6 +1465,7 @@ TEST(Cli, AMissingBadOrMisnamedPresetIsAUsageErrorThatNamesIt)
     const std::string presets = dir.file("config/kestrova/presets/");
     fs::create_directories(presets);
     std::ofstream(presets + "bad.preset") << "size = 20\nquality = high\n";
+    fs::create_symlink("loop.preset", presets + "loop.preset");
     WriteBytes(dir.file("p.jpg"), EncodeFixture({21, 13}));
     const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
     const struct {
@@ -1410,6 +1476,8 @@ TEST(Cli, AMissingBadOrMisnamedPresetIsAUsageErrorThatNamesIt)
         {"bad", presets + "bad.preset:2: quality: \"high\" is not a quality: give 0 to 100, or auto, auto:high, "
                           "auto:normal or auto:small"},
         {"../bad", "A preset's name cannot hold '/'"},
+        {"", "A preset needs a name"},
+        {"loop", "Cannot open file \"" + presets + "loop.preset\". Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

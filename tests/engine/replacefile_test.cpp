@@ -431,6 +431,142 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr, "real/photo_small.jpg\". Not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a name in a shared folder is, not followed: its type and attributes,
+// where it leads if it is a link, its bytes if it is a file.
+struct EntryState {
+    fs::file_type type = fs::file_type::none;
+    FileAttributes attributes;
+    std::string linkTarget;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const EntryState& other) const
+    {
+        return type == other.type && attributes == other.attributes && linkTarget == other.linkTarget &&
+               bytes == other.bytes;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const EntryState& state)
+{
+    return out << "type " << int(state.type) << ", " << state.attributes << ", link to \"" << state.linkTarget << "\", "
+               << state.bytes.size() << " bytes";
+}
+
+EntryState StateOf(const std::string& path)
+{
+    EntryState state{fs::symlink_status(path).type(), AttributesOf(path), {}, {}};
+    if (state.type == fs::file_type::symlink)
+        state.linkTarget = fs::read_symlink(path).string();
+    else if (state.type == fs::file_type::regular)
+        state.bytes = ReadBytes(path);
+    return state;
+}
+
+// What someone else may have put at the preview file's name in a shared
+// temporary folder (TMPDIR=/shared/tmp): the preview replaces none of it, nor
+// writes through it.
+struct PlantedAtPreview {
+    const char* name;
+    // Makes the entry at `at`; `other` is a file of the user's elsewhere.
+    std::function<void(const std::string& at, const std::string& other)> plant;
+    const char* why;
+    bool needsRoot; // to make a file of another user
+};
+
+// A photo, another file of the user's, and a shared temporary folder where
+// the photo's preview goes.
+struct SharedTemporaryFolder {
+    testkit::TempDir dir;
+    std::string photo = dir.file("photo.jpg");
+    std::string other = dir.file("notes.txt");
+    std::string tmp = dir.file("shared/");
+    std::string at = tmp + kPreviewFileName;
+
+    SharedTemporaryFolder()
+    {
+        WriteBytes(photo, EncodeFixture({37, 23}));
+        WriteBytes(other, {'m', 'i', 'n', 'e'});
+        fs::create_directory(tmp);
+    }
+    // The preview's error message, or "(no error)".
+    std::string preview() const
+    {
+        return MessageOf([&] { ResizeImageFile(PreviewJobFor(photo, OverwriteOptions(), tmp)); });
+    }
+    // The other file as it was, and no temporary file left beside the name.
+    void expectLeftAsItWas() const
+    {
+        EXPECT_EQ(ReadBytes(other), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+        EXPECT_EQ(NamesIn(tmp), std::set<std::string>{kPreviewFileName}) << "no temporary file is left";
+    }
+};
+
+class PreviewFileInASharedFolder : public ::testing::TestWithParam<PlantedAtPreview> {};
+
+TEST_P(PreviewFileInASharedFolder, LeavesWhatIsPlantedAtItsName)
+{
+    const PlantedAtPreview& c = GetParam();
+    if (c.needsRoot && !testkit::RunningAsRoot())
+        GTEST_SKIP() << "needs root to give a file to another user";
+    const SharedTemporaryFolder shared;
+    c.plant(shared.at, shared.other);
+    const EntryState before = StateOf(shared.at);
+
+    EXPECT_EQ(shared.preview(), "Cannot write file \"" + shared.at + "\". " + c.why);
+    EXPECT_EQ(StateOf(shared.at), before);
+    shared.expectLeftAsItWas();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, PreviewFileInASharedFolder,
+    ::testing::Values(
+        PlantedAtPreview{"LinkToAnotherFileOfTheUser",
+                         [](const std::string& at, const std::string& other) { fs::create_symlink(other, at); },
+                         "It is a symbolic link", false},
+        PlantedAtPreview{
+            "LinkToNothing",
+            [](const std::string& at, const std::string& other) { fs::create_symlink(other + ".missing", at); },
+            "It is a symbolic link", false},
+        PlantedAtPreview{"Folder",
+                         [](const std::string& at, const std::string&) {
+                             fs::create_directory(at);
+                             WriteBytes(at + "/inside", {'i', 'n'});
+                         },
+                         "Not a regular file", false},
+        PlantedAtPreview{"Fifo", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0666); },
+                         "Not a regular file", false},
+        PlantedAtPreview{"AnotherUsersFile",
+                         [](const std::string& at, const std::string&) {
+                             WriteBytes(at, {'t', 'h', 'e', 'i', 'r', 's'});
+                             ::chmod(at.c_str(), 0666);
+                             if (::chown(at.c_str(), testkit::kNobodyUser, testkit::kNobodyGroup) != 0)
+                                 throw std::runtime_error("chown failed");
+                         },
+                         "It belongs to another user", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The check is made again just before the rename: a link planted while the
+// preview is written is left as it is.
+TEST(PreviewFile, ALinkPlantedWhileItIsWrittenIsLeft)
+{
+    const SharedTemporaryFolder shared;
+    const std::string& at = shared.at;
+    WriteBytes(at, {'o', 'l', 'd'}); // the user's own earlier preview
+
+    InjectedCalls calls;
+    (*calls).fsync = [&](int fd) {
+        if (fs::is_regular_file(fs::symlink_status(at))) {
+            fs::remove(at);
+            fs::create_symlink(shared.other, at);
+        }
+        return ::fsync(fd);
+    };
+
+    EXPECT_EQ(shared.preview(), "Cannot write file \"" + at + "\". It is a symbolic link");
+    EXPECT_EQ(fs::read_symlink(at).string(), shared.other);
+    shared.expectLeftAsItWas();
+}
+
 // Someone renames the photo, or saves another file under its name, while it is
 // being resized: the result replaces neither, and no copy appears under the old name.
 TEST(ReplaceFileContents, AFileMovedWhileItIsResizedIsNotReplaced)

@@ -79,4 +79,65 @@ if "$action" 1280 "$photos/<broken>.jpg" 2> "$work/stderr"; then
     exit 1
 fi
 expect_notification "Resize copies to 1280 pixels" "&lt;broken&gt;\.jpg"
+# Each form of file URI: the photo it names gets its copy, or the URI is
+# refused by name and no file is touched.
+folder=$work/uris
+mkdir -p "$folder/x"
+convert -size 40x30 gradient:red-blue "$folder/a b.jpg"
+cp "$folder/a b.jpg" "$folder/x/a b.jpg"
+while IFS='|' read -r expected uri; do
+    uri=${uri//@/$folder}
+    rm -f "$folder"/*_1280.jpg "$folder"/x/*_1280.jpg
+    status=0
+    "$action" 1280 "$uri" 2> "$work/stderr" < /dev/null || status=$?
+    copies=$(find "$folder" -name '*_1280.jpg' -printf '%P\n')
+    if [ "$expected" = resized ]; then
+        [ $status -eq 0 ] && [ "$copies" = "a b_1280.jpg" ] ||
+            { echo "'$uri': status $status, copies '$copies', not the copy of 'a b.jpg'" >&2; exit 1; }
+        expect_notification "Resize copies to 1280 pixels" "^1 copy written"
+    else
+        [ $status -eq 1 ] && [ -z "$copies" ] ||
+            { echo "'$uri' was not refused: status $status, copies '$copies'" >&2; exit 1; }
+        refusal="kestrova-action: \"$uri\" is not a local file URI ($expected)"
+        grep -qxF -- "$refusal" "$work/stderr" || { echo "'$uri': no line '$refusal'" >&2; exit 1; }
+        expect_notification "Resize copies to 1280 pixels" "is not a local file URI"
+    fi
+done << 'CASES'
+resized|file://@/a%20b.jpg
+resized|file://localhost@/a%20b.jpg
+resized|FILE://LocalHost@/a%20b.jpg
+resized|file:@/a%20b.jpg
+resized|File:@/a%20b.jpg
+resized|file://@/a%20%62.jpg
+it holds %00 or %2F, which no file name can|file://@/a%20b.jpg%00.txt
+it holds %00 or %2F, which no file name can|file://@/x%2fa%20b.jpg
+it names the computer "otherhost"|file://otherhost@/a%20b.jpg
+it names no file|file://
+it names no file|file:///
+it names no file|file:
+it names no file|file:a%20b.jpg
+a '%' is not followed by two hexadecimal digits|file://@/a%2
+a '%' is not followed by two hexadecimal digits|file://@/a%zz.jpg
+it has a query or a fragment|file://@/a%20b.jpg?size=1
+not a file: URI|sftp://host@/a%20b.jpg
+CASES
+
+# A refused URI among photos: the others get their copies, and the
+# notification names it.
+rm -f "$folder"/*_1280.jpg
+if "$action" 1280 "file://otherhost$folder/a%20b.jpg" "$folder/x/a b.jpg" 2> "$work/stderr"; then
+    echo "the action succeeded with a refused URI" >&2
+    exit 1
+fi
+[ -f "$folder/x/a b_1280.jpg" ] || { echo "the photo beside a refused URI got no copy" >&2; exit 1; }
+expect_notification "Resize copies to 1280 pixels" "^kestrova-action: \"file://otherhost"
+
+# A folder without photos: the action fails, and says so.
+mkdir "$work/none"
+convert -size 40x30 gradient:red-blue "$work/none/only.jpeg"
+if "$action" 1280 "$work/none" 2> "$work/stderr"; then
+    echo "the action succeeded on a folder without photos" >&2
+    exit 1
+fi
+expect_notification "Resize copies to 1280 pixels" "^kestrova-cli: no photo found in \"$work/none\"$"
 echo "file manager actions as expected"
