@@ -103,7 +103,9 @@ void ThumbnailLoader::Work()
             // Not decodable (or no memory for it): the row keeps its icon.
         }
         lock.lock();
-        inProgress_.erase(next.path);
+        // The path stays in progress until Deliver, so that a request made
+        // meanwhile does not make it a second time.
+        //
         // One delivery for every thumbnail made since the last one, so a
         // flood of small files costs the window's thread one event a batch.
         const bool first = made_.empty();
@@ -120,6 +122,8 @@ void ThumbnailLoader::Deliver()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         made.swap(made_);
+        for (const Made& one : made)
+            inProgress_.erase(one.path);
     }
     for (Made& one : made) {
         if (one.image.isNull())
