@@ -9,16 +9,17 @@
 #
 # BUILD-DIR holds cli/kestrova-cli and bench/kestrova-bombs (default
 # build-bench, which `make bench` builds). When the sample folder
-# (../shared/testdata, or SAMPLES) holds painting-6000x4000.jpg, that real
+# (../shared/testdata, or $KESTROVA_SAMPLES) holds painting-6000x4000.jpg, that real
 # 24 MP photo is measured with --scale 1000 too. A run is stopped after
-# LIMIT seconds (default 300) and its memory held to MEMORY_KB (default 8 GB).
+# LIMIT seconds (default 300; killed 5 s later if it goes on) and its memory
+# held to MEMORY_KB (default 8 GB).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build-bench}")
 cli=$build/cli/kestrova-cli
 bombs=$build/bench/kestrova-bombs
-samples=${SAMPLES:-$root/../shared/testdata}
+samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 limit=${LIMIT:-300}
 memory_kb=${MEMORY_KB:-8000000}
 
@@ -41,10 +42,10 @@ fi
 # outcome being the message without the file's name.
 measure() {
     local status=0
-    ( ulimit -v "$memory_kb"; exec /usr/bin/time -o "$work/time.txt" -f '%e %U %S %M' timeout "$limit" "$@" ) \
+    ( ulimit -v "$memory_kb"; exec /usr/bin/time -o "$work/time.txt" -f '%e %U %S %M' timeout -k 5 "$limit" "$@" ) \
         > "$work/out.txt" 2>&1 || status=$?
     local outcome=written
-    if [ "$status" -eq 124 ]; then
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         outcome="stopped after $limit s"
     elif [ "$status" -ne 0 ]; then
         outcome="refused: $(grep -v -e '^Command exited' -e '^Command terminated' "$work/out.txt" | head -n 1 |
