@@ -110,13 +110,13 @@ struct PngHandles {
     ~PngHandles() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
-// One libpng decode of the file, from its signature on.
 // libpng's limits on what it keeps of the chunks it reads (its own defaults,
 // which a build may change): chunks kept, and the bytes of one (the colour
 // profile inflated, for one).
 constexpr png_uint_32 kMaxKeptChunks = 1000;
 constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000;
 
+// One libpng decode of the file, from its signature on.
 class PngReader {
 public:
     PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
