@@ -42,8 +42,9 @@ deb: build
 # by photo at 400, 1200 pixels and full size (bench/autoquality.sh), then the filters' picture
 # quality against ImageMagick and vipsthumbnail (bench/quality.sh), and the
 # other formats against libheif's decode and vipsthumbnail
-# (bench/formats_compare.sh, which runs kestrova-formats-bench). BENCH_RUNS
-# sets the timed runs per command.
+# (bench/formats_compare.sh, which runs kestrova-formats-bench), and last the
+# hostile files' time and memory (bench/bombs.sh). BENCH_RUNS sets the timed
+# runs per command.
 BENCH_RUNS ?= 5
 
 bench: deps
@@ -55,6 +56,7 @@ bench: deps
 	bench/autoquality.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/quality.sh $(BENCH_DIR)
 	RUNS=$(BENCH_RUNS) bench/formats_compare.sh $(BENCH_DIR)
+	bench/bombs.sh $(BENCH_DIR)
 
 # Each fuzzing harness for FUZZ_SECONDS (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer); a failing input is kept in tests/regressions/.

@@ -191,12 +191,11 @@ void CheckPictureSize(const std::string& path, ImageFormat format, long long wid
         throw ReadError(path, format,
                         "it is " + std::to_string(width) + " x " + std::to_string(height) +
                             " pixels, and a side of at most " + std::to_string(kMaxJpegSide) + " can be read");
-    if (bytesPerPixel > 0 &&
-        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * bytesPerPixel >
-            MaxJpegFileBytes())
+    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
+    if (bytes > MaxJpegFileBytes())
         throw ReadError(path, format,
-                        "its " + std::to_string(width) + " x " + std::to_string(height) +
-                            " pixels need more memory than the program may use for one picture");
+                        "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels " +
+                            PastMemoryLimit(bytes));
 }
 
 void BgraOverWhite(const std::uint8_t* bgra, int width, std::uint8_t* bgr)

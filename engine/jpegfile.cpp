@@ -453,6 +453,13 @@ JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
 
 std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
 
+std::string PastMemoryLimit(std::uint64_t bytes)
+{
+    const auto megabytes = [](std::uint64_t count) { return std::to_string((count + (1u << 20) - 1) >> 20) + " MB"; };
+    return "need more memory than the program may use for one picture (" + megabytes(bytes) + ", where the limit is " +
+           megabytes(MaxJpegFileBytes()) + ": half of the physical memory, at most 2 GiB)";
+}
+
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
 {
     data_ = std::move(data);

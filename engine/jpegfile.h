@@ -135,6 +135,12 @@ constexpr int kMaxJpegScans = 500;
 // half the physical memory when that is less).
 std::uint64_t MaxJpegFileBytes();
 
+// What a message says of a picture that needs `bytes` of memory, more than
+// MaxJpegFileBytes(): "need more memory than the program may use for one
+// picture (3000 MB, where the limit is 2048 MB: half of the physical memory,
+// at most 2 GiB)".
+std::string PastMemoryLimit(std::uint64_t bytes);
+
 // The program's layer over libjpeg, on memory alone: a JPEG file's bytes in,
 // its header at once and then its pixels row by row; pixels in, the encoded
 // bytes out. Reading and writing files is left to the callers (see

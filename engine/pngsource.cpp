@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,11 +14,36 @@ namespace kestrova::formats {
 
 namespace {
 
+// A file on disk is read through a block: libpng asks for a few bytes at a
+// time (a chunk's length, its type, its CRC), and a pread for each would make
+// a file of many small chunks cost seconds.
+constexpr std::size_t kReadBlockBytes = 64 * 1024;
+
 struct PngInput {
     FileBytes bytes;
     std::uint64_t position;
     char message[256];
+    std::uint8_t* block;      // kReadBlockBytes, owned by the reader
+    std::uint64_t blockStart; // where the block's bytes come from in the file
+    std::size_t blockSize;    // how many it holds
 };
+
+// Copies up to `count` bytes from `offset` to `out` and says how many: fewer
+// at the end of the file, 0 on a read error.
+std::size_t ReadBytes(PngInput& input, std::uint64_t offset, std::uint8_t* out, std::size_t count) noexcept
+{
+    if (input.bytes.data || count >= kReadBlockBytes)
+        return input.bytes.read(offset, out, count);
+    if (offset < input.blockStart || offset + count > input.blockStart + input.blockSize) {
+        input.blockStart = offset;
+        input.blockSize = input.bytes.read(offset, input.block, kReadBlockBytes);
+    }
+    // The block covers the start asked for now, and the whole of it unless the file ends.
+    const std::size_t skip = std::size_t(offset - input.blockStart);
+    const std::size_t got = std::min(count, input.blockSize - skip);
+    std::memcpy(out, input.block + skip, got);
+    return got;
+}
 
 void PngFailed(png_structp png, png_const_charp message)
 {
@@ -31,7 +57,7 @@ void PngWarned(png_structp, png_const_charp) {}
 void PngRead(png_structp png, png_bytep out, png_size_t length)
 {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (input->bytes.read(input->position, out, length) != length)
+    if (ReadBytes(*input, input->position, out, length) != length)
         png_error(png, "the file ends too early");
     input->position += length;
 }
@@ -84,12 +110,18 @@ struct PngHandles {
     ~PngHandles() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// libpng's limits on what it keeps of the chunks it reads (its own defaults,
+// which a build may change): chunks kept, and the bytes of one (the colour
+// profile inflated, for one).
+constexpr png_uint_32 kMaxKeptChunks = 1000;
+constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000;
+
 // One libpng decode of the file, from its signature on.
 class PngReader {
 public:
     PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes, 0, {}};
+        input_ = {bytes, 0, {}, block_.data(), 0, 0};
         handles_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
         png_ = handles_.png;
         if (png_)
@@ -99,6 +131,15 @@ public:
         png_set_read_fn(png_, &input_, PngRead);
         // The program's own limit is checked below; libpng's must not be lower.
         png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
+        // Text, EXIF (read apart, in one piece) and suggested palettes are not
+        // used: libpng passes over them instead of inflating text chunks or
+        // reading eXIf a byte at a time. The chunks it still keeps, and the
+        // profile it inflates, are held to libpng's usual limits whatever
+        // its build says.
+        static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0eXIf\0sPLT";
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
+        png_set_chunk_cache_max(png_, kMaxKeptChunks);
+        png_set_chunk_malloc_max(png_, kMaxChunkBytes);
         check(PngReadInfo(png_, info_));
     }
     PngReader(const PngReader&) = delete;
@@ -114,6 +155,7 @@ public:
 
 private:
     std::string path_;
+    std::vector<std::uint8_t> block_ = std::vector<std::uint8_t>(kReadBlockBytes);
     PngInput input_;
     // Destroyed even when the constructor throws, as a member.
     PngHandles handles_;
@@ -121,28 +163,57 @@ private:
     png_infop info_ = nullptr;
 };
 
-// The data of the file's first chunk of `type` (before or after the pixels),
-// or nothing. The chunks' lengths are trusted only as far as the file goes.
-std::vector<std::uint8_t> ChunkData(const FileBytes& bytes, const char* type)
+// What a walk over the file's chunks finds.
+struct PngChunks {
+    std::vector<std::uint8_t> exif; // the first eXIf chunk's data (before or after the pixels)
+    std::uint64_t pixelBytes = 0;   // the IDAT chunks' data, compressed
+};
+
+// The chunks' lengths are trusted only as far as the file goes.
+PngChunks WalkChunks(const FileBytes& bytes)
 {
+    std::vector<std::uint8_t> block(kReadBlockBytes);
+    PngInput input{bytes, 0, {}, block.data(), 0, 0};
+    PngChunks chunks;
     std::uint64_t at = 8;
     std::uint8_t header[8];
-    while (at <= bytes.size && bytes.size - at >= 12 && bytes.read(at, header, 8) == 8) {
+    while (at <= bytes.size && bytes.size - at >= 12 && ReadBytes(input, at, header, 8) == 8) {
         const std::uint64_t length =
             std::uint64_t(header[0]) << 24 | std::uint64_t(header[1]) << 16 | std::uint64_t(header[2]) << 8 | header[3];
-        if (length > bytes.size - at - 12)
+        // A chunk the file cuts short counts with what it holds, for libpng to
+        // fail on as it always has.
+        if (std::memcmp(header + 4, "IDAT", 4) == 0)
+            chunks.pixelBytes += std::min(length, bytes.size - at - 8);
+        if (length > bytes.size - at - 12 || std::memcmp(header + 4, "IEND", 4) == 0)
             break;
-        if (std::memcmp(header + 4, type, 4) == 0) {
+        if (std::memcmp(header + 4, "eXIf", 4) == 0 && chunks.exif.empty()) {
             std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-            if (bytes.read(at + 8, data.data(), data.size()) != data.size())
-                break;
-            return data;
+            if (ReadBytes(input, at + 8, data.data(), data.size()) == data.size())
+                chunks.exif = std::move(data);
         }
-        if (std::memcmp(header + 4, "IEND", 4) == 0)
-            break;
         at += 12 + length;
     }
-    return {};
+    return chunks;
+}
+
+// Deflate gives at most 1032 bytes for one compressed byte (a 258-byte match
+// in two bits): a file whose pixel data could not inflate to the picture it
+// declares is cut short or damaged, and libpng would fail on it once its data
+// ran out. Refused before anything is allocated.
+void CheckPixelData(const PngReader& reader, std::uint64_t pixelBytes, const std::string& path)
+{
+    constexpr std::uint64_t kMostInflatedPerByte = 1032;
+    const std::uint64_t width = png_get_image_width(reader.png(), reader.info());
+    const std::uint64_t height = png_get_image_height(reader.png(), reader.info());
+    const std::uint64_t bitsPerPixel =
+        std::uint64_t(png_get_bit_depth(reader.png(), reader.info())) * png_get_channels(reader.png(), reader.info());
+    // The rows without their filter bytes: less than any interlacing needs.
+    const std::uint64_t needed = height * ((width * bitsPerPixel + 7) / 8);
+    if (pixelBytes * kMostInflatedPerByte < needed)
+        throw ReadError(path, ImageFormat::Png,
+                        "its " + std::to_string(pixelBytes) + " bytes of compressed pixels cannot hold " +
+                            std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels (deflate makes at most 1032 bytes of one): the file is cut short or damaged");
 }
 
 class PngRows final : public SourceRows {
@@ -215,13 +286,15 @@ public:
         height_ = int(std::min<png_uint_32>(png_get_image_height(reader.png(), reader.info()), 0x7fffffff));
         const bool interlaced = png_get_interlace_type(reader.png(), reader.info()) != PNG_INTERLACE_NONE;
         CheckPictureSize(path, format_, width_, height_, interlaced ? 4 : 0);
+        PngChunks chunks = WalkChunks(bytes);
+        CheckPixelData(reader, chunks.pixelBytes, path);
         png_charp name = nullptr;
         int compression = 0;
         png_bytep profile = nullptr;
         png_uint_32 length = 0;
         if (png_get_iCCP(reader.png(), reader.info(), &name, &compression, &profile, &length) && profile)
             iccProfile_.assign(profile, profile + length);
-        exif_ = ChunkData(bytes, "eXIf");
+        exif_ = std::move(chunks.exif);
         orientation_ = 0; // the EXIF's, when there is one
     }
 

@@ -145,6 +145,7 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
     const auto decoder = file.StartDecode(settings);
     if (!target)
         target = targetFor(file.Width(), file.Height());
+    CheckResultMemory(*target);
     Image24 image(target->width, target->height);
     DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
     try {
@@ -165,6 +166,7 @@ Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool cop
                       bool linearLight)
 {
     const TargetSize target = targetFor(source.width(), source.height());
+    CheckResultMemory(target);
     const auto rows = source.rows();
     Image24 image(target.width, target.height);
     const bool ownSize = target == TargetSize{source.width(), source.height()};

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "image24.h"
+#include "jpegfile.h"
 #include "muldiv.h"
 
 #include <algorithm>
@@ -177,6 +178,14 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const Size
     if (request.noEnlarge && width >= sourceWidth && height >= sourceHeight)
         return {sourceWidth, sourceHeight};
     return WithinTheFormat(width, height);
+}
+
+void CheckResultMemory(TargetSize size)
+{
+    const std::uint64_t bytes = std::uint64_t(size.width) * std::uint64_t(size.height) * 3;
+    if (bytes > MaxJpegFileBytes())
+        throw Error("The result (" + std::to_string(size.width) + " x " + std::to_string(size.height) + ") would " +
+                    PastMemoryLimit(bytes) + "; choose a smaller size");
 }
 
 TargetSize SmallerStep(TargetSize size, TargetSize source)

@@ -48,9 +48,17 @@ public:
             throw ReadError(path, ImageFormat::WebP, "the file holds no picture");
         width_ = frame.width;
         height_ = frame.height;
+        WebPBitstreamFeatures features;
+        const bool lossless = WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) == VP8_STATUS_OK &&
+                              features.format == 2;
+        const bool alpha = frame.has_alpha;
         WebPDemuxReleaseIterator(&frame);
-        // The decoder's BGRA and the picture's BGR, both whole.
-        CheckPictureSize(path, format_, width_, height_, 7);
+        // Checked before any of it is allocated: the picture's BGR, with alpha
+        // the BGRA it is composed from, and libwebp's own whole-picture
+        // buffers (a lossless picture's ARGB, which later pixels may copy from;
+        // a lossy one's alpha plane and its lossless decode).
+        const int libwebpBytes = lossless ? 4 : alpha ? 5 : 0;
+        CheckPictureSize(path, format_, width_, height_, 3 + (alpha ? 4 : 0) + libwebpBytes);
         iccProfile_ = Chunk(demux.get(), "ICCP");
         exif_ = Chunk(demux.get(), "EXIF");
         // Some writers keep JPEG's header in front of the TIFF data.

@@ -1,9 +1,11 @@
 // Writes the fuzzing seeds that come from the tests' own fixtures: small encoded
-// images of every kind the tests make, and the table of bad and unusual files.
+// images of every kind the tests make, the table of bad and unusual files, and
+// the small hostile files.
 // Usage: kestrova-fuzz-seeds FOLDER
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/hostile_fixtures.h"
 #include "support/photo_fixtures.h"
 
 #include <cstdio>
@@ -85,6 +87,11 @@ int main(int argc, char** argv)
                 }
         for (const auto& input : kestrova::testkit::BadInputs())
             kestrova::testkit::WriteBytes(folder + "bad-" + input.name, input.bytes);
+        // The hostile files small enough to mutate (a fuzzer's inputs stay
+        // within a few kilobytes); the large ones are in the benchmark.
+        for (const auto& hostile : kestrova::testkit::HostileFiles())
+            if (const auto bytes = hostile.make(); bytes.size() <= 4096)
+                kestrova::testkit::WriteBytes(folder + "hostile-" + hostile.name, bytes);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kestrova-fuzz-seeds: %s\n", error.what());
         return 1;

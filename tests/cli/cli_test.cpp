@@ -847,6 +847,14 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "./a.jpg: JPEG error #41 (Maximum supported image dimension is 65500 pixels: the result (80000 x 60000) "
          "would pass the limit)\n",
          {}},
+        {"a result within the format's sides but past the memory for one picture",
+         nullptr,
+         "--size 48000 a.jpg",
+         1,
+         {},
+         "./a.jpg: The result (64000 x 48000) would " + PastMemoryLimit(64000ull * 48000 * 3) +
+             "; choose a smaller size\n",
+         {}},
         {"an empty suffix",
          nullptr,
          "--suffix '' a.jpg",
