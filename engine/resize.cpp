@@ -242,16 +242,22 @@ bool EntryExists(const std::string& path)
     return ::lstat(path.c_str(), &entry) == 0;
 }
 
-// A photo in another format is never replaced by its JPEG, nor is an unrelated
-// file that has the name its JPEG takes when overwriting.
+// Overwriting replaces the source itself and nothing else: a result on
+// another name (a photo named as another format, whatever it holds, gets
+// NAME.jpg) goes only where no file is.
+void CheckOverwriteDestination(const ResizeJob& job, bool replacesSource)
+{
+    if (job.options.mode == OutputMode::Overwrite && !replacesSource && EntryExists(job.destination.path()))
+        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
+                    "\": a file of that name exists already, and it was not replaced");
+}
+
+// A photo in another format is never replaced by its JPEG.
 void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool replacesSource)
 {
     if (replacesSource)
         throw Error("\"" + job.source + "\" is a " + FormatName(format) +
                     " image, and its resized JPEG cannot take its name. The file was not changed");
-    if (job.options.mode == OutputMode::Overwrite && EntryExists(job.destination.path()))
-        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
-                    "\": a file of that name exists already, and it was not replaced");
 }
 
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
@@ -266,6 +272,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (replacesSource && options.mode != OutputMode::Overwrite)
             throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
                         "\": that is the file's own name. The file was not changed");
+        CheckOverwriteDestination(job, replacesSource);
 
         FileIdentity fileRead;
         JpegImageFile file;

@@ -166,6 +166,51 @@ TEST(Cli, ResizesEveryFormatOfAFolderIntoJpegs)
     EXPECT_EQ(testkit::ReadBytes(dir.file("phone/web.jpg")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
 }
 
+// Overwriting puts each result on its source's own name or where no file is:
+// a photo named as another format gets NAME.jpg, and an existing file of that
+// name stops it whatever the photo holds, a JPEG too, kept as it is or not.
+TEST(Cli, OverwritingReplacesNoFileButTheSource)
+{
+    const auto user = EncodeFixture({50, 30});
+    const auto jpeg = EncodeFixture({40, 30});
+    const auto png = testkit::EncodePng({});
+    struct Case {
+        const char* source;
+        const std::vector<std::uint8_t>& bytes;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"p/x.png", jpeg, ""},
+        {"p/x.heic", jpeg, ""},
+        {"p/x.webp", jpeg, ""},
+        {"p/x.tif", jpeg, ""},
+        {"p/x.png", jpeg, "--never-bigger --size 200 --quality 100 "},
+        {"p/x.png", png, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + c.source);
+        testkit::TempDir dir;
+        fs::create_directory(dir.file("p"));
+        WriteBytes(dir.file(c.source), c.bytes);
+        WriteBytes(dir.file("p/x.jpg"), user); // the user's own photo
+        const auto before = FolderContents(dir.path());
+
+        CliRun run = RunCli(dir.path().string(), "--overwrite " + std::string(c.options) + c.source);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(c.source) + ": Cannot save \"" + c.source +
+                               "\" as \"p/x.jpg\": a file of that name exists already, and it was not replaced\n");
+        EXPECT_TRUE(FolderContents(dir.path()) == before);
+
+        // Where no file has the name, the result takes it.
+        fs::remove(dir.file("p/x.jpg"));
+        run = RunCli(dir.path().string(), "--overwrite --size 10 " + std::string(c.source));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p/x.jpg"))).height, 10);
+        EXPECT_EQ(testkit::ReadBytes(dir.file(c.source)), c.bytes);
+    }
+}
+
 TEST(Cli, UprightAndMetadataReachTheEngine)
 {
     testkit::TempDir dir;
