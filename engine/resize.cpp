@@ -365,16 +365,24 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             encoded.quality,
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
-        // A source in another format is never a JPEG result, however small.
-        if (options.neverBigger && !other && encoded.bytes.size() > file.Bytes().size()) {
-            // The source is smaller: it stays as it is, or its bytes are the result.
-            result.kept = true;
-            result.target = {sourceWidth, sourceHeight};
-            result.warnings.resize(sourceNotes);
-            result.bytes = replacesSource
-                               ? file.Bytes().size()
-                               : WriteFileBytes(file.Bytes(), job.destination.folder, job.destination.name, condition);
-            return result;
+        // A source in another format is never a JPEG result, however small,
+        // and a kept copy cannot turn its pixels upright.
+        if (options.neverBigger && !other && !(options.upright && orientation != 1)) {
+            std::vector<std::string> keptNotes(result.warnings.begin(),
+                                               result.warnings.begin() + std::ptrdiff_t(sourceNotes));
+            const auto kept = KeptOriginal(file, options, &keptNotes);
+            if (kept && kept->size() < encoded.bytes.size()) {
+                // The source is smaller: it is the result, with only the
+                // information asked for; overwriting leaves it alone when
+                // that is all it has.
+                result.kept = true;
+                result.target = {sourceWidth, sourceHeight};
+                result.warnings = std::move(keptNotes);
+                result.bytes = replacesSource && *kept == file.Bytes()
+                                   ? kept->size()
+                                   : WriteFileBytes(*kept, job.destination.folder, job.destination.name, condition);
+                return result;
+            }
         }
         if (job.encoding)
             job.encoding(target, options.upright ? 1 : orientation);
