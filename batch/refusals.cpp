@@ -58,8 +58,6 @@ std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::
                        job.source + "\" was not resized");
             continue;
         }
-        if (job.options.outputFolder.empty())
-            continue;
         if (const std::size_t earlier = OwnerOf(destinationOwners, identities, count); earlier != count) {
             refuse(i, Refusal::Kind::SameResult, earlier,
                    "The result \"" + written + "\" is already written by \"" + jobs[earlier].source +

@@ -16,7 +16,7 @@ struct Refusal {
         None,           // it may run
         SameSource,     // its source is the same file as `other`'s
         ReplacesSource, // its result would replace `other`'s source
-        SameResult,     // its result is on the name `other` already writes, in an output folder
+        SameResult,     // its result is on the name `other` already writes
     };
     Kind kind = Kind::None;
     std::string message; // "" when it may run
@@ -28,11 +28,10 @@ struct Refusal {
 // - a result that would replace another source of the batch (before or after
 //   that source is read) is refused, naming both files;
 // - a source that is the same file as an earlier one is not resized again;
-// - a result in an output folder (options.outputFolder set) on a name an
-//   earlier job of the batch already writes is refused, as one of the two
-//   results would be lost.
-// Beside their sources, two results on one name keep the older rule: the
-// later file replaces the earlier result.
+// - a result on a name an earlier job of the batch already writes is refused,
+//   naming that job, as one of the two results would be lost: in an output
+//   folder, and beside the sources too ("a.jpg" and "a.JPG", "a.jpg" and
+//   "a.heic", or "a.jpg" and "a.jpeg" would all give "a_small.jpg").
 // `files` are the jobs' FilesOf.
 std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
 // The messages of JobRefusals.

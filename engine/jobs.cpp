@@ -3,6 +3,8 @@
 #include "imagesource.h"
 #include "paths.h"
 
+#include <utility>
+
 namespace kestrova {
 
 std::string SuffixProblem(const std::string& suffix)
@@ -36,7 +38,11 @@ ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool l
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
                         bool lowColourScreen)
 {
-    return {source, PreviewDestination(tempFolder), options, lowColourScreen};
+    // The preview file is no overwrite of the source, whatever the mode:
+    // it replaces the previous preview, as a result saved beside does.
+    ResizeOptions previewOptions = options;
+    previewOptions.mode = OutputMode::WithSuffix;
+    return {source, PreviewDestination(tempFolder), std::move(previewOptions), lowColourScreen};
 }
 
 } // namespace kestrova

@@ -128,7 +128,8 @@ struct ResizeJob {
 
 // The job that resizes `source` where `options` say (overwrite or suffix).
 ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false);
-// The job that resizes `source` into the preview file in `tempFolder`.
+// The job that resizes `source` into the preview file in `tempFolder`, which it
+// replaces whatever options.mode says.
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,
                         bool lowColourScreen = false);
 

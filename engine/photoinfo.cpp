@@ -1,6 +1,7 @@
 #include "photoinfo.h"
 
 #include "imagesource.h"
+#include "jpegsegments.h"
 
 #include <expat.h>
 #include <lcms2.h>
@@ -362,6 +363,17 @@ JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width,
     if (malformedXmp)
         drop("the XMP information was left out: it is not well-formed XML");
     return extras;
+}
+
+std::optional<std::vector<std::uint8_t>> KeptOriginal(const JpegImageFile& file, const ResizeOptions& options,
+                                                      std::vector<std::string>* dropped)
+{
+    PhotoInfo info = ReadPhotoInfo(file);
+    const bool cmyk = info.cmyk;
+    JpegExtras extras = OutputExtras(std::move(info), options, file.Width(), file.Height(), dropped);
+    if (cmyk)
+        extras.iccProfile = file.IccProfile();
+    return WithInformationReplaced(file.Bytes(), extras);
 }
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,13 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 // saying so added to `dropped` when given.
 JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width, int height,
                         std::vector<std::string>* dropped = nullptr);
+
+// `file`'s own bytes as its result, carrying only the information the output
+// would (OutputExtras at the file's own size; a CMYK file keeps the profile of
+// its CMYK pixels, which stay), its picture neither decoded nor encoded again
+// (WithInformationReplaced). Nothing when its markers cannot be rewritten.
+// The sentences for what was left out for a fault go to `dropped`.
+std::optional<std::vector<std::uint8_t>> KeptOriginal(const JpegImageFile& file, const ResizeOptions& options,
+                                                      std::vector<std::string>* dropped = nullptr);
 
 } // namespace kestrova

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -244,16 +245,22 @@ bool EntryExists(const std::string& path)
     return ::lstat(path.c_str(), &entry) == 0;
 }
 
-// A photo in another format is never replaced by its JPEG, nor is an unrelated
-// file that has the name its JPEG takes when overwriting.
+// Overwriting replaces the source itself and nothing else: a result on
+// another name (a photo named as another format, whatever it holds, gets
+// NAME.jpg) goes only where no file is.
+void CheckOverwriteDestination(const ResizeJob& job, bool replacesSource)
+{
+    if (job.options.mode == OutputMode::Overwrite && !replacesSource && EntryExists(job.destination.path()))
+        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
+                    "\": a file of that name exists already, and it was not replaced");
+}
+
+// A photo in another format is never replaced by its JPEG.
 void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool replacesSource)
 {
     if (replacesSource)
         throw Error("\"" + job.source + "\" is a " + FormatName(format) +
                     " image, and its resized JPEG cannot take its name. The file was not changed");
-    if (job.options.mode == OutputMode::Overwrite && EntryExists(job.destination.path()))
-        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
-                    "\": a file of that name exists already, and it was not replaced");
 }
 
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
@@ -268,6 +275,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         if (replacesSource && options.mode != OutputMode::Overwrite)
             throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
                         "\": that is the file's own name. The file was not changed");
+        CheckOverwriteDestination(job, replacesSource);
 
         FileIdentity fileRead;
         JpegImageFile file;
@@ -361,16 +369,27 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             encoded.quality,
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
-        // A source in another format is never a JPEG result, however small.
-        if (options.neverBigger && !other && encoded.bytes.size() > file.Bytes().size()) {
-            // The source is smaller: it stays as it is, or its bytes are the result.
-            result.kept = true;
-            result.target = {sourceWidth, sourceHeight};
-            result.warnings.resize(sourceNotes);
-            result.bytes = replacesSource
-                               ? file.Bytes().size()
-                               : WriteFileBytes(file.Bytes(), job.destination.folder, job.destination.name, condition);
-            return result;
+        // A source in another format is never a JPEG result, however small,
+        // and a kept copy cannot turn its pixels upright.
+        if (options.neverBigger && !other && !(options.upright && orientation != 1)) {
+            std::vector<std::string> keptNotes(result.warnings.begin(),
+                                               result.warnings.begin() + std::ptrdiff_t(sourceNotes));
+            // Overwriting keeps the original itself, untouched (whatever it
+            // carries stays in the user's own file); a copy carries only the
+            // information asked for.
+            const auto copy = replacesSource ? std::nullopt : KeptOriginal(file, options, &keptNotes);
+            const std::size_t keptBytes = replacesSource ? file.Bytes().size()
+                                          : copy         ? copy->size()
+                                                         : std::numeric_limits<std::size_t>::max();
+            if (keptBytes < encoded.bytes.size()) {
+                result.kept = true;
+                result.target = {sourceWidth, sourceHeight};
+                result.warnings = std::move(keptNotes);
+                result.bytes = replacesSource
+                                   ? keptBytes
+                                   : WriteFileBytes(*copy, job.destination.folder, job.destination.name, condition);
+                return result;
+            }
         }
         if (job.encoding)
             job.encoding(target, options.upright ? 1 : orientation);

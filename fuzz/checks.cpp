@@ -118,6 +118,17 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
            "the orientation reads back otherwise");
     const testkit::DecodedImage back = testkit::DecodeWholeImage(written);
     Expect(std::holds_alternative<Image24>(back), "the encoded image does not decode to 24 bits");
+
+    // The source kept as its own result, with only the information these
+    // options keep, is the same picture.
+    if (const auto kept = KeptOriginal(file, options)) {
+        const Outcome keptPicture = OutcomeOf([&] {
+            JpegImageFile keptFile;
+            keptFile.LoadFromMemory(*kept);
+            return DecodeResized(keptFile, kTargetSize, LowColourScreen(size));
+        });
+        Expect(keptPicture == Outcome{resized, {}}, "the original kept reads back as another picture");
+    }
 }
 
 void CheckOtherFormat(ImageFormat format, const std::uint8_t* data, std::size_t size)

@@ -166,6 +166,51 @@ TEST(Cli, ResizesEveryFormatOfAFolderIntoJpegs)
     EXPECT_EQ(testkit::ReadBytes(dir.file("phone/web.jpg")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
 }
 
+// Overwriting puts each result on its source's own name or where no file is:
+// a photo named as another format gets NAME.jpg, and an existing file of that
+// name stops it whatever the photo holds, a JPEG too, kept as it is or not.
+TEST(Cli, OverwritingReplacesNoFileButTheSource)
+{
+    const auto user = EncodeFixture({50, 30});
+    const auto jpeg = EncodeFixture({40, 30});
+    const auto png = testkit::EncodePng({});
+    struct Case {
+        const char* source;
+        const std::vector<std::uint8_t>& bytes;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"p/x.png", jpeg, ""},
+        {"p/x.heic", jpeg, ""},
+        {"p/x.webp", jpeg, ""},
+        {"p/x.tif", jpeg, ""},
+        {"p/x.png", jpeg, "--never-bigger --size 200 --quality 100 "},
+        {"p/x.png", png, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + c.source);
+        testkit::TempDir dir;
+        fs::create_directory(dir.file("p"));
+        WriteBytes(dir.file(c.source), c.bytes);
+        WriteBytes(dir.file("p/x.jpg"), user); // the user's own photo
+        const auto before = FolderContents(dir.path());
+
+        CliRun run = RunCli(dir.path().string(), "--overwrite " + std::string(c.options) + c.source);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(c.source) + ": Cannot save \"" + c.source +
+                               "\" as \"p/x.jpg\": a file of that name exists already, and it was not replaced\n");
+        EXPECT_TRUE(FolderContents(dir.path()) == before);
+
+        // Where no file has the name, the result takes it.
+        fs::remove(dir.file("p/x.jpg"));
+        run = RunCli(dir.path().string(), "--overwrite --size 10 " + std::string(c.source));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("p/x.jpg"))).height, 10);
+        EXPECT_EQ(testkit::ReadBytes(dir.file(c.source)), c.bytes);
+    }
+}
+
 TEST(Cli, UprightAndMetadataReachTheEngine)
 {
     testkit::TempDir dir;
@@ -507,7 +552,7 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
     // Large files come before small ones that touch the same file, so that side
     // by side the later, smaller file would be done first.
     put("beach.jpeg", {1600, 1200});
-    put("beach.jpg", {40, 60}); // the same destination: the later file wins
+    put("beach.jpg", {40, 60}); // the same destination: the later file fails
     put("big.jpg", {1200, 900});
     put("big_small.jpg", {30, 30});  // a source that big.jpg's result may not replace
     put("x_small.jpg", {1200, 900}); // read before x.jpg, whose result may not replace it
@@ -548,7 +593,8 @@ TEST(Cli, ParallelRunsEqualTheOneByOneRun)
         return std::make_pair(facts.width, facts.height);
     };
     const TargetSize once = TargetSizeFor(1200, 900, 20);
-    EXPECT_EQ(sizeOf("batch0-jobs1", "beach_small.jpg"), std::make_pair(20, 30));
+    const TargetSize beach = TargetSizeFor(1600, 1200, 20); // the earlier file's result
+    EXPECT_EQ(sizeOf("batch0-jobs1", "beach_small.jpg"), std::make_pair(beach.width, beach.height));
     EXPECT_EQ(sizeOf("batch0-jobs1", "big_small.jpg"), std::make_pair(30, 30));
     EXPECT_EQ(sizeOf("batch0-jobs1", "big_small_small.jpg"), std::make_pair(20, 20));
     EXPECT_EQ(sizeOf("batch0-jobs1", "x_small.jpg"), std::make_pair(1200, 900));
@@ -1038,74 +1084,122 @@ TEST(Cli, ARunThatFindsNoPhotoSaysSoForEachFolder)
 }
 
 // A result never replaces a file that is another source of the batch, whether
-// that file is read before or after it, nor, in an output folder, another
-// result of the batch; the same file given twice is resized once.
+// that file is read before or after it, nor another result of the batch, in
+// an output folder or beside the sources (a phone's IMG_1.HEIC and IMG_1.JPG,
+// a.jpg and a.JPG): the later file fails, naming the earlier one. The same
+// file given twice is resized once.
 TEST(Cli, NoResultReplacesAnotherFileOfTheBatch)
 {
     struct Case {
         const char* what;
         std::string arguments;
         std::string err;
-        std::set<std::string> written; // the files made, below the test's folder
+        std::map<std::string, int> written; // the files made, below the test's folder, and their widths
+        std::string overwritten = {};       // the source replaced, shrunk once
     };
     const std::string replaced = "\"d/a_small.jpg\", which is also in this batch; \"d/a.jpg\" was not resized\n";
+    const auto sameResult = [](const std::string& result, const std::string& first, const std::string& later) {
+        return later + ": The result \"" + result + "\" is already written by \"" + first + "\" in this batch; \"" +
+               later + "\" was not resized\n";
+    };
     const Case cases[] = {
-        {"a folder holding both", "d", "d/a.jpg: The result would replace " + replaced, {"d/a_small_small.jpg"}},
+        {"a folder holding both", "d", "d/a.jpg: The result would replace " + replaced, {{"d/a_small_small.jpg", 15}}},
         {"both by name, the other read first",
          "d/a_small.jpg d/a.jpg",
          "d/a.jpg: The result would replace " + replaced,
-         {"d/a_small_small.jpg"}},
+         {{"d/a_small_small.jpg", 15}}},
         {"both by name, the other read after",
          "d/a.jpg d/a_small.jpg",
          "d/a.jpg: The result would replace " + replaced,
-         {"d/a_small_small.jpg"}},
+         {{"d/a_small_small.jpg", 15}}},
         {"two results on one name in an output folder",
          "-o out a/x.jpg b/x.jpg",
-         "b/x.jpg: The result \"out/x_small.jpg\" is already written by \"a/x.jpg\" in this batch; \"b/x.jpg\" was "
-         "not resized\n",
-         {"out/x_small.jpg"}},
+         sameResult("out/x_small.jpg", "a/x.jpg", "b/x.jpg"),
+         {{"out/x_small.jpg", 13}}},
         {"two folders into one output folder",
          "-o out a b",
-         "b/x.jpg: The result \"out/x_small.jpg\" is already written by \"a/x.jpg\" in this batch; \"b/x.jpg\" was "
-         "not resized\n",
-         {"out/x_small.jpg"}},
+         sameResult("out/x_small.jpg", "a/x.jpg", "b/x.jpg"),
+         {{"out/x_small.jpg", 13}}},
+        {"a phone's pair beside each other",
+         "p/IMG_1234.HEIC p/IMG_1234.JPG",
+         sameResult("p/IMG_1234_small.jpg", "p/IMG_1234.HEIC", "p/IMG_1234.JPG"),
+         {{"p/IMG_1234_small.jpg", 15}}},
+        {"one name in two letter cases",
+         "c/a.JPG c/a.jpg",
+         sameResult("c/a_small.jpg", "c/a.JPG", "c/a.jpg"),
+         {{"c/a_small.jpg", 15}}},
+        {".jpeg and .jpg",
+         "c/a.jpeg c/a.jpg",
+         sameResult("c/a_small.jpg", "c/a.jpeg", "c/a.jpg"),
+         {{"c/a_small.jpg", 20}}},
+        {"a folder of one name in three formats",
+         "m",
+         sameResult("m/a_small.jpg", "m/a.heic", "m/a.jpg") + sameResult("m/a_small.jpg", "m/a.heic", "m/a.png"),
+         {{"m/a_small.jpg", 15}}},
+        {"two formats overwritten into one JPEG",
+         "--overwrite q/y.heic q/y.png",
+         sameResult("q/y.jpg", "q/y.heic", "q/y.png"),
+         {{"q/y.jpg", 15}}},
+        {"a PNG overwritten beside a JPEG of the batch that has its result's name",
+         "--overwrite q/x.png q/x.jpg",
+         "q/x.png: The result would replace \"q/x.jpg\", which is also in this batch; \"q/x.png\" was not resized\n",
+         {},
+         "q/x.jpg"},
         {"the same file twice, overwritten",
          "--overwrite a/x.jpg b/../a/x.jpg",
          "b/../a/x.jpg: \"b/../a/x.jpg\" is the same file as \"a/x.jpg\", which is already in this batch; it is "
          "resized once\n",
-         {}},
+         {},
+         "a/x.jpg"},
     };
+    const auto jpeg = [](int width) { return EncodeFixture({width, 30}); };
+    testkit::FormatFixture fixture;
+    fixture.width = 60;
+    fixture.height = 40;
+    const auto heif = testkit::EncodeHeif(fixture);
+    fixture.width = 40;
+    fixture.height = 30;
+    const auto png = testkit::EncodePng(fixture);
     for (const Case& c : cases) {
         for (const char* jobs : {"--jobs 1 ", "--jobs 3 "}) {
             SCOPED_TRACE(std::string(c.what) + ", " + jobs);
             testkit::TempDir dir;
-            for (const char* folder : {"a", "b", "d"})
+            for (const char* folder : {"a", "b", "c", "d", "m", "p", "q"})
                 fs::create_directory(dir.file(folder));
-            WriteBytes(dir.file("d/a.jpg"), EncodeFixture({40, 30}));
+            WriteBytes(dir.file("d/a.jpg"), jpeg(40));
             WriteBytes(dir.file("d/a_small.jpg"), EncodeFixture({30, 20})); // the user's own photo
-            WriteBytes(dir.file("a/x.jpg"), EncodeFixture({40, 30}));
-            WriteBytes(dir.file("b/x.jpg"), EncodeFixture({50, 30}));
+            WriteBytes(dir.file("a/x.jpg"), jpeg(40));
+            WriteBytes(dir.file("b/x.jpg"), jpeg(50));
+            WriteBytes(dir.file("c/a.jpg"), jpeg(40));
+            WriteBytes(dir.file("c/a.JPG"), jpeg(45));
+            WriteBytes(dir.file("c/a.jpeg"), jpeg(60));
+            WriteBytes(dir.file("m/a.heic"), heif);
+            WriteBytes(dir.file("m/a.jpg"), jpeg(40));
+            WriteBytes(dir.file("m/a.png"), png);
+            WriteBytes(dir.file("p/IMG_1234.HEIC"), heif);
+            WriteBytes(dir.file("p/IMG_1234.JPG"), jpeg(50));
+            WriteBytes(dir.file("q/y.heic"), heif);
+            WriteBytes(dir.file("q/y.png"), png);
+            WriteBytes(dir.file("q/x.png"), png);
+            WriteBytes(dir.file("q/x.jpg"), jpeg(40));
             const auto before = FolderContents(dir.path());
 
             const CliRun run = RunCli(dir.path().string(), jobs + std::string("--size 10 ") + c.arguments);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err, c.err);
-            std::set<std::string> written;
+            std::map<std::string, int> written;
             const auto after = FolderContents(dir.path());
             for (const auto& [name, bytes] : after) {
                 const auto old = before.find(name);
                 if (old == before.end()) {
-                    written.insert(name);
-                } else if (name != "a/x.jpg") { // the overwritten one
+                    written[name] = testkit::ReadJpegFacts(bytes).width;
+                } else if (name != c.overwritten) {
                     EXPECT_EQ(bytes, old->second) << name << " changed";
                 }
             }
             EXPECT_EQ(written, c.written);
-            if (c.written.count("out/x_small.jpg") > 0) { // the first source's result
-                EXPECT_EQ(testkit::ReadJpegFacts(after.at("out/x_small.jpg")).width, 13);
-            }
-            if (c.arguments.rfind("--overwrite", 0) == 0) { // shrunk once: 40 x 30 -> 13 x 10
-                EXPECT_EQ(testkit::ReadJpegFacts(after.at("a/x.jpg")).width, 13);
+            if (!c.overwritten.empty()) { // shrunk once: 40 x 30 -> 13 x 10
+                EXPECT_EQ(testkit::ReadJpegFacts(after.at(c.overwritten)).width, 13);
             }
         }
     }

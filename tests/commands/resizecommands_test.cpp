@@ -275,6 +275,29 @@ TEST_F(ResizeCommandsTest, ARowWhoseResultWouldReplaceAnotherTickedRowFails)
     }
 }
 
+// Two ticked rows whose results would have one name beside their sources
+// (a.jpg and a.JPG): the later row fails like any other, naming the earlier
+// one, whose result is the one written.
+TEST_F(ResizeCommandsTest, ARowWhoseResultAnEarlierRowWritesFails)
+{
+    const std::string first = addImage("a");
+    const std::string later = dir.file("a.JPG");
+    WriteBytes(later, EncodeFixture({90, 30}));
+    ASSERT_TRUE(list.AddImage(later));
+
+    commands.SpeedButton1Click();
+    ASSERT_TRUE(Ended(commands));
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path(), later);
+    EXPECT_EQ(std::string(failure->what()), "The result \"" + output("a") + "\" is already written by \"" + first +
+                                                "\" in this batch; \"" + later + "\" was not resized");
+    EXPECT_EQ(ReadJpegFacts(ReadBytes(output("a"))).width, 600); // 60 x 40 at 400
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.row(0).name, "a.JPG");
+    EXPECT_EQ(list.row(0).mark, RowMark::Failed);
+}
+
 // The bar counts every file done, whichever order they end in: with the first
 // row held, the two after it count, and the bar says so, with the time left
 // once the pace is known; the box says what was written and how long it took.

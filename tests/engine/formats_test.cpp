@@ -376,6 +376,13 @@ TEST(ImageFormats, OverwriteKeepsTheSourceAndAnyUnrelatedFile)
               "\"" + dir.file("named.jpg") +
                   "\" is a PNG image, and its resized JPEG cannot take its name. The file was not changed");
     EXPECT_EQ(ReadBytes(dir.file("named.jpg")), png);
+
+    // The preview file is no file of the user's: each preview replaces it.
+    for (const int size : {10, 12}) {
+        options.size = size;
+        const ResizeResult preview = ResizeImageFile(PreviewJobFor(dir.file("screen.png"), options, dir.file("tmp/")));
+        EXPECT_EQ(DecodedJpeg(ReadBytes(preview.written)).height(), size);
+    }
 }
 
 // Damaged and hostile files fail with a message that names the file and the

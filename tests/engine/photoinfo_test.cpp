@@ -588,6 +588,157 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CmykSource,
                                            CmykCase{"YcckWithProfile", JpegFixture::Kind::Ycck, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Keeping the original ---------------------------------------------------
+
+struct KeptCase {
+    const char* name;
+    MetadataMode metadata;
+    bool upright;
+    int orientation; // the source's, 0 for none in its EXIF
+    bool overwrite;
+    JpegFixture fixture;
+    // What the file written holds.
+    bool kept;          // the source's own picture, or a resized one
+    int orientationTag; // -1 for none
+    bool camera;        // the make and the rest of the camera's EXIF
+    bool location;      // the GPS position, in EXIF and XMP
+};
+
+class KeepTheOriginal : public ::testing::TestWithParam<KeptCase> {};
+
+// A source kept because its result would be larger is the result: it carries
+// only the information the options keep, its tables and scans copied byte for
+// byte (what follows its end, such as a phone's video, left out); a photo that
+// must be turned upright is resized instead.
+TEST_P(KeepTheOriginal, CarriesOnlyTheInformationTheOptionsKeep)
+{
+    const KeptCase& c = GetParam();
+    // A CMYK file keeps its Adobe segment, which says how its inks are stored.
+    const bool cmyk = c.fixture.kind == JpegFixture::Kind::Cmyk;
+    const auto profile = cmyk ? std::vector<std::uint8_t>() : testkit::WideRgbProfile();
+    const JpegSegment located = Xmp("<x:xmpmeta><exif:GPSLatitude>51,30N</exif:GPSLatitude></x:xmpmeta>");
+    const JpegSegment rated = Xmp("<x:xmpmeta><xmp:Rating>4</xmp:Rating></x:xmpmeta>");
+    const JpegSegment comment{kCom, {'h', 'a', 'r', 'b', 'o', 'u', 'r'}};
+    const auto plain = EncodeFixture(c.fixture);
+    std::vector<JpegSegment> segments = testkit::IccSegments(profile, 1000);
+    for (const JpegSegment& segment : {JpegSegment{kApp1, CameraExif(c.orientation, 40, 30)}, located, rated, comment})
+        segments.push_back(segment);
+    auto source = WithSegments(plain, segments);
+    const std::string tail = "....ftypmp42 a phone's video";
+    source.insert(source.end(), tail.begin(), tail.end());
+
+    testkit::TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, source);
+    ResizeOptions options;
+    options.size = 200; // an enlargement at the best quality: larger than its source
+    options.quality = 100;
+    options.neverBigger = true;
+    options.metadata = c.metadata;
+    options.upright = c.upright;
+    options.mode = c.overwrite ? OutputMode::Overwrite : OutputMode::WithSuffix;
+    const ResizeResult result = ResizeImageFile(JobFor(path, options));
+    EXPECT_EQ(result.written, c.overwrite ? path : dir.file("photo_small.jpg"));
+    const auto written = ReadBytes(result.written);
+    EXPECT_EQ(result.bytes, written.size());
+    EXPECT_EQ(result.kept, c.kept);
+    JpegImageFile file;
+    file.LoadFromMemory(written);
+    if (c.kept) {
+        EXPECT_EQ(WithoutApplicationSegments(written), WithoutApplicationSegments(plain));
+        EXPECT_EQ(SegmentsWithMarker(written, 0xEE), SegmentsWithMarker(plain, 0xEE)); // Adobe's transform
+        EXPECT_EQ(file.IccProfile(), profile);
+        EXPECT_EQ(file.Width(), 40);
+    } else {
+        EXPECT_EQ(file.Width(), 200); // turned upright: 30 x 40 shown, 200 pixels wide
+        EXPECT_EQ(file.Height(), 267);
+    }
+
+    const Exif exif = ReadExif(written);
+    ASSERT_EQ(bool(exif), c.orientationTag >= 0 || c.camera);
+    if (exif) {
+        EXPECT_EQ(NumberIn(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), c.orientationTag);
+        EXPECT_EQ(TextIn(exif.get(), EXIF_IFD_0, EXIF_TAG_MAKE), c.camera ? "Kestrel" : "");
+        EXPECT_EQ(exif->ifd[EXIF_IFD_GPS]->count > 0, c.location);
+        EXPECT_EQ(exif->size, 0u) << "the thumbnail is gone";
+    }
+    const auto kept = ApplicationSegments(written);
+    const auto has = [&](const JpegSegment& segment) {
+        return std::find(kept.begin(), kept.end(), segment) != kept.end();
+    };
+    EXPECT_EQ(has(rated), c.metadata != MetadataMode::None);
+    EXPECT_EQ(has(comment), c.metadata != MetadataMode::None);
+    EXPECT_EQ(has(located), c.location);
+}
+
+JpegFixture KeptFixture(JpegFixture::Kind kind = JpegFixture::Kind::Colour, bool progressive = false)
+{
+    JpegFixture fixture{40, 30, kind, progressive};
+    fixture.restartRows = progressive ? 0 : 1;
+    return fixture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, KeepTheOriginal,
+    ::testing::Values(
+        KeptCase{"None", MetadataMode::None, false, 6, false, KeptFixture(), true, 6, false, false},
+        KeptCase{"NoneProgressive", MetadataMode::None, false, 6, false, KeptFixture(JpegFixture::Kind::Colour, true),
+                 true, 6, false, false},
+        KeptCase{"NoneCmyk", MetadataMode::None, false, 6, false, KeptFixture(JpegFixture::Kind::Cmyk), true, 6, false,
+                 false},
+        KeptCase{"UprightTurns", MetadataMode::None, true, 6, false, KeptFixture(), false, -1, false, false},
+        KeptCase{"UprightAlready", MetadataMode::None, true, 1, false, KeptFixture(), true, -1, false, false},
+        KeptCase{"NoLocation", MetadataMode::NoLocation, false, 6, false, KeptFixture(), true, 6, true, false},
+        KeptCase{"NoLocationUprightAlready", MetadataMode::NoLocation, true, 0, false, KeptFixture(), true, -1, true,
+                 false},
+        KeptCase{"All", MetadataMode::All, false, 6, false, KeptFixture(), true, 6, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Overwriting keeps the original itself: it stays byte for byte, with all it
+// carries (nothing new is written that could leak it).
+TEST(KeepTheOriginal, OverwritingLeavesTheOriginalUntouched)
+{
+    const auto plain = EncodeFixture(KeptFixture());
+    auto source = WithSegments(plain, {JpegSegment{kApp1, CameraExif(6, 40, 30)}, JpegSegment{kCom, {'h', 'i'}}});
+    const std::string tail = "....ftypmp42 a phone's video";
+    source.insert(source.end(), tail.begin(), tail.end());
+    testkit::TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, source);
+    ResizeOptions options;
+    options.size = 200;
+    options.quality = 100;
+    options.neverBigger = true;
+    options.mode = OutputMode::Overwrite;
+    const ResizeResult result = ResizeImageFile(JobFor(path, options));
+    EXPECT_TRUE(result.kept);
+    EXPECT_EQ(result.bytes, source.size());
+    EXPECT_EQ(ReadBytes(path), source);
+}
+
+// Whether the source is smaller than its result is asked of the source as it
+// would be kept: a few kilobytes of picture under a camera's padding of
+// hundreds is kept, without the padding.
+TEST(KeepTheOriginal, ComparesTheSizeOfTheCopyAsKept)
+{
+    std::vector<JpegSegment> padding(3, JpegSegment{kCom, std::vector<std::uint8_t>(60000, ' ')});
+    padding.push_back({kApp1, CameraExif(6, 40, 30)});
+    const auto plain = EncodeFixture({40, 30});
+    const auto source = WithSegments(plain, padding);
+    ResizeOptions options;
+    options.size = 200;
+    options.quality = 100;
+    const Resized resized = ResizeBytes(source, options);
+    ASSERT_LT(resized.bytes.size(), source.size());
+
+    options.neverBigger = true;
+    const Resized kept = ResizeBytes(source, options);
+    EXPECT_TRUE(kept.result.kept);
+    EXPECT_LT(kept.bytes.size(), resized.bytes.size());
+    EXPECT_EQ(WithoutApplicationSegments(kept.bytes), WithoutApplicationSegments(plain));
+    EXPECT_EQ(SegmentsWithMarker(kept.bytes, kApp1), (std::vector<JpegSegment>{{kApp1, OrientationOnlyExif(6)}}));
+}
+
 // Everything the output's information is made from comes from one reading of
 // the file.
 TEST(PhotoInformation, IsReadOnceWithAllTheOutputNeeds)

@@ -167,9 +167,12 @@ TEST(ResizeImageFile, PreviewGoesToTheTemporaryFolderWhateverTheMode)
     ResizeOptions options;
     options.mode = OutputMode::Overwrite;
     options.size = 10;
-    const ResizeResult result = ResizeImageFile(PreviewJobFor(source, options, tmp));
-    EXPECT_EQ(result.written, tmp + "tmpImage.jpg");
-    EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, 10);
+    for (const int size : {10, 12}) { // the second over the first: no overwrite of an unrelated file
+        options.size = size;
+        const ResizeResult result = ResizeImageFile(PreviewJobFor(source, options, tmp));
+        EXPECT_EQ(result.written, tmp + "tmpImage.jpg");
+        EXPECT_EQ(testkit::ReadJpegFacts(ReadBytes(result.written)).height, size);
+    }
     EXPECT_EQ(ReadBytes(source), before);
     EXPECT_FALSE(fs::exists(dir.file("photo_small.jpg")));
 }

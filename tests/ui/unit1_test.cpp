@@ -933,11 +933,12 @@ private slots:
     }
 
     // Files that touch a common file run one after the other in list order:
-    // the second row writes where the first wrote. Other files go on beside them.
+    // the second row, whose result would land where the first writes, fails
+    // only once the first is done, naming it. Other files go on beside them.
     void rowsSharingAFileRunInListOrder()
     {
-        form().AddImages(
-            {writeJpeg("held.jpg", 90, 60), writeJpeg("held.jpeg", 60, 40), writeJpeg("other.jpg", 60, 40)});
+        const QString first = writeJpeg("held.jpg", 90, 60);
+        form().AddImages({first, writeJpeg("held.jpeg", 60, 40), writeJpeg("other.jpg", 60, 40)});
         form().commands().setJobs(2);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         // "other.jpg" is done, marked grey, while the first row is held and the
@@ -948,14 +949,19 @@ private slots:
         std::sort(started.begin(), started.end());
         QCOMPARE(started, (std::vector<std::string>{"held.jpg", "other.jpg"}));
         QVERIFY(rowIsBold(0));
+        QVERIFY(!rowColour(1).isValid());
         // Every file done counts, not only the unbroken run from the top.
         QTRY_COMPARE(ui().ProgressBar1->value(), 1);
         QCOMPARE(ui().ProgressBar1->maximum(), 3);
         QCOMPARE(ui().ProgressBar1->text(), QStringLiteral("1 of 3"));
         held_->release();
         QVERIFY(commandEnded());
-        QCOMPARE(startedNames().back(), std::string("held.jpeg"));
-        QVERIFY(completedBoxShown(3));
+
+        QCOMPARE(program_->errors.size(), 1);
+        QVERIFY2(program_->errors[0].contains("is already written by \"" + first + "\" in this batch"),
+                 qPrintable(program_->errors[0]));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("held_small.jpg"))).width, 600);
+        QCOMPARE(rowNames(), QStringList{"held.jpeg"});
     }
 
     // Sixty rows, more than the list shows; the row `held` is named to be held.
