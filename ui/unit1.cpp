@@ -325,8 +325,11 @@ void TForm1::ShowStopping()
 
 void TForm1::ShowBatchRunning(bool running)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
-                                                            ui_->RadioButton2, ui_->Edit1})
+    // A batch keeps the options of its start: the size, quality and output
+    // controls hold still until it ends. The list stays usable (ticks count).
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->Panel3, ui_->Panel2,
+                                         ui_->RadioButton1, ui_->RadioButton2, ui_->Edit1})
         control->setEnabled(!running);
     for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
         action->setEnabled(!running);

@@ -110,8 +110,7 @@ private:
     template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
     // After a batch or a preview: "Resize" back, and a close asked for meanwhile.
     void CommandEnded();
-    // While a batch runs, nothing can be added and the output options that
-    // settle where the files go cannot change.
+    // While a batch runs, nothing can be added and no option can change.
     void ShowBatchRunning(bool running);
     // "Stop" was heard: the button says so until the running files are done.
     void ShowStopping();

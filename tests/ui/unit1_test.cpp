@@ -1503,6 +1503,65 @@ private slots:
         QVERIFY(!fs::exists(program_->desktop.file("c_small.jpg")));
     }
 
+    // A batch keeps the options of its start: while it runs, the option
+    // controls of both windows hold still (the list does not), so a click on
+    // "200" changes no file of it; once it ends they answer again, each
+    // number still only with its own choice.
+    void aBatchKeepsTheOptionsOfItsStart()
+    {
+        QStringList paths{writeJpeg("a_held.jpg", 60, 40)};
+        for (int copy = 0; copy < 4; ++copy)
+            paths << writeJpeg("copy" + std::to_string(copy) + ".jpg", 60, 40);
+        QVERIFY(form().AddImages(paths));
+        form().commands().setJobs(1);
+        Ui::TForm2& advanced = program_->windows->Form2.ui();
+        const std::initializer_list<QWidget*> options = {ui().RadioButton8,
+                                                         ui().RadioButton9,
+                                                         ui().RadioButton3,
+                                                         ui().RadioButton7,
+                                                         ui().RadioButton1,
+                                                         ui().RadioButton2,
+                                                         ui().Edit1,
+                                                         advanced.SpinEdit1,
+                                                         advanced.TrackBar1,
+                                                         advanced.RadioButton2,
+                                                         advanced.CheckBox2,
+                                                         advanced.RadioButton11,
+                                                         advanced.RadioButton14,
+                                                         advanced.RadioButton17,
+                                                         advanced.CheckBox3,
+                                                         advanced.CheckBox5,
+                                                         advanced.CheckBox6,
+                                                         advanced.CheckBox7,
+                                                         advanced.ComboBox2,
+                                                         advanced.PresetComboBox,
+                                                         advanced.SaveIntoFolderCheckBox,
+                                                         advanced.GoOnAfterFailureButton};
+
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        for (QWidget* control : options)
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(ui().ListView1->isEnabled());
+        clickOption("RadioButton8"); // 200
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton5", "RadioButton2"}));
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QVERIFY(completedBoxShown(5));
+        for (const QString& path : paths) {
+            const std::string result = fs::path(path.toStdString()).replace_extension().string() + "_small.jpg";
+            const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(result));
+            QCOMPARE(facts.height, 400);
+        }
+        for (QWidget* control : options)
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(!advanced.SpinBox1->isEnabled()); // the box's numbers wait for their choice
+        QVERIFY(!advanced.SpinBox3->isEnabled());
+        clickOption("RadioButton8");
+        QCOMPARE(form().options().newimagesize(), 200);
+    }
+
     // Where the files go and what a failure does hold still while a batch runs.
     void theAdvancedBatchChoicesHoldStillWhileABatchRuns()
     {
