@@ -49,8 +49,9 @@ CommandLine ReadCommandLine(const QStringList& arguments);
 
 // Opens what a file manager hands over: files are added as the file dialog
 // adds them and folders are scanned as "Add from folder" scans them, in the
-// order given; the first file given alone that fails is reported and ends the
-// adding (a folder reports its unreadable files and the adding goes on).
+// order given. Every file that can be read is added: the files given that
+// fail are reported together, up to the next folder, and a folder reports its
+// own.
 void OpenPaths(TForm1& window, const QStringList& paths);
 
 } // namespace kestrova

@@ -119,18 +119,41 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
-    // The first file that fails is reported and ends the adding.
-    void stopsAtTheFirstFailingFile()
+    // "kestrova FILE...": every file that can be read is added, wherever the
+    // ones that fail stand; those are reported together in one message.
+    void addsEveryFileThatCanBeRead_data()
     {
-        testkit::ProgramFixture program;
-        const QString first = program.writeJpeg("first.jpg");
-        const QString missing = Q(program.desktop.file("missing.jpg"));
-        const QString last = program.writeJpeg("last.jpg");
+        QTest::addColumn<QStringList>("names"); // "missing" and "broken" fail
+        QTest::newRow("a broken file between good ones")
+            << QStringList{"good1.jpg", "good2.jpg", "broken.jpg", "good3.jpg"};
+        QTest::newRow("a missing file first") << QStringList{"missing.jpg", "good1.jpg", "good2.jpg"};
+        QTest::newRow("two that fail") << QStringList{"broken.jpg", "good1.jpg", "missing.jpg", "good2.jpg"};
+    }
 
-        OpenPaths(program.windows->Form1, {first, missing, last});
-        QCOMPARE(program.rowNames(), QStringList{"first.jpg"});
+    void addsEveryFileThatCanBeRead()
+    {
+        QFETCH(QStringList, names);
+        testkit::ProgramFixture program;
+        QStringList paths;
+        QStringList good;
+        QStringList failing;
+        for (const QString& name : names) {
+            if (name.startsWith("good")) {
+                paths << program.writeJpeg(name.toStdString());
+                good << name;
+                continue;
+            }
+            paths << Q(program.desktop.file(name.toStdString()));
+            failing << paths.back();
+            if (name.startsWith("broken"))
+                testkit::WriteBytes(program.desktop.file(name.toStdString()), {'b', 'a', 'd'});
+        }
+
+        OpenPaths(program.windows->Form1, paths);
+        QCOMPARE(program.rowNames(), good);
         QCOMPARE(program.errors.size(), 1);
-        QVERIFY2(program.errors[0].contains("missing.jpg"), qPrintable(program.errors[0]));
+        for (const QString& path : failing)
+            QVERIFY2(program.errors[0].contains(path), qPrintable(program.errors[0]));
     }
 
     // "kestrova DIR": a file of the folder that cannot be read keeps none of

@@ -527,7 +527,7 @@ private slots:
         }
     }
 
-    void dropTakesJpegNamesAndStopsAtAFailingFile()
+    void dropTakesJpegNamesAndGoesOnPastAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
         testkit::WriteBytes(program_->desktop.file("notes.jpg.txt"), {'h', 'i'});
@@ -544,8 +544,8 @@ private slots:
         QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &drop);
 
-        QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
-        // The message as before, then the file, then libjpeg's text for the bytes "hi".
+        QCOMPARE(rowNames(), (QStringList{"holiday.JPG", "after.jpeg"}));
+        // One file failed: the message as before, then the file, then libjpeg's text for the bytes "hi".
         QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
                                                "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
@@ -637,6 +637,32 @@ private slots:
         form().setPictureChooser([] { return std::optional<QStringList>(); });
         ui().Addimagefiles1->trigger();
         QCOMPARE(form().imageList().count(), 3);
+    }
+
+    // Ten files chosen, three of them unreadable: the seven others are added
+    // in their order, and one message names the three, each with why.
+    void pictureDialogAddsEveryReadableFileAndReportsTheOthersTogether()
+    {
+        QStringList chosen;
+        QStringList readable;
+        for (int file = 0; file < 10; ++file) {
+            const std::string name = "p" + std::to_string(file) + ".jpg";
+            if (file == 2 || file == 5 || file == 9) {
+                testkit::WriteBytes(program_->desktop.file(name), {'n', 'o', 'p', 'e'});
+                chosen << Q(program_->desktop.file(name));
+            } else {
+                chosen << writeJpeg(name, 8, 8);
+                readable << Q(name);
+            }
+        }
+        form().setPictureChooser([&] { return std::optional<QStringList>(chosen); });
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+
+        QCOMPARE(rowNames(), readable);
+        QStringList lines{"3 files could not be added"};
+        for (const int file : {2, 5, 9})
+            lines << chosen[file] + ": JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
+        QCOMPARE(program_->errors, QStringList{lines.join('\n')});
     }
 
     void pictureDialogOffersOneFilterForEveryFormatRead()
