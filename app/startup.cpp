@@ -94,6 +94,11 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     return result;
 }
 
+ProgramApplication::ProgramApplication(int& argc, char** argv)
+    : QApplication(argc, argv), commandLine_(ReadCommandLine(QCoreApplication::arguments()))
+{
+}
+
 void OpenPaths(TForm1& window, const QStringList& paths)
 {
     // Files go to the window together, up to the next folder, so that the

@@ -5,11 +5,10 @@
 #include "ui/previewwindow.h"
 #include "ui/unit1.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <optional>
-
-class QApplication;
 
 namespace kestrova {
 
@@ -46,6 +45,23 @@ struct CommandLine {
 // Reads `arguments` (the program's name first). Needs no application object,
 // so that --help and --version work without a display.
 CommandLine ReadCommandLine(const QStringList& arguments);
+
+// The program's application object, made from main's arguments: Qt takes its
+// own options out of them (-style, -platform, -reverse, -qwindowgeometry...),
+// as every Qt program lets it, and the rest is the program's command line.
+// `argc` and `argv` must outlive it.
+class ProgramApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    ProgramApplication(int& argc, char** argv);
+    // The paths to open and what to warn about; --help and --version are
+    // answered before this object is made (ReadCommandLine).
+    const CommandLine& commandLine() const { return commandLine_; }
+
+private:
+    CommandLine commandLine_;
+};
 
 // Opens what a file manager hands over: files are added as the file dialog
 // adds them and folders are scanned as "Add from folder" scans them, in the

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStyle>
 #include <QtTest>
 
 #include <filesystem>
+#include <vector>
 
 using namespace kestrova;
 using testkit::Q;
@@ -67,6 +69,20 @@ private slots:
         QCOMPARE(commandLine.exitCode.value_or(-1), 0);
         for (const char* text : {"Usage: kestrova [options] [PATH...]", "--help", "--version", "PATH"})
             QVERIFY2(commandLine.output.contains(text), qPrintable(commandLine.output));
+    }
+
+    // Qt's own options go to Qt, as in every Qt program: the style and the
+    // direction are Qt's, and neither they nor their values are taken as
+    // files or reported.
+    void qtOptionsGoToQt()
+    {
+        const auto* application = static_cast<ProgramApplication*>(QCoreApplication::instance());
+        const QString here = QDir::currentPath();
+        QCOMPARE(application->commandLine().paths, (QStringList{here + "/a.jpg", here + "/-b.jpg"}));
+        QCOMPARE(application->commandLine().warning, QString());
+        QVERIFY(!application->commandLine().exitCode);
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     }
 
     // --help and --version answer without a display.
@@ -176,5 +192,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+// The tests run in the program's own application object, started as
+// `kestrova -style Fusion -reverse a.jpg -- -b.jpg` would start it.
+int main(int argc, char** argv)
+{
+    std::vector<QByteArray> started{argv[0], "-style", "Fusion", "-reverse", "a.jpg", "--", "-b.jpg"};
+    std::vector<char*> startedArgv;
+    for (QByteArray& argument : started)
+        startedArgv.push_back(argument.data());
+    startedArgv.push_back(nullptr);
+    int startedArgc = int(started.size());
+    ProgramApplication application(startedArgc, startedArgv.data());
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    StartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "startup_test.moc"
