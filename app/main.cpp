@@ -13,20 +13,20 @@
 int main(int argc, char** argv)
 {
     kestrova::OpenMissingStandardStreams();
-    // Read before the application object exists: --help and --version need no
-    // display, and Qt's own options (-style, -platform...) do not reach it.
+    // --help and --version are answered before the application object
+    // exists: they need no display. Anything else is read once Qt has taken
+    // its own options (-style, -platform...) out of the arguments.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const kestrova::CommandLine commandLine = kestrova::ReadCommandLine(arguments);
-    std::fputs(commandLine.warning.toLocal8Bit().constData(), stderr);
-    if (commandLine.exitCode) {
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        return *commandLine.exitCode;
+    if (const kestrova::CommandLine answer = kestrova::ReadCommandLine(arguments); answer.exitCode) {
+        std::fputs(answer.output.toLocal8Bit().constData(), stdout);
+        return *answer.exitCode;
     }
 
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    kestrova::ProgramApplication application(argc, argv);
+    const kestrova::CommandLine& commandLine = application.commandLine();
+    std::fputs(commandLine.warning.toLocal8Bit().constData(), stderr);
     // A window that is open already takes the files and comes up; without a
     // session bus (or when that window does not answer) this one opens.
     kestrova::WindowService service(QDBusConnection::sessionBus());

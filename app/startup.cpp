@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <utility>
+
 namespace kestrova {
 
 void PrepareApplication(QApplication& application)
@@ -92,16 +94,29 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     return result;
 }
 
+ProgramApplication::ProgramApplication(int& argc, char** argv)
+    : QApplication(argc, argv), commandLine_(ReadCommandLine(QCoreApplication::arguments()))
+{
+}
+
 void OpenPaths(TForm1& window, const QStringList& paths)
 {
+    // Files go to the window together, up to the next folder, so that the
+    // ones that fail are reported in one message; a folder reports its own.
+    QStringList files;
+    const auto addFiles = [&] {
+        if (!files.isEmpty())
+            window.AddImages(std::exchange(files, {}));
+    };
     for (const QString& path : paths) {
-        // A folder reports the files it could not add together and the
-        // adding goes on; a file that fails ends it.
-        if (QFileInfo(path).isDir())
+        if (QFileInfo(path).isDir()) {
+            addFiles();
             window.ScanFolder(path);
-        else if (!window.AddImages({path}))
-            return;
+        } else {
+            files << path;
+        }
     }
+    addFiles();
 }
 
 } // namespace kestrova

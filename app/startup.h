@@ -5,11 +5,10 @@
 #include "ui/previewwindow.h"
 #include "ui/unit1.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <optional>
-
-class QApplication;
 
 namespace kestrova {
 
@@ -47,10 +46,28 @@ struct CommandLine {
 // so that --help and --version work without a display.
 CommandLine ReadCommandLine(const QStringList& arguments);
 
+// The program's application object, made from main's arguments: Qt takes its
+// own options out of them (-style, -platform, -reverse, -qwindowgeometry...),
+// as every Qt program lets it, and the rest is the program's command line.
+// `argc` and `argv` must outlive it.
+class ProgramApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    ProgramApplication(int& argc, char** argv);
+    // The paths to open and what to warn about; --help and --version are
+    // answered before this object is made (ReadCommandLine).
+    const CommandLine& commandLine() const { return commandLine_; }
+
+private:
+    CommandLine commandLine_;
+};
+
 // Opens what a file manager hands over: files are added as the file dialog
 // adds them and folders are scanned as "Add from folder" scans them, in the
-// order given; the first file given alone that fails is reported and ends the
-// adding (a folder reports its unreadable files and the adding goes on).
+// order given. Every file that can be read is added: the files given that
+// fail are reported together, up to the next folder, and a folder reports its
+// own.
 void OpenPaths(TForm1& window, const QStringList& paths);
 
 } // namespace kestrova

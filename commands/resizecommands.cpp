@@ -247,8 +247,8 @@ void ResizeCommands::SpeedButton1Click()
         return;
     }
     const ResizeOptions chosen = options_.CurrentResizeOptions();
-    // The output mode and suffix count as the batch starts: every row's
-    // destination is settled here, for the chains and the writes alike.
+    // Every option counts as the batch starts: every row's destination is
+    // settled here, for the chains and the writes alike.
     if (const std::string problem = OutputProblem(chosen); !problem.empty()) {
         boxes_.error(QString::fromStdString(problem));
         return;
@@ -272,7 +272,7 @@ void ResizeCommands::SpeedButton1Click()
                                            listed.progressive));
     }
 
-    const auto resizeRow = [this, run, resizeFile = resizeFile_](std::size_t row) {
+    const auto resizeRow = [this, run, chosen, resizeFile = resizeFile_](std::size_t row) {
         if (!run->ticked[row])
             return;
         if (run->stop || row > run->firstFailed) {
@@ -285,8 +285,9 @@ void ResizeCommands::SpeedButton1Click()
         outcome = ResizeWithJob(resizeFile, [&] {
             if (!run->refused[row].empty())
                 throw Error(run->refused[row]);
-            // Size, quality and filter stay live: those of the moment the row starts.
-            ResizeJob job = JobFor(run->paths[row], options_.CurrentResizeOptions(), lowColourScreen_);
+            // Every row gets the options of the batch's start: a change made
+            // meanwhile would land on whichever files started after it.
+            ResizeJob job = JobFor(run->paths[row], chosen, lowColourScreen_);
             job.destination = run->destinations[row];
             return job;
         });

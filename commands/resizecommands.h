@@ -33,10 +33,10 @@ class ResizeOptionModel;
 // happens on the window's thread, through its event loop. Until they end,
 // isBusy() is true, the list's rows are locked (adding, removing and clearing
 // rows do nothing) and the commands below that would start another batch or
-// preview return without doing anything. Ticks, size,
-// quality and filter stay live and apply to the rows that start after them;
-// where the files go (the output mode and suffix) is settled when the batch
-// starts. The preview window's background refreshes (RefreshPreview) are not
+// preview return without doing anything. Ticks stay live
+// and apply to the rows that start after them; every option (size, quality,
+// filter, where the files go) is settled when the batch starts, so that every
+// file of a batch comes out alike. The preview window's background refreshes (RefreshPreview) are not
 // "busy": they lock nothing and stop no command.
 class ResizeCommands {
 public:
@@ -74,9 +74,8 @@ public:
     // Replaces the resize of one file (for tests); only while nothing runs.
     void setResizeFile(ResizeFile resizeFile) { resizeFile_ = std::move(resizeFile); }
 
-    // "Resize": starts resizing every ticked row, each with the size, quality
-    // and filter current when it starts, to the destination the output options
-    // gave at the start; side by side, the rows with the most work (by their
+    // "Resize": starts resizing every ticked row, each with the options
+    // current when the batch starts; side by side, the rows with the most work (by their
     // pixels and bytes in the list) start first. When every ticked row is
     // done, empties the list and reports completion. The first failure in list order stops the batch:
     // no file starts after it, the running ones finish, the failing row is

@@ -22,12 +22,12 @@ enum class FailureChoice { Stop, GoOn };
 
 // The user's current resize choices, as the option controls of the main window
 // and of the advanced options window hold them. The windows call the setters on
-// every change of a control; the commands call CurrentResizeOptions() before
-// every file, so a change made during a batch applies to the files after it.
+// every change of a control; a batch calls CurrentResizeOptions() once, as
+// it starts, and a preview as it starts.
 // Every start begins with the defaults below; nothing is stored.
 //
 // The setters and the getters belong to the window's thread; only
-// CurrentResizeOptions() may also be called from another thread (a batch's
+// CurrentResizeOptions() may also be called from another thread (a preview's
 // worker), so it and the setters share a lock. Reads on the window's thread
 // need none: nothing else writes.
 class ResizeOptionModel {

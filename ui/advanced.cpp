@@ -136,12 +136,11 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
             if (selected)
                 ui_->SaveIntoFolderCheckBox->setChecked(false);
         });
-    // Where the files go and what a failure does are settled when a batch
-    // starts: they hold still while it runs, as the main window's output
-    // options do.
+    // Every option is settled when a batch starts: the controls hold still
+    // while it runs, as the main window's do.
     connect(&mainWindow_, &TForm1::batchRunningChanged, this, [this](bool running) {
-        ui_->OutputFolderBevel->setEnabled(!running);
-        ui_->FailureBevel->setEnabled(!running);
+        batchRunning_ = running;
+        EnableControls();
     });
     connect(ui_->SizeRuleGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
@@ -244,17 +243,9 @@ void TForm2::MetadataChoiceClick()
 void TForm2::SizeChoiceChange()
 {
     Guard([this] {
-        SizeRule rule = SizeRule::ShorterSide;
-        for (const auto& [button, buttonRule] : SizeRuleButtons())
-            if (button->isChecked())
-                rule = buttonRule;
-        // Each number is used only by its own choice.
-        ui_->SpinBox1->setEnabled(rule == SizeRule::Box);
-        ui_->SpinBox2->setEnabled(rule == SizeRule::Box);
-        ui_->DoubleSpinBox1->setEnabled(rule == SizeRule::Percent);
-        ui_->DoubleSpinBox2->setEnabled(rule == SizeRule::Megapixels);
+        EnableControls();
         ResizeOptionModel& options = mainWindow_.options();
-        options.setSizeRule(rule);
+        options.setSizeRule(ChosenSizeRule());
         options.setBoxWidth(ui_->SpinBox1->value());
         options.setBoxHeight(ui_->SpinBox2->value());
         options.setPercent(ui_->DoubleSpinBox1->value());
@@ -264,12 +255,45 @@ void TForm2::SizeChoiceChange()
     });
 }
 
+SizeRule TForm2::ChosenSizeRule() const
+{
+    for (const auto& [button, rule] : SizeRuleButtons())
+        if (button->isChecked())
+            return rule;
+    return SizeRule::ShorterSide;
+}
+
+void TForm2::EnableControls()
+{
+    const bool free = !batchRunning_;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_->SpinEdit1,     ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,  ui_->CheckBox2,
+             ui_->RadioButton10, ui_->RadioButton11,     ui_->RadioButton12, ui_->RadioButton13, ui_->RadioButton14,
+             ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
+             ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
+             ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel})
+        control->setEnabled(free);
+    // Each number is used only by its own choice.
+    const SizeRule rule = ChosenSizeRule();
+    ui_->SpinBox1->setEnabled(free && rule == SizeRule::Box);
+    ui_->SpinBox2->setEnabled(free && rule == SizeRule::Box);
+    ui_->DoubleSpinBox1->setEnabled(free && rule == SizeRule::Percent);
+    ui_->DoubleSpinBox2->setEnabled(free && rule == SizeRule::Megapixels);
+    const bool limited = ui_->CheckBox5->isChecked();
+    ui_->SpinBox3->setEnabled(free && limited);
+    ui_->SpinBox4->setEnabled(free && limited);
+    // Linear light and sharpening belong to the fine filter.
+    const bool fine = ui_->RadioButton2->isChecked();
+    ui_->ComboBox1->setEnabled(free && ui_->CheckBox6->isChecked());
+    ui_->CheckBox8->setEnabled(free && fine);
+    ui_->ComboBox3->setEnabled(free && fine);
+}
+
 void TForm2::FileSizeChange()
 {
     Guard([this] {
         const bool limited = ui_->CheckBox5->isChecked();
-        ui_->SpinBox3->setEnabled(limited);
-        ui_->SpinBox4->setEnabled(limited);
+        EnableControls();
         ResizeOptionModel& options = mainWindow_.options();
         options.setFileSizeLimited(limited);
         options.setMaxKilobytes(ui_->SpinBox3->value());
@@ -281,10 +305,7 @@ void TForm2::EncodingChange()
 {
     Guard([this] {
         const bool autoQuality = ui_->CheckBox6->isChecked();
-        const bool fine = ui_->RadioButton2->isChecked();
-        ui_->ComboBox1->setEnabled(autoQuality);
-        ui_->CheckBox8->setEnabled(fine);
-        ui_->ComboBox3->setEnabled(fine);
+        EnableControls();
         ResizeOptionModel& options = mainWindow_.options();
         options.setAutoQuality(autoQuality ? ChoiceAt(kAutoQualityLevels, *ui_->ComboBox1) : AutoQuality::Off);
         options.setOptimize(ui_->CheckBox7->isChecked());

@@ -95,6 +95,11 @@ private:
     void SetControls(const Preset& preset, const ResizeOptions& chosen);
     // The radio buttons of the size rules and of the photo information kept, with what each chooses.
     std::vector<std::pair<QRadioButton*, SizeRule>> SizeRuleButtons() const;
+    // The size rule whose button is selected.
+    SizeRule ChosenSizeRule() const;
+    // Enables each option control that may change now: none while a batch
+    // runs, and a number only while its choice is selected.
+    void EnableControls();
     std::vector<std::pair<QRadioButton*, MetadataMode>> MetadataButtons() const;
 
     std::unique_ptr<Ui::TForm2> ui_;
@@ -103,6 +108,7 @@ private:
     FolderChooser chooseFolder_;
     PresetNameAsker askPresetName_;
     ReplaceQuestion confirmReplace_;
+    bool batchRunning_ = false;
 };
 
 } // namespace kestrova

@@ -58,24 +58,42 @@ ErrorMessage ListedMessage(const QString& heading, const QStringList& lines)
     return message;
 }
 
-// The files a folder scan could not add, one line each: the name and why.
-ErrorMessage NotAddedMessage(const QString& folder, const std::vector<FileError>& failures)
+// The files that could not be added, one line each: how `nameOf` names the
+// file, and why.
+QStringList NotAddedLines(const std::vector<FileError>& failures, QString (*nameOf)(const std::string& path))
 {
     QStringList lines;
     for (const FileError& failure : failures) {
-        QString line = FromFileSystemPath(ExtractFileName(failure.path())) + QStringLiteral(": ") +
-                       QString::fromLocal8Bit(failure.what());
+        QString line = nameOf(failure.path()) + QStringLiteral(": ") + QString::fromLocal8Bit(failure.what());
         if (failure.failure().kind == Failure::Kind::Codec && !failure.detail().empty())
             line += QStringLiteral(" (") + QString::fromLocal8Bit(failure.detail().c_str()) + QLatin1Char(')');
         lines << line;
     }
+    return lines;
+}
+
+// The files a folder scan could not add: each by its name in the folder.
+ErrorMessage NotAddedMessage(const QString& folder, const std::vector<FileError>& failures)
+{
     return ListedMessage(
         failures.size() == 1
             ? QCoreApplication::translate("kestrova::TForm1", "1 file of \"%1\" could not be added").arg(folder)
             : QCoreApplication::translate("kestrova::TForm1", "%1 files of \"%2\" could not be added")
                   .arg(qsizetype(failures.size()))
                   .arg(folder),
-        lines);
+        NotAddedLines(failures, [](const std::string& path) { return FromFileSystemPath(ExtractFileName(path)); }));
+}
+
+// The files given one by one that could not be added: one alone as any failure
+// on a file is shown, several each by its path, as they may come from
+// different folders.
+ErrorMessage NotAddedMessage(const std::vector<FileError>& failures)
+{
+    if (failures.size() == 1)
+        return FileErrorMessage(failures.front());
+    return ListedMessage(
+        QCoreApplication::translate("kestrova::TForm1", "%1 files could not be added").arg(qsizetype(failures.size())),
+        NotAddedLines(failures, FromFileSystemPath));
 }
 
 // The files that could not be added because the list is busy.
@@ -325,8 +343,11 @@ void TForm1::ShowStopping()
 
 void TForm1::ShowBatchRunning(bool running)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
-                                                            ui_->RadioButton2, ui_->Edit1})
+    // A batch keeps the options of its start: the size, quality and output
+    // controls hold still until it ends. The list stays usable (ticks count).
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->Panel3, ui_->Panel2,
+                                         ui_->RadioButton1, ui_->RadioButton2, ui_->Edit1})
         control->setEnabled(!running);
     for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
         action->setEnabled(!running);
@@ -384,12 +405,29 @@ bool TForm1::AddImages(const QStringList& paths)
         Guard([&] { errorReport_->Show(BusyMessage(paths)); });
         return false;
     }
-    return Guard([&] {
-        for (const QString& path : paths) {
-            const std::string file = ToFileSystemPath(path);
-            NamingFile(file, [&] { return AddOrSelect(file); });
-        }
+    std::vector<FileError> failures;
+    const bool finished = Guard([&] {
+        AddReadable(paths, failures);
+        if (!failures.empty())
+            errorReport_->Show(NotAddedMessage(failures));
     });
+    return finished && failures.empty();
+}
+
+std::vector<int> TForm1::AddReadable(const QStringList& paths, std::vector<FileError>& failures)
+{
+    // A file that cannot be read does not keep the others out.
+    std::vector<int> added;
+    for (const QString& path : paths) {
+        const std::string file = ToFileSystemPath(path);
+        try {
+            if (NamingFile(file, [&] { return AddOrSelect(file); }))
+                added.push_back(list_.count() - 1);
+        } catch (const FileError& failure) {
+            failures.push_back(failure);
+        }
+    }
+    return added;
 }
 
 bool TForm1::ScanFolder(const QString& folder)
@@ -404,20 +442,9 @@ bool TForm1::ScanFolder(const QString& folder)
     if (list_.rowsLocked())
         return AddImages(paths); // says that nothing can be added now
 
-    // A file that cannot be read does not keep the others out.
     std::vector<FileError> failures;
-    std::vector<int> added;
     const bool finished = Guard([&] {
-        for (const QString& path : paths) {
-            const std::string file = ToFileSystemPath(path);
-            try {
-                if (NamingFile(file, [&] { return AddOrSelect(file); }))
-                    added.push_back(list_.count() - 1);
-            } catch (const FileError& failure) {
-                failures.push_back(failure);
-            }
-        }
-        UntickEarlierResults(added);
+        UntickEarlierResults(AddReadable(paths, failures));
         if (!failures.empty())
             errorReport_->Show(NotAddedMessage(folder, failures));
     });

@@ -67,10 +67,13 @@ public:
     // (a last run's "photo_small.jpg" beside "photo.jpg") comes in unticked.
     // Returns false when the folder or a file could not be read (and was reported).
     bool ScanFolder(const QString& folder);
-    // Adds the files one by one; a failing file stops there and is reported.
-    // A file already in the list is not added again: its row is selected.
-    // While a batch or preview runs nothing is added, and the report says so.
-    // Returns false when a file failed or nothing could be added.
+    // Adds every file that can be read, in order; the others are reported
+    // together, in one message that names each and says why. Every way of
+    // adding files (the picture dialog, a drop, the command line, another
+    // start's files) comes here. A file already in the list is not added
+    // again: its row is selected. While a batch or preview runs nothing is
+    // added, and the report says so. Returns false when a file failed or
+    // nothing could be added.
     bool AddImages(const QStringList& paths);
     // What a drop of these URLs on the window does.
     void HandleDroppedFiles(const QList<QUrl>& urls);
@@ -110,14 +113,16 @@ private:
     template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
     // After a batch or a preview: "Resize" back, and a close asked for meanwhile.
     void CommandEnded();
-    // While a batch runs, nothing can be added and the output options that
-    // settle where the files go cannot change.
+    // While a batch runs, nothing can be added and no option can change.
     void ShowBatchRunning(bool running);
     // "Stop" was heard: the button says so until the running files are done.
     void ShowStopping();
     // Adds `file`, or selects its row when it is in the list already.
     // Returns whether a row was added.
     bool AddOrSelect(const std::string& file);
+    // Adds each of `paths` that can be read; the failures of the others are
+    // appended to `failures`. Returns the rows added.
+    std::vector<int> AddReadable(const QStringList& paths, std::vector<FileError>& failures);
     // Unticks the rows of `added` named as another row's result with the current suffix.
     void UntickEarlierResults(const std::vector<int>& added);
 

@@ -653,27 +653,34 @@ TEST_F(OutputFolderTest, ThePreviewStaysInTheTemporaryFolder)
     EXPECT_EQ(tooltip(1), bad + "\nJPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)");
 }
 
-TEST_F(ResizeCommandsTest, AnOptionChangedDuringTheBatchAppliesToLaterRows)
+// A batch uses the options of its start: changes made while its files run
+// change none of them, so no batch comes out mixed.
+TEST_F(ResizeCommandsTest, OptionsChangedDuringTheBatchChangeNoFileOfIt)
 {
     addImage("a_held");
     addImage("b");
+    addImage("c");
     commands.setJobs(1);
 
     commands.SpeedButton1Click();
-    ASSERT_TRUE(Holding(held, 1)); // "a_held" has its options; "b" has not started
+    ASSERT_TRUE(Holding(held, 1)); // "a_held" has started; "b" and "c" start after the changes
     options.setQualityChoice(QualityChoice::Low);
     options.setSizeChoice(SizeChoice::Custom);
     options.setCustomSizeText("$32");
+    options.setResampleFilter(ResampleFilter::Lanczos);
     held.release();
     ASSERT_TRUE(Ended(commands));
 
     const auto first = ReadJpegFacts(ReadBytes(output("a_held")));
-    const auto second = ReadJpegFacts(ReadBytes(output("b")));
-    EXPECT_EQ(first.height, 400);
-    EXPECT_EQ(second.height, 50);
-    EXPECT_EQ(second.width, 75);
-    // Lower quality means a coarser quantisation step.
-    EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
+    for (const std::string stem : {"a_held", "b", "c"}) {
+        const auto facts = ReadJpegFacts(ReadBytes(output(stem)));
+        EXPECT_EQ(facts.height, 400) << stem;
+        EXPECT_EQ(facts.width, 600) << stem;
+        EXPECT_EQ(facts.quantTables, first.quantTables) << stem;
+    }
+    // Each result is byte for byte what the start's options make of its twin.
+    EXPECT_EQ(ReadBytes(output("b")), ReadBytes(output("c")));
+    EXPECT_EQ(screen.log.back(), completedBox({"a_held", "b", "c"}));
 }
 
 // A written row's tooltip says what it became while the batch goes on.
@@ -718,7 +725,7 @@ TEST_F(ResizeCommandsTest, TheDestinationsChosenAtTheStartHoldForTheWholeBatch)
     ASSERT_TRUE(Holding(held, 1));
     options.setSuffix(QString());
     options.setOutputMode(OutputMode::Overwrite);
-    options.setQualityChoice(QualityChoice::Low); // still live
+    options.setQualityChoice(QualityChoice::Low); // changes nothing either
     held.release();
     ASSERT_TRUE(Ended(commands));
 
@@ -728,7 +735,7 @@ TEST_F(ResizeCommandsTest, TheDestinationsChosenAtTheStartHoldForTheWholeBatch)
     const auto first = ReadJpegFacts(ReadBytes(output("a_held")));
     const auto second = ReadJpegFacts(ReadBytes(output("b")));
     EXPECT_EQ(second.height, 400);
-    EXPECT_GT(second.quantTables.at(0).at(0), first.quantTables.at(0).at(0));
+    EXPECT_EQ(second.quantTables, first.quantTables);
     EXPECT_EQ(screen.log.back().rfind("information: Resize operation completed\n\n2 images were written in 0 s: ", 0),
               0u)
         << screen.log.back();

@@ -111,6 +111,23 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
+    // A file that cannot be read keeps none of the others out: the window
+    // adds every other one and names the one that failed.
+    void aFileThatFailsKeepsNoneOfTheOthersOut()
+    {
+        testkit::ProgramFixture program;
+        WindowService service(QDBusConnection::sessionBus());
+        QCOMPARE(service.ClaimName(), WindowService::Claim::Owned);
+        ServeWindow(service, program.windows->Form1);
+        const QString missing = Q(program.desktop.file("missing.jpg"));
+
+        SecondProgram second({program.writeJpeg("first.jpg"), missing, program.writeJpeg("last.jpg")});
+        QTRY_VERIFY_WITH_TIMEOUT(second.endedWell(), 20000);
+        QTRY_COMPARE(program.errors.size(), 1);
+        QCOMPARE(program.rowNames(), (QStringList{"first.jpg", "last.jpg"}));
+        QVERIFY2(program.errors[0].contains(missing), qPrintable(program.errors[0]));
+    }
+
     // Without files, a second start only brings the window up.
     void aSecondProgramWithoutFilesRaisesTheWindow()
     {

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStyle>
 #include <QtTest>
 
 #include <filesystem>
+#include <vector>
 
 using namespace kestrova;
 using testkit::Q;
@@ -69,6 +71,20 @@ private slots:
             QVERIFY2(commandLine.output.contains(text), qPrintable(commandLine.output));
     }
 
+    // Qt's own options go to Qt, as in every Qt program: the style and the
+    // direction are Qt's, and neither they nor their values are taken as
+    // files or reported.
+    void qtOptionsGoToQt()
+    {
+        const auto* application = static_cast<ProgramApplication*>(QCoreApplication::instance());
+        const QString here = QDir::currentPath();
+        QCOMPARE(application->commandLine().paths, (QStringList{here + "/a.jpg", here + "/-b.jpg"}));
+        QCOMPARE(application->commandLine().warning, QString());
+        QVERIFY(!application->commandLine().exitCode);
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    }
+
     // --help and --version answer without a display.
     void answersWithoutADisplay()
     {
@@ -119,18 +135,41 @@ private slots:
         QVERIFY(program.errors.isEmpty());
     }
 
-    // The first file that fails is reported and ends the adding.
-    void stopsAtTheFirstFailingFile()
+    // "kestrova FILE...": every file that can be read is added, wherever the
+    // ones that fail stand; those are reported together in one message.
+    void addsEveryFileThatCanBeRead_data()
     {
-        testkit::ProgramFixture program;
-        const QString first = program.writeJpeg("first.jpg");
-        const QString missing = Q(program.desktop.file("missing.jpg"));
-        const QString last = program.writeJpeg("last.jpg");
+        QTest::addColumn<QStringList>("names"); // "missing" and "broken" fail
+        QTest::newRow("a broken file between good ones")
+            << QStringList{"good1.jpg", "good2.jpg", "broken.jpg", "good3.jpg"};
+        QTest::newRow("a missing file first") << QStringList{"missing.jpg", "good1.jpg", "good2.jpg"};
+        QTest::newRow("two that fail") << QStringList{"broken.jpg", "good1.jpg", "missing.jpg", "good2.jpg"};
+    }
 
-        OpenPaths(program.windows->Form1, {first, missing, last});
-        QCOMPARE(program.rowNames(), QStringList{"first.jpg"});
+    void addsEveryFileThatCanBeRead()
+    {
+        QFETCH(QStringList, names);
+        testkit::ProgramFixture program;
+        QStringList paths;
+        QStringList good;
+        QStringList failing;
+        for (const QString& name : names) {
+            if (name.startsWith("good")) {
+                paths << program.writeJpeg(name.toStdString());
+                good << name;
+                continue;
+            }
+            paths << Q(program.desktop.file(name.toStdString()));
+            failing << paths.back();
+            if (name.startsWith("broken"))
+                testkit::WriteBytes(program.desktop.file(name.toStdString()), {'b', 'a', 'd'});
+        }
+
+        OpenPaths(program.windows->Form1, paths);
+        QCOMPARE(program.rowNames(), good);
         QCOMPARE(program.errors.size(), 1);
-        QVERIFY2(program.errors[0].contains("missing.jpg"), qPrintable(program.errors[0]));
+        for (const QString& path : failing)
+            QVERIFY2(program.errors[0].contains(path), qPrintable(program.errors[0]));
     }
 
     // "kestrova DIR": a file of the folder that cannot be read keeps none of
@@ -153,5 +192,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+// The tests run in the program's own application object, started as
+// `kestrova -style Fusion -reverse a.jpg -- -b.jpg` would start it.
+int main(int argc, char** argv)
+{
+    std::vector<QByteArray> started{argv[0], "-style", "Fusion", "-reverse", "a.jpg", "--", "-b.jpg"};
+    std::vector<char*> startedArgv;
+    for (QByteArray& argument : started)
+        startedArgv.push_back(argument.data());
+    startedArgv.push_back(nullptr);
+    int startedArgc = int(started.size());
+    ProgramApplication application(startedArgc, startedArgv.data());
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    StartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "startup_test.moc"

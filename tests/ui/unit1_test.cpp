@@ -527,7 +527,7 @@ private slots:
         }
     }
 
-    void dropTakesJpegNamesAndStopsAtAFailingFile()
+    void dropTakesJpegNamesAndGoesOnPastAFailingFile()
     {
         const QString holiday = writeJpeg("holiday.JPG", 40, 30);
         testkit::WriteBytes(program_->desktop.file("notes.jpg.txt"), {'h', 'i'});
@@ -544,8 +544,8 @@ private slots:
         QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &drop);
 
-        QCOMPARE(rowNames(), QStringList{"holiday.JPG"});
-        // The message as before, then the file, then libjpeg's text for the bytes "hi".
+        QCOMPARE(rowNames(), (QStringList{"holiday.JPG", "after.jpeg"}));
+        // One file failed: the message as before, then the file, then libjpeg's text for the bytes "hi".
         QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
                                                "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
@@ -637,6 +637,32 @@ private slots:
         form().setPictureChooser([] { return std::optional<QStringList>(); });
         ui().Addimagefiles1->trigger();
         QCOMPARE(form().imageList().count(), 3);
+    }
+
+    // Ten files chosen, three of them unreadable: the seven others are added
+    // in their order, and one message names the three, each with why.
+    void pictureDialogAddsEveryReadableFileAndReportsTheOthersTogether()
+    {
+        QStringList chosen;
+        QStringList readable;
+        for (int file = 0; file < 10; ++file) {
+            const std::string name = "p" + std::to_string(file) + ".jpg";
+            if (file == 2 || file == 5 || file == 9) {
+                testkit::WriteBytes(program_->desktop.file(name), {'n', 'o', 'p', 'e'});
+                chosen << Q(program_->desktop.file(name));
+            } else {
+                chosen << writeJpeg(name, 8, 8);
+                readable << Q(name);
+            }
+        }
+        form().setPictureChooser([&] { return std::optional<QStringList>(chosen); });
+        QTest::mouseClick(ui().SpeedButton3, Qt::LeftButton);
+
+        QCOMPARE(rowNames(), readable);
+        QStringList lines{"3 files could not be added"};
+        for (const int file : {2, 5, 9})
+            lines << chosen[file] + ": JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
+        QCOMPARE(program_->errors, QStringList{lines.join('\n')});
     }
 
     void pictureDialogOffersOneFilterForEveryFormatRead()
@@ -1507,6 +1533,65 @@ private slots:
         QCOMPARE(rowNames(), (QStringList{"bad.jpg", "c.jpg"}));
         QCOMPARE(rowLook(0, Qt::ToolTipRole).toString(), paths[1]);
         QVERIFY(!fs::exists(program_->desktop.file("c_small.jpg")));
+    }
+
+    // A batch keeps the options of its start: while it runs, the option
+    // controls of both windows hold still (the list does not), so a click on
+    // "200" changes no file of it; once it ends they answer again, each
+    // number still only with its own choice.
+    void aBatchKeepsTheOptionsOfItsStart()
+    {
+        QStringList paths{writeJpeg("a_held.jpg", 60, 40)};
+        for (int copy = 0; copy < 4; ++copy)
+            paths << writeJpeg("copy" + std::to_string(copy) + ".jpg", 60, 40);
+        QVERIFY(form().AddImages(paths));
+        form().commands().setJobs(1);
+        Ui::TForm2& advanced = program_->windows->Form2.ui();
+        const std::initializer_list<QWidget*> options = {ui().RadioButton8,
+                                                         ui().RadioButton9,
+                                                         ui().RadioButton3,
+                                                         ui().RadioButton7,
+                                                         ui().RadioButton1,
+                                                         ui().RadioButton2,
+                                                         ui().Edit1,
+                                                         advanced.SpinEdit1,
+                                                         advanced.TrackBar1,
+                                                         advanced.RadioButton2,
+                                                         advanced.CheckBox2,
+                                                         advanced.RadioButton11,
+                                                         advanced.RadioButton14,
+                                                         advanced.RadioButton17,
+                                                         advanced.CheckBox3,
+                                                         advanced.CheckBox5,
+                                                         advanced.CheckBox6,
+                                                         advanced.CheckBox7,
+                                                         advanced.ComboBox2,
+                                                         advanced.PresetComboBox,
+                                                         advanced.SaveIntoFolderCheckBox,
+                                                         advanced.GoOnAfterFailureButton};
+
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        for (QWidget* control : options)
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(ui().ListView1->isEnabled());
+        clickOption("RadioButton8"); // 200
+        QCOMPARE(checkedOptionButtons(), (QStringList{"RadioButton9", "RadioButton5", "RadioButton2"}));
+        held_->release();
+        QVERIFY(commandEnded());
+
+        QVERIFY(completedBoxShown(5));
+        for (const QString& path : paths) {
+            const std::string result = fs::path(path.toStdString()).replace_extension().string() + "_small.jpg";
+            const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(result));
+            QCOMPARE(facts.height, 400);
+        }
+        for (QWidget* control : options)
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(!advanced.SpinBox1->isEnabled()); // the box's numbers wait for their choice
+        QVERIFY(!advanced.SpinBox3->isEnabled());
+        clickOption("RadioButton8");
+        QCOMPARE(form().options().newimagesize(), 200);
     }
 
     // Where the files go and what a failure does hold still while a batch runs.
