@@ -9,6 +9,19 @@ struct jpeg_error_mgr;
 
 namespace kestrova {
 
+// What a decoder noticed while decoding a file that it still decoded: a file
+// cut short or with corrupt data gives warnings and a picture with a filled gap.
+struct DecodeWarnings {
+    long count = 0;
+    std::string first; // the decoder's text for the first warning
+    // Counts one more warning, keeping the first one's text.
+    void add(const std::string& text)
+    {
+        if (count++ == 0)
+            first = text.empty() ? "the data is damaged" : text;
+    }
+};
+
 // Every failure of the engine is an Error; its message is what the user sees.
 class Error : public std::runtime_error {
 public:

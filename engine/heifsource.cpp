@@ -187,9 +187,15 @@ public:
         const HeifFile file(data_, size_, path_);
         const bool alpha = heif_image_handle_has_alpha_channel(file.handle());
         heif_image* decoded = nullptr;
+        // Not strict: a damaged picture decodes with warnings, which are kept.
         file.check(heif_decode_image(file.handle(), &decoded, heif_colorspace_RGB,
                                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
         std::unique_ptr<heif_image, ImageRelease> owned(decoded);
+        warnings_ = {};
+        heif_error first{};
+        if (heif_image_get_decoding_warnings(decoded, 0, &first, 1) > 0)
+            warnings_ = {heif_image_get_decoding_warnings(decoded, 0, nullptr, 0),
+                         first.message ? first.message : "the picture's data is damaged"};
         int stride = 0;
         const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
         if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||

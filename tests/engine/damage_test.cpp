@@ -1,0 +1,113 @@
+// Hostile and damaged files in the formats other than JPEG: a picture that
+// declares more than the program may hold is refused before any of it is
+// decoded, in words that name the limit; a damaged one is decoded with a
+// warning that names the decoder's first complaint, as a damaged JPEG is.
+#include "engine/errors.h"
+#include "engine/imagesource.h"
+#include "engine/jobs.h"
+#include "engine/jpegfile.h"
+#include "engine/paths.h"
+#include "engine/resize.h"
+#include "engine/thumbnail.h"
+#include "support/fixtures.h"
+#include "support/format_fixtures.h"
+#include "support/tiffheif_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::MessageOf;
+using testkit::WriteBytes;
+
+ResizeOptions SmallResults()
+{
+    ResizeOptions options;
+    options.size = 40;
+    return options;
+}
+
+// Each bomb ends quickly, refused in words naming the limit or what broke, or
+// written; the result and the thumbnail cost far less memory than the
+// gigabytes the declared picture would take.
+TEST(HostileFormats, DeclaredSizesAreBoundedBeforeAnythingIsDecoded)
+{
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* refusal; // after "Cannot read "PATH" as a TIFF image: "; null when written
+    } cases[] = {
+        {"samples.tif", testkit::TiffWithSamplesPerPixel(65000, 30000),
+         "its pixels have 30000 samples each, and at most 64 can be read"},
+        // Nothing of the picture can be read: libtiff's complaint is the message.
+        {"palette-empty.tif", testkit::TiffDeclaringMoreThanItHolds(17000, true, 0), ""},
+        {"bilevel-empty.tif", testkit::TiffDeclaringMoreThanItHolds(17000, false, 0), ""},
+        // A few rows, then the data ends: the rest is grey, and said.
+        {"palette-rows.tif", testkit::TiffDeclaringMoreThanItHolds(17000, true, 3), nullptr},
+        {"bilevel-rows.tif", testkit::TiffDeclaringMoreThanItHolds(17000, false, 3), nullptr},
+    };
+    testkit::TempDir dir;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::string path = dir.file(entry.name);
+        WriteBytes(path, entry.bytes);
+        const std::int64_t peakBefore = testkit::PeakResidentBytes();
+        if (entry.refusal) {
+            const std::string message = MessageOf([&] { ResizeImageFile(JobFor(path, SmallResults())); });
+            const std::string start = "Cannot read \"" + path + "\" as a TIFF image: " + entry.refusal;
+            EXPECT_EQ(message.substr(0, start.size()), start) << message;
+            EXPECT_GT(message.size(), start.size() - std::strlen(entry.refusal)) << "names what broke";
+            EXPECT_EQ(MessageOf([&] { MakeThumbnail(path, 96); }), message);
+        } else {
+            const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
+            EXPECT_EQ(result.target.width, 40);
+            ASSERT_EQ(result.warnings.size(), 1u);
+            EXPECT_EQ(result.warnings[0].rfind("the file is damaged (", 0), 0u) << result.warnings[0];
+            EXPECT_EQ(MakeThumbnail(path, 96).width(), 96);
+        }
+        EXPECT_LT(testkit::PeakResidentBytes() - peakBefore, std::int64_t(300) << 20);
+    }
+}
+
+std::vector<std::uint8_t> NoisyHeif()
+{
+    testkit::FormatFixture fixture;
+    fixture.width = 256;
+    fixture.height = 192;
+    return testkit::HeifWithNoise(testkit::EncodeHeif(fixture), 300, 7);
+}
+
+// A damaged file the decoder still reads is written, with the warning that
+// names the decoder's first complaint; its gaps filled.
+TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
+{
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* complaint; // a part of the decoder's first complaint
+    } cases[] = {
+        {"tiles.tif", testkit::TiledTiffWithMissingTiles(64, 48, 4), "tile"},
+        {"cut-strip.tif", testkit::PaletteTiffWithStripCut(64, 48, 0.5), "ZLib"},
+    };
+    testkit::TempDir dir;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::string path = dir.file(entry.name);
+        WriteBytes(path, entry.bytes);
+        const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
+        EXPECT_TRUE(fs::exists(result.written));
+        ASSERT_EQ(result.warnings.size(), 1u);
+        const std::string& warning = result.warnings[0];
+        EXPECT_EQ(warning.rfind("the file is damaged (", 0), 0u) << warning;
+        EXPECT_NE(warning.find(entry.complaint), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("photo:"), std::string::npos) << "libtiff's name for the file is left out";
+    }
+}
+
+} // namespace
+} // namespace kestrova
