@@ -11,6 +11,7 @@
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/photo_fixtures.h"
 #include "support/tiffheif_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,52 @@ TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
         EXPECT_EQ(warning.rfind("the file is damaged (", 0), 0u) << warning;
         EXPECT_NE(warning.find(entry.complaint), std::string::npos) << warning;
         EXPECT_EQ(warning.find("photo:"), std::string::npos) << "libtiff's name for the file is left out";
+    }
+}
+
+// A real RGB profile padded to `size` bytes, its header's length field with it.
+std::vector<std::uint8_t> ProfileOfSize(std::size_t size)
+{
+    std::vector<std::uint8_t> profile = testkit::WideRgbProfile();
+    profile.resize(size);
+    for (int i = 0; i < 4; ++i)
+        profile[std::size_t(i)] = std::uint8_t(size >> (24 - 8 * i));
+    return profile;
+}
+
+// A JPEG numbers its profile's segments in one byte: a profile that needs
+// more than 255 of them is left out, with a warning, whatever the source's
+// format; one that just fits is kept whole.
+TEST(LargeColourProfiles, AreLeftOutPastTheSegmentsAJpegCanNumber)
+{
+    using Encoder = std::vector<std::uint8_t> (*)(const testkit::FormatFixture&);
+    const struct {
+        const char* name;
+        Encoder encode;
+    } formats[] = {{"p.tif", testkit::EncodeTiff}, {"p.webp", testkit::EncodeWebP}, {"p.heic", testkit::EncodeHeif}};
+    testkit::TempDir dir;
+    for (const std::size_t size : {kMaxJpegIccProfileBytes, kMaxJpegIccProfileBytes + 1}) {
+        testkit::FormatFixture fixture;
+        fixture.icc = ProfileOfSize(size);
+        for (const auto& format : formats) {
+            SCOPED_TRACE(std::string(format.name) + " " + std::to_string(size));
+            const std::string path = dir.file(format.name);
+            WriteBytes(path, format.encode(fixture));
+            const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
+            JpegImageFile written;
+            written.LoadFromMemory(testkit::ReadBytes(result.written));
+            if (size == kMaxJpegIccProfileBytes) {
+                EXPECT_TRUE(result.warnings.empty());
+                EXPECT_EQ(written.IccProfile(), fixture.icc);
+            } else {
+                EXPECT_EQ(result.warnings,
+                          std::vector<std::string>{"the colour profile was left out: its 16707346 bytes are more than "
+                                                   "the 16707345 a JPEG file can hold (255 segments)"});
+                EXPECT_TRUE(written.IccProfile().empty());
+                EXPECT_FALSE(written.IccProfileBroken());
+            }
+            fs::remove(result.written);
+        }
     }
 }
 
