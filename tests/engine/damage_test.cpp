@@ -75,14 +75,6 @@ TEST(HostileFormats, DeclaredSizesAreBoundedBeforeAnythingIsDecoded)
     }
 }
 
-std::vector<std::uint8_t> NoisyHeif()
-{
-    testkit::FormatFixture fixture;
-    fixture.width = 256;
-    fixture.height = 192;
-    return testkit::HeifWithNoise(testkit::EncodeHeif(fixture), 300, 7);
-}
-
 // A damaged file the decoder still reads is written, with the warning that
 // names the decoder's first complaint; its gaps filled.
 TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
@@ -107,6 +99,54 @@ TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
         EXPECT_EQ(warning.rfind("the file is damaged (", 0), 0u) << warning;
         EXPECT_NE(warning.find(entry.complaint), std::string::npos) << warning;
         EXPECT_EQ(warning.find("photo:"), std::string::npos) << "libtiff's name for the file is left out";
+    }
+}
+
+// libheif 1.15 makes a grid's picture at the size the grid declares, whatever
+// its tiles cover: a grid whose tiles do not cover it is refused before that.
+TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)
+{
+    testkit::HeifGrid bomb;
+    bomb.columns = bomb.rows = 1;
+    bomb.width = bomb.height = 13000;
+    testkit::HeifGrid shortRow; // 2 x 2 tiles of 64 for 129 x 128 pixels
+    shortRow.width = 129;
+    testkit::HeifGrid saidSmaller; // the picture's own size below the grid's
+    saidSmaller.pictureWidth = saidSmaller.pictureHeight = 64;
+    testkit::HeifGrid missingTiles;
+    missingTiles.missing = {1, 3};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* refusal; // after "Cannot read "PATH" as a HEIF image: "; null when written
+    } cases[] = {
+        {"grid.heic", testkit::EncodeHeifGrid({}), nullptr},
+        {"bomb.heic", testkit::EncodeHeifGrid(bomb),
+         "its grid of 1 x 1 tiles of 64 x 64 pixels does not cover the 13000 x 13000 pixels it declares"},
+        {"short.heic", testkit::EncodeHeifGrid(shortRow),
+         "its grid of 2 x 2 tiles of 64 x 64 pixels does not cover the 129 x 128 pixels it declares"},
+        {"said-smaller.heic", testkit::EncodeHeifGrid(saidSmaller),
+         "its grid makes 128 x 128 pixels, and the picture is said to be 64 x 64"},
+        // Tiles whose data is not in the file: libheif's own words.
+        {"missing.heic", testkit::EncodeHeifGrid(missingTiles), "Invalid input: Unexpected end of file"},
+    };
+    testkit::TempDir dir;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::string path = dir.file(entry.name);
+        WriteBytes(path, entry.bytes);
+        const std::int64_t peakBefore = testkit::PeakResidentBytes();
+        if (entry.refusal) {
+            const std::string start = "Cannot read \"" + path + "\" as a HEIF image: " + entry.refusal;
+            const std::string message = MessageOf([&] { ResizeImageFile(JobFor(path, SmallResults())); });
+            EXPECT_EQ(message.substr(0, start.size()), start) << message;
+            EXPECT_EQ(MessageOf([&] { MakeThumbnail(path, 96); }), message);
+        } else {
+            const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
+            EXPECT_EQ(result.sourceWidth, 128);
+            EXPECT_TRUE(result.warnings.empty());
+        }
+        EXPECT_LT(testkit::PeakResidentBytes() - peakBefore, std::int64_t(300) << 20);
     }
 }
 

@@ -254,3 +254,133 @@ std::vector<std::uint8_t> HeifWithNoise(std::vector<std::uint8_t> heif, std::siz
 }
 
 } // namespace kestrova::testkit
+
+#include "format_fixtures.h"
+
+namespace kestrova::testkit {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t value) { out.insert(out.end(), {std::uint8_t(value >> 8), std::uint8_t(value)}); }
+void Put32(Bytes& out, std::uint32_t value)
+{
+    out.insert(out.end(),
+               {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
+}
+
+// An ISO box of `type` around `body`; a full box when `version` is not negative.
+Bytes Box(const char* type, const Bytes& body, int version = -1, std::uint32_t flags = 0)
+{
+    Bytes out;
+    Put32(out, std::uint32_t(8 + (version >= 0 ? 4 : 0) + body.size()));
+    out.insert(out.end(), type, type + 4);
+    if (version >= 0)
+        Put32(out, std::uint32_t(version) << 24 | flags);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The whole box of `type` found first in `file` (searched as bytes).
+Bytes FoundBox(const Bytes& file, const char* type)
+{
+    for (std::size_t at = 4; at + 4 <= file.size(); ++at)
+        if (std::memcmp(&file[at], type, 4) == 0) {
+            const std::size_t size = std::size_t(file[at - 4]) << 24 | std::size_t(file[at - 3]) << 16 |
+                                     std::size_t(file[at - 2]) << 8 | file[at - 1];
+            Require(size >= 8 && at - 4 + size <= file.size(), "HEIF box size");
+            return Bytes(file.begin() + std::ptrdiff_t(at - 4), file.begin() + std::ptrdiff_t(at - 4 + size));
+        }
+    throw std::runtime_error(std::string("fixture: HEIF without ") + type);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeHeifGrid(const HeifGrid& grid)
+{
+    FormatFixture fixture;
+    fixture.width = fixture.height = grid.tile;
+    const Bytes single = EncodeHeif(fixture);
+    const Bytes hvcC = FoundBox(single, "hvcC");
+    const Bytes mdat = FoundBox(single, "mdat");
+    const Bytes coded(mdat.begin() + 8, mdat.end());
+    const int tiles = grid.columns * grid.rows;
+
+    Bytes ftyp{'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
+    Bytes hdlr(4, 0);
+    hdlr.insert(hdlr.end(), {'p', 'i', 'c', 't'});
+    hdlr.insert(hdlr.end(), 13, 0);
+    Bytes pitm;
+    Put16(pitm, 1);
+    Bytes iinf;
+    Put16(iinf, std::uint32_t(tiles + 1));
+    for (int item = 1; item <= tiles + 1; ++item) {
+        Bytes infe;
+        Put16(infe, std::uint32_t(item));
+        Put16(infe, 0);
+        infe.insert(infe.end(), item == 1 ? "grid" : "hvc1", (item == 1 ? "grid" : "hvc1") + 4);
+        infe.push_back(0);
+        iinf = Joined({iinf, Box("infe", infe, 2, item == 1 ? 0 : 1)});
+    }
+    Bytes dimg;
+    Put16(dimg, 1);
+    Put16(dimg, std::uint32_t(tiles));
+    for (int item = 2; item <= tiles + 1; ++item)
+        Put16(dimg, std::uint32_t(item));
+    const auto ispe = [](std::uint32_t width, std::uint32_t height) {
+        Bytes body;
+        Put32(body, width);
+        Put32(body, height);
+        return Box("ispe", body, 0);
+    };
+    const Bytes ipco = Box("ipco", Joined({hvcC, ispe(std::uint32_t(grid.tile), std::uint32_t(grid.tile)),
+                                           ispe(grid.pictureWidth > 0 ? grid.pictureWidth : grid.width,
+                                                grid.pictureHeight > 0 ? grid.pictureHeight : grid.height)}));
+    Bytes ipma;
+    Put32(ipma, std::uint32_t(tiles + 1));
+    for (int item = 1; item <= tiles + 1; ++item) {
+        Put16(ipma, std::uint32_t(item));
+        if (item == 1) {
+            ipma.insert(ipma.end(), {1, 3});
+        } else {
+            ipma.insert(ipma.end(), {2, 0x81, 2});
+        }
+    }
+    Bytes gridData{0, 1, std::uint8_t(grid.rows - 1), std::uint8_t(grid.columns - 1)};
+    Put32(gridData, grid.width);
+    Put32(gridData, grid.height);
+
+    // iloc's size does not depend on the offsets it holds: made twice, once
+    // to learn where the tile data lands.
+    const auto meta = [&](std::uint32_t dataAt) {
+        Bytes iloc{0x44, 0x00}; // 4-byte offsets and lengths, no base offset or index
+        Put16(iloc, std::uint32_t(tiles + 1));
+        for (int item = 1; item <= tiles + 1; ++item) {
+            Put16(iloc, std::uint32_t(item));
+            Put16(iloc, item == 1 ? 1 : 0); // the grid's data is in idat
+            Put16(iloc, 0);
+            Put16(iloc, 1);
+            const bool missing = std::find(grid.missing.begin(), grid.missing.end(), item - 2) != grid.missing.end();
+            Put32(iloc, item == 1 ? 0 : missing ? dataAt + std::uint32_t(coded.size()) + 4096 : dataAt);
+            Put32(iloc, std::uint32_t(item == 1 ? gridData.size() : coded.size()));
+        }
+        return Box(
+            "meta",
+            Joined({Box("hdlr", hdlr, 0), Box("pitm", pitm, 0), Box("iinf", iinf, 0), Box("iref", Box("dimg", dimg), 0),
+                    Box("iprp", Joined({ipco, Box("ipma", ipma, 0)})), Box("idat", gridData), Box("iloc", iloc, 1)}),
+            0);
+    };
+    const std::size_t before = Box("ftyp", ftyp).size() + meta(0).size() + 8;
+    return Joined({Box("ftyp", ftyp), meta(std::uint32_t(before)), Box("mdat", coded)});
+}
+
+} // namespace kestrova::testkit

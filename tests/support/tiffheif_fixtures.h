@@ -33,3 +33,24 @@ std::vector<std::uint8_t> PaletteTiffPixels(int width, int height);
 std::vector<std::uint8_t> HeifWithNoise(std::vector<std::uint8_t> heif, std::size_t count, unsigned seed);
 
 } // namespace kestrova::testkit
+
+namespace kestrova::testkit {
+
+// A HEIF grid picture, written box by box (libheif 1.15 writes no grids):
+// `columns` x `rows` tiles of one HEVC picture of `tile` x `tile` pixels, the
+// grid declaring `width` x `height`. The tiles listed in `missing` have their
+// data past the end of the file.
+struct HeifGrid {
+    int tile = 64;
+    int columns = 2;
+    int rows = 2;
+    std::uint32_t width = 128;
+    std::uint32_t height = 128;
+    std::vector<int> missing;
+    // The picture's own size (its ispe), when above 0; else the grid's.
+    std::uint32_t pictureWidth = 0;
+    std::uint32_t pictureHeight = 0;
+};
+std::vector<std::uint8_t> EncodeHeifGrid(const HeifGrid& grid);
+
+} // namespace kestrova::testkit
