@@ -150,6 +150,37 @@ TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)
     }
 }
 
+// A palette TIFF is read row by row, each index its palette's colour; past
+// the point where its strip is cut, the rows are grey.
+TEST(DamagedFormats, PaletteRowsAreTheirColoursUpToTheDamageThenGrey)
+{
+    const int width = 64;
+    const int height = 48;
+    const std::vector<std::uint8_t> expected = testkit::PaletteTiffPixels(width, height);
+    for (const double keep : {1.0, 0.5}) {
+        SCOPED_TRACE(keep);
+        const auto bytes = testkit::PaletteTiffWithStripCut(width, height, keep);
+        const auto source = OpenImageSource(ImageFormat::Tiff, bytes, "p.tif");
+        const auto rows = source->rows();
+        int good = 0;
+        while (good < height && std::equal(rows->row(good), rows->row(good) + width * 3,
+                                           expected.begin() + std::ptrdiff_t(good) * width * 3))
+            ++good;
+        if (keep == 1.0) {
+            EXPECT_EQ(good, height);
+            EXPECT_EQ(source->warnings().count, 0);
+            continue;
+        }
+        EXPECT_GT(good, 0);
+        EXPECT_LT(good, height);
+        for (int y = good; y < height; ++y)
+            EXPECT_EQ(std::vector<std::uint8_t>(rows->row(y), rows->row(y) + width * 3),
+                      std::vector<std::uint8_t>(std::size_t(width) * 3, 128))
+                << "row " << y;
+        EXPECT_GT(source->warnings().count, 0);
+    }
+}
+
 // A real RGB profile padded to `size` bytes, its header's length field with it.
 std::vector<std::uint8_t> ProfileOfSize(std::size_t size)
 {
