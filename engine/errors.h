@@ -14,11 +14,14 @@ namespace kestrova {
 struct DecodeWarnings {
     long count = 0;
     std::string first; // the decoder's text for the first warning
-    // Counts one more warning, keeping the first one's text.
-    void add(const std::string& text)
+    // Takes a decoder's running tally: `total` warnings so far, the first of
+    // which said `firstText`.
+    void tally(long total, const char* firstText)
     {
-        if (count++ == 0)
-            first = text.empty() ? "the data is damaged" : text;
+        if (total == count)
+            return;
+        count = total;
+        first = firstText && *firstText ? firstText : "the data is damaged";
     }
 };
 

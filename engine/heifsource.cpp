@@ -85,8 +85,7 @@ public:
             value = value << 8 | *at_++;
         return value;
     }
-    // The next box: its type, and a reader of its body (after a full box's
-    // version and flags, which `version` and `flags` get, when asked).
+    // The next box: its type, and a reader of its body.
     BoxReader box(std::string* type)
     {
         std::uint64_t size = number(4);
@@ -105,6 +104,7 @@ public:
         at_ += size - header;
         return body;
     }
+    // The next box as a full box: its body after its version and flags.
     BoxReader fullBox(std::string* type, int* version, std::uint32_t* flags)
     {
         BoxReader body = box(type);
@@ -415,8 +415,7 @@ public:
         warnings_ = {};
         heif_error first{};
         if (heif_image_get_decoding_warnings(decoded, 0, &first, 1) > 0)
-            warnings_ = {heif_image_get_decoding_warnings(decoded, 0, nullptr, 0),
-                         first.message ? first.message : "the picture's data is damaged"};
+            warnings_.tally(heif_image_get_decoding_warnings(decoded, 0, nullptr, 0), first.message);
         int stride = 0;
         const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
         if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||

@@ -117,12 +117,8 @@ public:
     png_infop info() const { return info_; }
     // From now on libpng's warnings are about the pixels.
     void startDecoding() { input_.decoding = true; }
-    // libpng's warnings about the pixels so far, into `warnings` (which they replace).
-    void reportWarnings(DecodeWarnings* warnings) const
-    {
-        if (warnings->count != input_.warnings)
-            *warnings = {input_.warnings, input_.firstWarning};
-    }
+    // libpng's warnings about the pixels so far.
+    void reportWarnings(DecodeWarnings* warnings) const { warnings->tally(input_.warnings, input_.firstWarning); }
     void check(bool done) const
     {
         if (!done)

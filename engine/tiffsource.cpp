@@ -132,13 +132,8 @@ public:
     TIFF* get() const { return tiff_; }
     // From now on libtiff's errors and warnings are about the pixels.
     void startDecoding() { input_.decoding = true; }
-    // What libtiff reported about the pixels so far, into `warnings` (which it replaces).
-    void reportComplaints(DecodeWarnings* warnings) const
-    {
-        if (warnings->count == input_.complaints)
-            return;
-        *warnings = {input_.complaints, input_.firstComplaint};
-    }
+    // What libtiff reported about the pixels so far.
+    void reportComplaints(DecodeWarnings* warnings) const { warnings->tally(input_.complaints, input_.firstComplaint); }
     [[noreturn]] void fail() const
     {
         throw ReadError(path_, ImageFormat::Tiff, input_.message[0] ? input_.message : "the file is damaged");
