@@ -268,12 +268,6 @@ void CheckGridTilesCoverIt(const std::uint8_t* data, std::size_t size, const std
         const std::uint64_t columns = grid.number(1) + 1;
         const std::uint64_t width = grid.number(wide);
         const std::uint64_t height = grid.number(wide);
-        const auto [declaredWidth, declaredHeight] = ItemSize(items, items.primary);
-        if (declaredWidth > 0 && (declaredWidth != width || declaredHeight != height))
-            throw ReadError(path, ImageFormat::Heif,
-                            "its grid makes " + std::to_string(width) + " x " + std::to_string(height) +
-                                " pixels, and the picture is said to be " + std::to_string(declaredWidth) + " x " +
-                                std::to_string(declaredHeight));
         const auto [tileWidth, tileHeight] = ItemSize(items, tiles->second.front());
         if (tileWidth == 0 || (tileWidth * columns >= width && tileHeight * rows >= height))
             return;

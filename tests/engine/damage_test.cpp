@@ -111,8 +111,6 @@ TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)
     bomb.width = bomb.height = 13000;
     testkit::HeifGrid shortRow; // 2 x 2 tiles of 64 for 129 x 128 pixels
     shortRow.width = 129;
-    testkit::HeifGrid saidSmaller; // the picture's own size below the grid's
-    saidSmaller.pictureWidth = saidSmaller.pictureHeight = 64;
     testkit::HeifGrid missingTiles;
     missingTiles.missing = {1, 3};
     const struct {
@@ -125,8 +123,6 @@ TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)
          "its grid of 1 x 1 tiles of 64 x 64 pixels does not cover the 13000 x 13000 pixels it declares"},
         {"short.heic", testkit::EncodeHeifGrid(shortRow),
          "its grid of 2 x 2 tiles of 64 x 64 pixels does not cover the 129 x 128 pixels it declares"},
-        {"said-smaller.heic", testkit::EncodeHeifGrid(saidSmaller),
-         "its grid makes 128 x 128 pixels, and the picture is said to be 64 x 64"},
         // Tiles whose data is not in the file: libheif's own words.
         {"missing.heic", testkit::EncodeHeifGrid(missingTiles), "Invalid input: Unexpected end of file"},
     };

@@ -342,9 +342,9 @@ std::vector<std::uint8_t> EncodeHeifGrid(const HeifGrid& grid)
         Put32(body, height);
         return Box("ispe", body, 0);
     };
-    const Bytes ipco = Box("ipco", Joined({hvcC, ispe(std::uint32_t(grid.tile), std::uint32_t(grid.tile)),
-                                           ispe(grid.pictureWidth > 0 ? grid.pictureWidth : grid.width,
-                                                grid.pictureHeight > 0 ? grid.pictureHeight : grid.height)}));
+    const Bytes ipco =
+        Box("ipco",
+            Joined({hvcC, ispe(std::uint32_t(grid.tile), std::uint32_t(grid.tile)), ispe(grid.width, grid.height)}));
     Bytes ipma;
     Put32(ipma, std::uint32_t(tiles + 1));
     for (int item = 1; item <= tiles + 1; ++item) {

@@ -47,9 +47,6 @@ struct HeifGrid {
     std::uint32_t width = 128;
     std::uint32_t height = 128;
     std::vector<int> missing;
-    // The picture's own size (its ispe), when above 0; else the grid's.
-    std::uint32_t pictureWidth = 0;
-    std::uint32_t pictureHeight = 0;
 };
 std::vector<std::uint8_t> EncodeHeifGrid(const HeifGrid& grid);
 
