@@ -9,6 +9,22 @@ struct jpeg_error_mgr;
 
 namespace kestrova {
 
+// What a decoder noticed while decoding a file that it still decoded: a file
+// cut short or with corrupt data gives warnings and a picture with a filled gap.
+struct DecodeWarnings {
+    long count = 0;
+    std::string first; // the decoder's text for the first warning
+    // Takes a decoder's running tally: `total` warnings so far, the first of
+    // which said `firstText`.
+    void tally(long total, const char* firstText)
+    {
+        if (total == count)
+            return;
+        count = total;
+        first = firstText && *firstText ? firstText : "the data is damaged";
+    }
+};
+
 // Every failure of the engine is an Error; its message is what the user sees.
 class Error : public std::runtime_error {
 public:

@@ -7,8 +7,10 @@
 #include <lcms2.h>
 #include <libheif/heif.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <unistd.h>
 
 namespace kestrova::formats {
@@ -65,6 +67,218 @@ std::vector<std::uint8_t> ProfileOfPrimaries(heif_image_handle* handle)
     }
     cmsCloseProfile(profile);
     return bytes;
+}
+
+// The boxes of a HEIF file, read only as far as the check of a grid needs:
+// bounds are checked on every read, and anything unexpected ends the reading
+// (libheif then reads the file in its own words).
+class BoxReader {
+public:
+    BoxReader(const std::uint8_t* data, std::size_t size) : at_(data), end_(data + size) {}
+    bool empty() const { return at_ == end_; }
+    std::uint64_t number(int bytes)
+    {
+        if (bytes < 0 || bytes > 8 || std::size_t(end_ - at_) < std::size_t(bytes))
+            throw Malformed{};
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | *at_++;
+        return value;
+    }
+    // The next box: its type, and a reader of its body.
+    BoxReader box(std::string* type)
+    {
+        std::uint64_t size = number(4);
+        type->assign(reinterpret_cast<const char*>(at_), std::min<std::size_t>(4, std::size_t(end_ - at_)));
+        number(4);
+        std::size_t header = 8;
+        if (size == 1) {
+            size = number(8);
+            header = 16;
+        } else if (size == 0) {
+            size = std::size_t(end_ - at_) + header;
+        }
+        if (size < header || size - header > std::uint64_t(end_ - at_))
+            throw Malformed{};
+        const BoxReader body(at_, std::size_t(size - header));
+        at_ += size - header;
+        return body;
+    }
+    // The next box as a full box: its body after its version and flags.
+    BoxReader fullBox(std::string* type, int* version, std::uint32_t* flags)
+    {
+        BoxReader body = box(type);
+        const auto versionAndFlags = std::uint32_t(body.number(4));
+        *version = int(versionAndFlags >> 24);
+        *flags = versionAndFlags & 0xFFFFFF;
+        return body;
+    }
+    const std::uint8_t* position() const { return at_; }
+    struct Malformed {};
+
+private:
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+};
+
+// The grid's items, as the meta box gives them.
+struct GridItems {
+    std::uint32_t primary = 0;
+    std::map<std::uint32_t, std::string> types;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> tiles;  // 'dimg' references
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes; // each property's ispe, else 0 x 0
+    std::map<std::uint32_t, std::vector<std::size_t>> properties;
+    // Each item's first extent: construction method, offset and length.
+    std::map<std::uint32_t, std::array<std::uint64_t, 3>> places;
+    const std::uint8_t* idat = nullptr;
+    std::size_t idatSize = 0;
+};
+
+void ReadMeta(BoxReader meta, GridItems* items)
+{
+    std::string type;
+    int version = 0;
+    std::uint32_t flags = 0;
+    while (!meta.empty()) {
+        const std::uint8_t* start = meta.position();
+        BoxReader body = meta.box(&type);
+        if (type == "idat") {
+            items->idat = body.position();
+            items->idatSize = std::size_t(meta.position() - body.position());
+            continue;
+        }
+        if (type == "iprp") {
+            while (!body.empty()) {
+                BoxReader part = body.box(&type);
+                if (type == "ipco") {
+                    while (!part.empty()) {
+                        BoxReader property = part.box(&type);
+                        std::pair<std::uint32_t, std::uint32_t> size{0, 0};
+                        if (type == "ispe") {
+                            property.number(4);
+                            size = {std::uint32_t(property.number(4)), std::uint32_t(property.number(4))};
+                        }
+                        items->sizes.push_back(size);
+                    }
+                } else if (type == "ipma") {
+                    const auto versionAndFlags = std::uint32_t(part.number(4));
+                    const bool wideIds = versionAndFlags >> 24 >= 1;
+                    const bool wideIndices = versionAndFlags & 1;
+                    for (std::uint64_t entries = part.number(4); entries > 0; --entries) {
+                        auto& list = items->properties[std::uint32_t(part.number(wideIds ? 4 : 2))];
+                        for (std::uint64_t count = part.number(1); count > 0; --count)
+                            list.push_back(
+                                std::size_t(part.number(wideIndices ? 2 : 1) & (wideIndices ? 0x7FFF : 0x7F)));
+                    }
+                }
+            }
+            continue;
+        }
+        BoxReader full(start, std::size_t(meta.position() - start));
+        body = full.fullBox(&type, &version, &flags);
+        if (type == "pitm") {
+            items->primary = std::uint32_t(body.number(version == 0 ? 2 : 4));
+        } else if (type == "iinf") {
+            body.number(version == 0 ? 2 : 4);
+            while (!body.empty()) {
+                BoxReader infe = body.fullBox(&type, &version, &flags);
+                if (type != "infe" || version < 2)
+                    continue;
+                const auto id = std::uint32_t(infe.number(version == 2 ? 2 : 4));
+                infe.number(2);
+                const auto itemType = infe.number(4);
+                items->types[id] = {char(itemType >> 24), char(itemType >> 16), char(itemType >> 8), char(itemType)};
+            }
+        } else if (type == "iref") {
+            while (!body.empty()) {
+                BoxReader reference = body.box(&type);
+                const auto from = std::uint32_t(reference.number(version == 0 ? 2 : 4));
+                std::vector<std::uint32_t> to;
+                for (std::uint64_t count = reference.number(2); count > 0; --count)
+                    to.push_back(std::uint32_t(reference.number(version == 0 ? 2 : 4)));
+                if (type == "dimg")
+                    items->tiles[from] = std::move(to);
+            }
+        } else if (type == "iloc") {
+            const auto sizes = body.number(2);
+            const int offsetSize = int(sizes >> 12), lengthSize = int(sizes >> 8 & 15), baseSize = int(sizes >> 4 & 15);
+            const int indexSize = version >= 1 ? int(sizes & 15) : 0;
+            for (std::uint64_t count = body.number(version < 2 ? 2 : 4); count > 0; --count) {
+                const auto id = std::uint32_t(body.number(version < 2 ? 2 : 4));
+                const std::uint64_t method = version >= 1 ? body.number(2) & 15 : 0;
+                body.number(2);
+                const std::uint64_t base = body.number(baseSize);
+                std::array<std::uint64_t, 3> place{method, 0, 0};
+                for (std::uint64_t extents = body.number(2), i = 0; i < extents; ++i) {
+                    body.number(indexSize);
+                    const std::uint64_t offset = body.number(offsetSize);
+                    const std::uint64_t length = body.number(lengthSize);
+                    if (i == 0)
+                        place = {method, base + offset, length};
+                }
+                items->places[id] = place;
+            }
+        }
+    }
+}
+
+// The pixels a grid item's tiles are, as their ispe says; 0 x 0 when unknown.
+std::pair<std::uint32_t, std::uint32_t> ItemSize(const GridItems& items, std::uint32_t id)
+{
+    const auto found = items.properties.find(id);
+    if (found != items.properties.end())
+        for (const std::size_t index : found->second)
+            if (index >= 1 && index <= items.sizes.size() && items.sizes[index - 1].first > 0)
+                return items.sizes[index - 1];
+    return {0, 0};
+}
+
+// Refuses a primary picture made of a grid of tiles that do not cover the
+// size the grid declares: libheif 1.15 would make a picture of that size,
+// gigabytes for a file of a few hundred bytes, and leave the rest as it was in memory.
+void CheckGridTilesCoverIt(const std::uint8_t* data, std::size_t size, const std::string& path)
+{
+    GridItems items;
+    try {
+        BoxReader file(data, size);
+        std::string type;
+        while (!file.empty()) {
+            BoxReader body = file.box(&type);
+            if (type == "meta") {
+                body.number(4);
+                ReadMeta(body, &items);
+                break;
+            }
+        }
+        if (items.types[items.primary] != "grid")
+            return;
+        const auto place = items.places.find(items.primary);
+        const auto tiles = items.tiles.find(items.primary);
+        if (place == items.places.end() || tiles == items.tiles.end() || tiles->second.empty())
+            return;
+        const auto [method, offset, length] = place->second;
+        const std::uint8_t* base = method == 0 ? data : method == 1 ? items.idat : nullptr;
+        const std::size_t available = method == 0 ? size : items.idatSize;
+        if (!base || offset > available || length > available - offset)
+            return;
+        BoxReader grid(base + offset, std::size_t(length));
+        grid.number(1);
+        const int wide = int(grid.number(1) & 1) ? 4 : 2;
+        const std::uint64_t rows = grid.number(1) + 1;
+        const std::uint64_t columns = grid.number(1) + 1;
+        const std::uint64_t width = grid.number(wide);
+        const std::uint64_t height = grid.number(wide);
+        const auto [tileWidth, tileHeight] = ItemSize(items, tiles->second.front());
+        if (tileWidth == 0 || (tileWidth * columns >= width && tileHeight * rows >= height))
+            return;
+        throw ReadError(path, ImageFormat::Heif,
+                        "its grid of " + std::to_string(columns) + " x " + std::to_string(rows) + " tiles of " +
+                            std::to_string(tileWidth) + " x " + std::to_string(tileHeight) +
+                            " pixels does not cover the " + std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels it declares");
+    } catch (const BoxReader::Malformed&) {
+        // libheif says what is wrong with the file.
+    }
 }
 
 // What libheif holds while it decodes a picture: the coded planes, the
@@ -153,6 +367,7 @@ public:
         : ImageSource(ImageFormat::Heif, path), data_(bytes.whole(storage_)), size_(std::size_t(bytes.size))
     {
         const HeifFile file(data_, size_, path);
+        CheckGridTilesCoverIt(data_, size_, path);
         heif_image_handle* handle = file.handle();
         // The size as shown, after the file's rotation.
         width_ = heif_image_handle_get_width(handle);
@@ -187,9 +402,14 @@ public:
         const HeifFile file(data_, size_, path_);
         const bool alpha = heif_image_handle_has_alpha_channel(file.handle());
         heif_image* decoded = nullptr;
+        // Not strict: a damaged picture decodes with warnings, which are kept.
         file.check(heif_decode_image(file.handle(), &decoded, heif_colorspace_RGB,
                                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
         std::unique_ptr<heif_image, ImageRelease> owned(decoded);
+        warnings_ = {};
+        heif_error first{};
+        if (heif_image_get_decoding_warnings(decoded, 0, &first, 1) > 0)
+            warnings_.tally(heif_image_get_decoding_warnings(decoded, 0, nullptr, 0), first.message);
         int stride = 0;
         const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
         if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||

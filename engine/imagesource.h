@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errors.h"
 #include "resample.h"
 
 #include <cstddef>
@@ -74,6 +75,9 @@ public:
     // composed over white). May be called again for a new decode; the source
     // must outlive the rows. Throws Error naming the file.
     virtual std::unique_ptr<SourceRows> rows() = 0;
+    // What the decoder reported about the pixels of the last rows(), once they
+    // have all been read: a damaged file it still decoded, its gaps filled.
+    const DecodeWarnings& warnings() const { return warnings_; }
 
 protected:
     ImageSource(ImageFormat format, std::string path) : format_(format), path_(std::move(path)) {}
@@ -86,6 +90,8 @@ protected:
     bool cmyk_ = false;
     std::vector<std::uint8_t> exif_;
     std::vector<std::uint8_t> iccProfile_;
+    // Filled by the decoder's warning and error handlers as rows() is read.
+    DecodeWarnings warnings_;
 };
 
 // Reads the header and information of `bytes` (a file in `format`, not Jpeg,

@@ -549,6 +549,10 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, in
 std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, const EncoderSettings& settings,
                                                         const JpegExtras& extras)
 {
+    // libjpeg would number the segments past 255 modulo 256, a broken profile.
+    if (extras.iccProfile.size() > kMaxJpegIccProfileBytes)
+        throw Error("A colour profile of " + std::to_string(extras.iccProfile.size()) +
+                    " bytes does not fit in a JPEG file");
     Compressor compressor;
     compressor.dest.capacity = 65536;
     compressor.dest.buffer = static_cast<JOCTET*>(std::malloc(compressor.dest.capacity));

@@ -20,8 +20,13 @@ struct JpegSegment {
     bool operator==(const JpegSegment& other) const { return marker == other.marker && data == other.data; }
 };
 
+// The largest ICC profile a JPEG file holds: its APP2 segments are numbered
+// in one byte, 255 of them at most, of 65519 bytes of the profile each.
+constexpr std::size_t kMaxJpegIccProfileBytes = 255 * 65519;
+
 // What the encoder writes after the JFIF header: the segments in order, then
-// the ICC profile split over APP2 segments the standard way.
+// the ICC profile split over APP2 segments the standard way (at most
+// kMaxJpegIccProfileBytes of it: a larger one is an Error).
 struct JpegExtras {
     std::vector<JpegSegment> segments;
     std::vector<std::uint8_t> iccProfile;

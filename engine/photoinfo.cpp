@@ -134,6 +134,9 @@ using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
 std::string ProfileProblem(const std::vector<std::uint8_t>& profile)
 {
     constexpr const char* unreadable = "the colour profile was left out: it cannot be read";
+    if (profile.size() > kMaxJpegIccProfileBytes)
+        return "the colour profile was left out: its " + std::to_string(profile.size()) + " bytes are more than the " +
+               std::to_string(kMaxJpegIccProfileBytes) + " a JPEG file can hold (255 segments)";
     const std::size_t declared = profile.size() < 4 ? 0
                                                     : (std::size_t(profile[0]) << 24 | std::size_t(profile[1]) << 16 |
                                                        std::size_t(profile[2]) << 8 | std::size_t(profile[3]));

@@ -26,6 +26,10 @@ struct PngInput {
     std::uint8_t* block;      // kReadBlockBytes, owned by the reader
     std::uint64_t blockStart; // where the block's bytes come from in the file
     std::size_t blockSize;    // how many it holds
+    // Once the pixels are being decoded, libpng's warnings are the file's damage.
+    bool decoding;
+    long warnings;
+    char firstWarning[256];
 };
 
 // Copies up to `count` bytes from `offset` to `out` and says how many: fewer
@@ -52,7 +56,12 @@ void PngFailed(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void PngWarned(png_structp, png_const_charp) {}
+void PngWarned(png_structp png, png_const_charp message)
+{
+    auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
+    if (input->decoding && input->warnings++ == 0)
+        std::snprintf(input->firstWarning, sizeof input->firstWarning, "%s", message);
+}
 
 void PngRead(png_structp png, png_bytep out, png_size_t length)
 {
@@ -121,7 +130,7 @@ class PngReader {
 public:
     PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes, 0, {}, block_.data(), 0, 0};
+        input_ = {bytes, 0, {}, block_.data(), 0, 0, false, 0, {}};
         handles_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
         png_ = handles_.png;
         if (png_)
@@ -147,6 +156,10 @@ public:
 
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
+    // From now on libpng's warnings are about the pixels.
+    void startDecoding() { input_.decoding = true; }
+    // libpng's warnings about the pixels so far.
+    void reportWarnings(DecodeWarnings* warnings) const { warnings->tally(input_.warnings, input_.firstWarning); }
     void check(bool done) const
     {
         if (!done)
@@ -218,10 +231,12 @@ void CheckPixelData(const PngReader& reader, std::uint64_t pixelBytes, const std
 
 class PngRows final : public SourceRows {
 public:
-    PngRows(const FileBytes& bytes, const std::string& path) : reader_(bytes, path)
+    PngRows(const FileBytes& bytes, const std::string& path, DecodeWarnings* warnings)
+        : reader_(bytes, path), warnings_(warnings)
     {
         int passes = 1;
         reader_.check(PngSetUp(reader_.png(), reader_.info(), &passes));
+        reader_.startDecoding();
         width_ = int(png_get_image_width(reader_.png(), reader_.info()));
         height_ = int(png_get_image_height(reader_.png(), reader_.info()));
         channels_ = png_get_channels(reader_.png(), reader_.info());
@@ -235,6 +250,7 @@ public:
             for (int y = 0; y < height_; ++y)
                 rows[std::size_t(y)] = whole_.data() + rowBytes * std::size_t(y);
             reader_.check(PngReadImage(reader_.png(), rows.data()));
+            reader_.reportWarnings(warnings_);
         } else {
             raw_.resize(rowBytes);
         }
@@ -251,6 +267,7 @@ public:
             const std::uint8_t* raw;
             if (whole_.empty()) {
                 reader_.check(PngReadRow(reader_.png(), raw_.data()));
+                reader_.reportWarnings(warnings_);
                 raw = raw_.data();
             } else {
                 raw = whole_.data() + rowBytes_ * std::size_t(rowsRead_);
@@ -267,6 +284,7 @@ public:
 
 private:
     PngReader reader_;
+    DecodeWarnings* warnings_;
     int width_ = 0;
     int height_ = 0;
     int channels_ = 3;
@@ -298,7 +316,11 @@ public:
         orientation_ = 0; // the EXIF's, when there is one
     }
 
-    std::unique_ptr<SourceRows> rows() override { return std::make_unique<PngRows>(bytes_, path_); }
+    std::unique_ptr<SourceRows> rows() override
+    {
+        warnings_ = {};
+        return std::make_unique<PngRows>(bytes_, path_, &warnings_);
+    }
 
 private:
     FileBytes bytes_;

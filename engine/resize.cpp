@@ -164,7 +164,7 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
 }
 
 Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
-                      bool linearLight)
+                      bool linearLight, DecodeWarnings* warnings)
 {
     const TargetSize target = targetFor(source.width(), source.height());
     CheckResultMemory(target);
@@ -175,6 +175,8 @@ Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool cop
         ResampleLanczos(*rows, {source.width(), source.height(), 1}, image, linearLight);
     else
         ResampleRows(*rows, image);
+    if (warnings)
+        *warnings = source.warnings();
     return image;
 }
 
@@ -298,9 +300,10 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             // first warning: it is not replaced then.
             const bool fine = options.filter == ResampleFilter::Lanczos;
             const bool linear = fine && options.linearLight;
-            Image24 image = other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter, linear)
-                                  : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen,
-                                                  options.filter, warnings, replacesSource, linear);
+            Image24 image =
+                other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter, linear, warnings)
+                      : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen, options.filter,
+                                      warnings, replacesSource, linear);
             // Sharpening makes up for what a reduction softens; a copy needs none.
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
                 SharpenLuma(image, options.sharpening);

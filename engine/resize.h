@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errors.h"
 #include "fileidentity.h"
 #include "image24.h"
 #include "jobs.h"
@@ -41,13 +42,6 @@ struct ResizeResult {
 // being libjpeg's text for the first of them.
 std::string DamagedSourceWarning(const std::string& first);
 
-// What the codec noticed while decoding a file that it still decoded: a file
-// cut short or with corrupt data gives warnings and a picture with a filled gap.
-struct DecodeWarnings {
-    long count = 0;
-    std::string first; // libjpeg's text for the first warning
-};
-
 // Decodes a loaded file straight into an image whose shorter side is `size`
 // (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
 // the whole source is never held in memory. Throws Error or JpegError. The
@@ -68,9 +62,10 @@ Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bo
                       bool linearLight = false);
 
 class ImageSource;
-// DecodeResized for a photo in another format: its rows through the same filters.
+// DecodeResized for a photo in another format: its rows through the same
+// filters. The decoder's complaints about the pixels go to `warnings` when given.
 Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
-                      bool linearLight = false);
+                      bool linearLight = false, DecodeWarnings* warnings = nullptr);
 
 // A size of the stored pixels as a viewer sees them after `orientation`, or
 // back (the turn is its own inverse): orientations 5 to 8 swap the sides.

@@ -1,7 +1,8 @@
 // TIFF through libtiff, which reports errors by return values and a handler
-// per file (no longjmp). Strips of 8- or 16-bit RGB, grey or CMYK samples are
-// read row by row; anything else (tiles, planes, palettes, YCbCr, other depths)
-// goes through libtiff's RGBA reader, whole.
+// per file (no longjmp). Strips of 8- or 16-bit RGB, grey or CMYK samples, and
+// of palette or grey ones of 1 to 8 bits, are read row by row; anything else
+// (tiles, planes, YCbCr, other depths) goes through libtiff's RGBA reader, whole.
+// What libtiff reports while decoding the pixels is the file's damage.
 #include "imageformats.h"
 
 #include "cmyk.h"
@@ -23,8 +24,32 @@ constexpr const char* kTiffName = "photo";
 struct TiffInput {
     FileBytes bytes;
     toff_t position;
-    char message[256];
+    char message[256]; // the first error
+    // Once the pixels are being decoded, what libtiff says counts as damage
+    // (before, it is about the tags, such as ones it does not know).
+    bool decoding;
+    long complaints;
+    char firstComplaint[256];
 };
+
+// libtiff's message without the name it puts in front: the program's messages name the file already.
+void FormatTiffMessage(char* out, std::size_t size, const char* format, va_list arguments)
+{
+    std::vsnprintf(out, size, format, arguments);
+    const std::size_t prefix = std::strlen(kTiffName) + 2;
+    if (std::strncmp(out, kTiffName, prefix - 2) == 0 && std::strncmp(out + prefix - 2, ": ", 2) == 0)
+        std::memmove(out, out + prefix, std::strlen(out + prefix) + 1);
+    // "ZLib error: " with zlib's message left empty.
+    std::size_t length = std::strlen(out);
+    while (length > 0 && (out[length - 1] == ' ' || out[length - 1] == ':'))
+        out[--length] = 0;
+}
+
+void NoteComplaint(TiffInput* input, const char* text)
+{
+    if (input->decoding && input->complaints++ == 0)
+        std::snprintf(input->firstComplaint, sizeof input->firstComplaint, "%s", text);
+}
 
 tsize_t TiffRead(thandle_t handle, tdata_t out, tsize_t length)
 {
@@ -59,26 +84,29 @@ int TiffClose(thandle_t) { return 0; }
 int TiffFailed(TIFF*, void* user, const char*, const char* format, va_list arguments)
 {
     auto* input = static_cast<TiffInput*>(user);
+    char text[256];
+    FormatTiffMessage(text, sizeof text, format, arguments);
     // The first error says what went wrong; the rest follow from it.
-    if (input->message[0] == 0) {
-        std::vsnprintf(input->message, sizeof input->message, format, arguments);
-        // libtiff puts the name it was given in front: the message names the file already.
-        const std::size_t prefix = std::strlen(kTiffName) + 2;
-        if (std::strncmp(input->message, kTiffName, prefix - 2) == 0 &&
-            std::strncmp(input->message + prefix - 2, ": ", 2) == 0)
-            std::memmove(input->message, input->message + prefix, std::strlen(input->message + prefix) + 1);
-    }
+    if (input->message[0] == 0)
+        std::memcpy(input->message, text, sizeof text);
+    NoteComplaint(input, text);
     return 1;
 }
 
-int TiffWarned(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int TiffWarned(TIFF*, void* user, const char*, const char* format, va_list arguments)
+{
+    char text[256];
+    FormatTiffMessage(text, sizeof text, format, arguments);
+    NoteComplaint(static_cast<TiffInput*>(user), text);
+    return 1;
+}
 
 // One libtiff handle on the file, at its first picture.
 class TiffReader {
 public:
     TiffReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes, 0, {}};
+        input_ = {bytes, 0, {}, false, 0, {}};
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             throw std::bad_alloc();
@@ -102,6 +130,10 @@ public:
     TiffReader& operator=(const TiffReader&) = delete;
 
     TIFF* get() const { return tiff_; }
+    // From now on libtiff's errors and warnings are about the pixels.
+    void startDecoding() { input_.decoding = true; }
+    // What libtiff reported about the pixels so far.
+    void reportComplaints(DecodeWarnings* warnings) const { warnings->tally(input_.complaints, input_.firstComplaint); }
     [[noreturn]] void fail() const
     {
         throw ReadError(path_, ImageFormat::Tiff, input_.message[0] ? input_.message : "the file is damaged");
@@ -120,14 +152,43 @@ private:
     TIFF* tiff_ = nullptr;
 };
 
+// The most samples a pixel may have: colours, alpha and a few more channels
+// (a file may claim 65535, and a row of such pixels takes gigabytes).
+constexpr int kMaxSamplesPerPixel = 64;
+
 // How a picture's samples are laid out, when they can be read row by row.
 struct RowLayout {
     int samples = 0; // per pixel
-    int bits = 8;    // per sample, 8 or 16
+    int bits = 8;    // per sample: 8 or 16, or 1, 2 or 4 for one sample a pixel
     int colours = 3; // 1 grey, 3 RGB, 4 CMYK
     bool whiteIsZero = false;
     int alpha = 0; // 0 none, else EXTRASAMPLE_ASSOCALPHA or _UNASSALPHA
+    // For a palette picture, its colours, blue-green-red; empty otherwise.
+    std::vector<std::uint8_t> palette;
 };
+
+// The palette of a palette picture of `bits` a sample, blue-green-red, its
+// 16-bit entries rounded to 8 bits (or kept, for the files that store 8-bit
+// ones, as libtiff's own reader allows); empty when it has none.
+std::vector<std::uint8_t> PaletteOf(TIFF* file, int bits)
+{
+    std::uint16_t* red = nullptr;
+    std::uint16_t* green = nullptr;
+    std::uint16_t* blue = nullptr;
+    if (!TIFFGetField(file, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+        return {};
+    const std::size_t entries = std::size_t(1) << bits;
+    bool eightBit = true;
+    for (std::size_t i = 0; i < entries && eightBit; ++i)
+        eightBit = red[i] < 256 && green[i] < 256 && blue[i] < 256;
+    const auto to8 = [eightBit](std::uint16_t value) {
+        return static_cast<std::uint8_t>(eightBit ? value : (value * 255u + 32767u) / 65535u);
+    };
+    std::vector<std::uint8_t> palette;
+    for (std::size_t i = 0; i < entries; ++i)
+        palette.insert(palette.end(), {to8(blue[i]), to8(green[i]), to8(red[i])});
+    return palette;
+}
 
 bool RowsReadable(const TiffReader& tiff, RowLayout* layout)
 {
@@ -136,7 +197,7 @@ bool RowsReadable(const TiffReader& tiff, RowLayout* layout)
         return false;
     const auto bits = tiff.field<std::uint16_t>(TIFFTAG_BITSPERSAMPLE);
     const auto format = tiff.field<std::uint16_t>(TIFFTAG_SAMPLEFORMAT);
-    if ((bits != 8 && bits != 16) || format != SAMPLEFORMAT_UINT)
+    if ((bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) || format != SAMPLEFORMAT_UINT)
         return false;
     layout->bits = bits;
     layout->samples = tiff.field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL);
@@ -151,6 +212,14 @@ bool RowsReadable(const TiffReader& tiff, RowLayout* layout)
         layout->colours = 1;
         layout->whiteIsZero = true;
         break;
+    case PHOTOMETRIC_PALETTE:
+        if (bits == 16 || layout->samples != 1)
+            return false;
+        layout->colours = 1;
+        layout->palette = PaletteOf(file, bits);
+        if (layout->palette.empty())
+            return false;
+        break;
     case PHOTOMETRIC_SEPARATED:
         if (tiff.field<std::uint16_t>(TIFFTAG_INKSET) != INKSET_CMYK)
             return false;
@@ -159,7 +228,7 @@ bool RowsReadable(const TiffReader& tiff, RowLayout* layout)
     default:
         return false;
     }
-    if (layout->samples < layout->colours)
+    if (layout->samples < layout->colours || (bits < 8 && layout->samples != 1))
         return false;
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
@@ -176,19 +245,20 @@ inline unsigned To8(unsigned sample16) { return (sample16 * 255u + 32767u) / 655
 class TiffRows final : public SourceRows {
 public:
     TiffRows(const FileBytes& bytes, const std::string& path, const RowLayout& layout,
-             const std::vector<std::uint8_t>& cmykProfile)
-        : tiff_(bytes, path), layout_(layout)
+             const std::vector<std::uint8_t>& cmykProfile, DecodeWarnings* warnings)
+        : tiff_(bytes, path), layout_(layout), warnings_(warnings)
     {
         width_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH));
         height_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGELENGTH));
         raw_.resize(std::size_t(TIFFScanlineSize64(tiff_.get())));
-        if (raw_.size() < std::size_t(width_) * layout.samples * (layout.bits / 8))
+        if (raw_.size() < (std::size_t(width_) * layout.samples * layout.bits + 7) / 8)
             tiff_.fail();
         samples_.resize(std::size_t(width_) * layout.samples);
         for (auto& buffer : rows_)
             buffer.resize(std::size_t(width_) * 3);
         if (layout.colours == 4)
             cmyk_ = std::make_unique<CmykToBgr>(cmykProfile, false);
+        tiff_.startDecoding();
     }
 
     int width() const override { return width_; }
@@ -197,15 +267,40 @@ public:
     const std::uint8_t* row(int y) override
     {
         while (rowsRead_ <= y) {
-            if (TIFFReadScanline(tiff_.get(), raw_.data(), std::uint32_t(rowsRead_), 0) < 0)
-                tiff_.fail();
-            convert(rows_[rowsRead_ & 1].data());
+            std::uint8_t* out = rows_[rowsRead_ & 1].data();
+            if (greyFrom_ < 0 && TIFFReadScanline(tiff_.get(), raw_.data(), std::uint32_t(rowsRead_), 0) < 0) {
+                // Nothing of the picture could be read: there is nothing to show.
+                if (rowsRead_ == 0)
+                    tiff_.fail();
+                // The rest shows grey, as a JPEG cut short does; libtiff is
+                // not asked again for what it could not read.
+                greyFrom_ = rowsRead_;
+            }
+            tiff_.reportComplaints(warnings_);
+            if (greyFrom_ < 0)
+                convert(out);
+            else if (rowsRead_ < greyFrom_ + 2) // both buffers, once
+                std::memset(out, 128, rows_[0].size());
             ++rowsRead_;
         }
         return rows_[y & 1].data();
     }
 
+    bool sameAsPrevious(int y) override { return greyFrom_ >= 0 && y - 1 >= greyFrom_; }
+
 private:
+    // Samples of fewer than 8 bits (one a pixel) as a byte each, to `samples_`.
+    void unpack()
+    {
+        const int bits = layout_.bits;
+        const unsigned mask = (1u << bits) - 1u;
+        const int perByte = 8 / bits;
+        for (int x = 0; x < width_; ++x) {
+            const int shift = 8 - bits * (x % perByte + 1);
+            samples_[std::size_t(x)] = static_cast<std::uint8_t>((raw_[std::size_t(x / perByte)] >> shift) & mask);
+        }
+    }
+
     void convert(std::uint8_t* out)
     {
         const std::size_t count = samples_.size();
@@ -213,11 +308,18 @@ private:
             const auto* wide = reinterpret_cast<const std::uint16_t*>(raw_.data());
             for (std::size_t i = 0; i < count; ++i)
                 samples_[i] = static_cast<std::uint8_t>(To8(wide[i]));
+        } else if (layout_.bits < 8) {
+            unpack();
         } else {
             std::memcpy(samples_.data(), raw_.data(), count);
         }
         const int step = layout_.samples;
         const std::uint8_t* in = samples_.data();
+        if (!layout_.palette.empty()) {
+            for (int x = 0; x < width_; ++x, out += 3)
+                std::memcpy(out, &layout_.palette[std::size_t(in[x]) * 3], 3);
+            return;
+        }
         if (layout_.colours == 4) {
             if (step == 4) {
                 cmyk_->convert(in, width_, out);
@@ -229,10 +331,13 @@ private:
             }
             return;
         }
+        // Grey of fewer than 8 bits spans the same black to white.
+        const unsigned greyScale = layout_.bits < 8 ? 255u / ((1u << layout_.bits) - 1u) : 1u;
         for (int x = 0; x < width_; ++x, in += step, out += 3) {
             unsigned red, green, blue;
             if (layout_.colours == 1) {
-                red = green = blue = layout_.whiteIsZero ? 255u - in[0] : in[0];
+                const unsigned grey = in[0] * greyScale;
+                red = green = blue = layout_.whiteIsZero ? 255u - grey : grey;
             } else {
                 red = in[0];
                 green = in[1];
@@ -259,14 +364,26 @@ private:
 
     TiffReader tiff_;
     RowLayout layout_;
+    DecodeWarnings* warnings_;
     int width_ = 0;
     int height_ = 0;
     int rowsRead_ = 0;
+    int greyFrom_ = -1; // the first row that could not be read
     std::vector<std::uint8_t> raw_;
     std::vector<std::uint8_t> samples_;
     std::vector<std::uint8_t> rows_[2];
     std::unique_ptr<CmykToBgr> cmyk_;
 };
+
+// Refuses a picture whose pixels claim more samples than kMaxSamplesPerPixel.
+void CheckSamplesPerPixel(const TiffReader& tiff, const std::string& path)
+{
+    const int samples = tiff.field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL);
+    if (samples > kMaxSamplesPerPixel)
+        throw ReadError(path, ImageFormat::Tiff,
+                        "its pixels have " + std::to_string(samples) + " samples each, and at most " +
+                            std::to_string(kMaxSamplesPerPixel) + " can be read");
+}
 
 class TiffSource final : public ImageSource {
 public:
@@ -275,6 +392,7 @@ public:
         const TiffReader tiff(bytes, path);
         const auto width = tiff.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH);
         const auto height = tiff.field<std::uint32_t>(TIFFTAG_IMAGELENGTH);
+        CheckSamplesPerPixel(tiff, path);
         streamed_ = RowsReadable(tiff, &layout_);
         // libtiff's RGBA reader holds the picture whole, 4 bytes a pixel, and
         // the picture is made of it.
@@ -293,14 +411,18 @@ public:
 
     std::unique_ptr<SourceRows> rows() override
     {
+        warnings_ = {};
         if (streamed_)
-            return std::make_unique<TiffRows>(bytes_, path_, layout_, iccProfile_);
-        const TiffReader tiff(bytes_, path_);
+            return std::make_unique<TiffRows>(bytes_, path_, layout_, iccProfile_, &warnings_);
+        TiffReader tiff(bytes_, path_);
         std::vector<std::uint32_t> raster(std::size_t(width_) * std::size_t(height_));
+        tiff.startDecoding();
         // In the file's own order: the orientation is the pipeline's to apply.
+        // libtiff goes on past a strip or tile it cannot read, and says so.
         if (!TIFFReadRGBAImageOriented(tiff.get(), std::uint32_t(width_), std::uint32_t(height_), raster.data(),
                                        orientation_, 0))
             tiff.fail();
+        tiff.reportComplaints(&warnings_);
         Image24 image(width_, height_);
         for (int y = 0; y < height_; ++y) {
             const std::uint32_t* in = raster.data() + std::size_t(y) * std::size_t(width_);

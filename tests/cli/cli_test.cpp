@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/tiffheif_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,17 @@ TEST(Cli, HostileAndDamagedFilesAreWrittenWithAWarningOrRefused)
         {"malformed XMP, none kept", testkit::WithSegments(photo, {{0xE1, {garbageXmp.begin(), garbageXmp.end()}}}),
          "f.jpg", "", true, 0},
         {"a whole photo", photo, "f.jpg", "", true, 0},
+        // Other formats (told by their first bytes, whatever the name) say their damage the same way.
+        {"a tiled TIFF whose last tiles are missing", testkit::TiledTiffWithMissingTiles(64, 48, 4), "f.jpg",
+         "./f.jpg: warning: the file is damaged (Read error at row 48, col 16, tile 8; got 0 bytes, expected 779): " +
+             damaged + "\n",
+         true, 0},
+        {"a palette TIFF whose strip is cut in half", testkit::PaletteTiffWithStripCut(64, 48, 0.5), "f.jpg",
+         "./f.jpg: warning: the file is damaged (ZLib error): " + damaged + "\n", true, 0},
+        {"a TIFF of 30000 samples a pixel", testkit::TiffWithSamplesPerPixel(65000, 30000), "f.jpg",
+         "./f.jpg: Cannot read \"./f.jpg\" as a TIFF image: its pixels have 30000 samples each, and at most 64 can "
+         "be read\n",
+         false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "hostile_fixtures.h"
+#include "tiffheif_fixtures.h"
 
 #include "fixtures.h"
 
@@ -193,6 +194,17 @@ std::vector<HostileFile> HostileFiles()
          memoryLimit},
         {"jpeg-24mp-scale-1000.jpg", "JPEG declaring 6000x4000, --scale 1000", JpegDeclaring24Megapixels, 1000,
          memoryLimit},
+        {"tiff-30000-samples.tif", "TIFF 65000x1, 30000 samples a pixel",
+         [] { return TiffWithSamplesPerPixel(65000, 30000); }, 0, "at most 64 can be read"},
+        {"tiff-palette-17000.tif", "palette TIFF 17000x17000, 3 rows of data",
+         [] { return TiffDeclaringMoreThanItHolds(17000, true, 3); }, 0, ""},
+        {"tiff-bilevel-17000.tif", "1-bit TIFF 17000x17000, 3 rows of data",
+         [] { return TiffDeclaringMoreThanItHolds(17000, false, 3); }, 0, ""},
+        {"heif-grid-13000.heic", "HEIF grid of one 64x64 tile declaring 13000x13000",
+         [] {
+             return EncodeHeifGrid({64, 1, 1, 13000, 13000, {}});
+         },
+         0, "does not cover"},
     };
 }
 
