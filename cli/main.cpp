@@ -11,6 +11,7 @@
 #include "engine/choicenames.h"
 #include "engine/errors.h"
 #include "engine/filedescriptor.h"
+#include "engine/jpegfile.h"
 #include "engine/paths.h"
 #include "engine/preset.h"
 #include "engine/process.h"
@@ -430,6 +431,13 @@ int main(int argc, char** argv)
                        "Start from the choices saved as the preset NAME (in the window, or as a file: see PRESETS in "
                        "the manual); the options given win over it")
             ->option_text("NAME");
+    int memoryLimit = 0;
+    app.add_option("--memory-limit", memoryLimit,
+                   "The most memory one picture may take, in MB (by default half of the physical memory, at most "
+                   "2048): a larger panorama needs more")
+        ->option_text("MB")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(16, 1 << 30));
     app.add_flag("--quiet", quiet, "Print no line for the files written; errors are still reported");
     app.add_flag("-r,--recursive", rules.recursive, "Take the photos of a folder's sub-folders too");
     auto* outputDirOption =
@@ -495,6 +503,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    SetPictureMemoryLimit(std::uint64_t(memoryLimit) << 20);
     UseNamedTemporaryFilesIfTestsAsk();
     InstallSignalHandlers();
     OutputLines out;

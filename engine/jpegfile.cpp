@@ -4,10 +4,12 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include <jerror.h>
@@ -169,9 +171,13 @@ namespace {
 // quantisation. A header may declare 65500 x 65500 pixels on a few bytes of data,
 // which would ask for some 13 GB there; past this limit the codec stops with its
 // own error (JERR_NO_BACKING_STORE) before allocating any of it. 2 GiB, or
-// half the physical memory when that is less.
+// half the physical memory when that is less, unless set.
+std::atomic<std::uint64_t> pictureMemoryLimit{0};
+
 long DecoderMemoryLimit()
 {
+    if (const std::uint64_t set = pictureMemoryLimit.load(std::memory_order_relaxed); set != 0)
+        return long(std::min<std::uint64_t>(set, std::uint64_t(std::numeric_limits<long>::max())));
     constexpr long cap = 2L << 30;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
@@ -453,11 +459,16 @@ JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
 
 std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
 
+void SetPictureMemoryLimit(std::uint64_t bytes) { pictureMemoryLimit.store(bytes, std::memory_order_relaxed); }
+
 std::string PastMemoryLimit(std::uint64_t bytes)
 {
     const auto megabytes = [](std::uint64_t count) { return std::to_string((count + (1u << 20) - 1) >> 20) + " MB"; };
+    const bool set = pictureMemoryLimit.load(std::memory_order_relaxed) != 0;
     return "need more memory than the program may use for one picture (" + megabytes(bytes) + ", where the limit is " +
-           megabytes(MaxJpegFileBytes()) + ": half of the physical memory, at most 2 GiB)";
+           megabytes(MaxJpegFileBytes()) +
+           (set ? ", as --memory-limit sets it)"
+                : ": half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)");
 }
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)

@@ -186,7 +186,7 @@ struct PngChunks {
 PngChunks WalkChunks(const FileBytes& bytes)
 {
     std::vector<std::uint8_t> block(kReadBlockBytes);
-    PngInput input{bytes, 0, {}, block.data(), 0, 0};
+    PngInput input{bytes, 0, {}, block.data(), 0, 0, false, 0, {}};
     PngChunks chunks;
     std::uint64_t at = 8;
     std::uint8_t header[8];

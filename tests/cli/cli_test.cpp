@@ -913,6 +913,14 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "./a.jpg: The result (64000 x 48000) would " + PastMemoryLimit(64000ull * 48000 * 3) +
              "; choose a smaller size\n",
          {}},
+        {"a result past the memory limit given",
+         nullptr,
+         "--memory-limit 1024 --size 48000 a.jpg",
+         1,
+         {},
+         "./a.jpg: The result (64000 x 48000) would need more memory than the program may use for one picture "
+         "(8790 MB, where the limit is 1024 MB, as --memory-limit sets it); choose a smaller size\n",
+         {}},
         {"an empty suffix",
          nullptr,
          "--suffix '' a.jpg",
