@@ -135,8 +135,15 @@ std::optional<std::vector<std::uint8_t>> WithInformationReplaced(const std::vect
 
         const bool jfif = marker == kApp0 && StartsWith(data, dataSize, "JFIF", 5);
         const bool adobe = marker == kApp14 && StartsWith(data, dataSize, "Adobe", 5);
-        if (((marker >= kApp0 && marker <= kApp15) || marker == kCom) && !jfif && !adobe)
+        if (((marker >= kApp0 && marker <= kApp15) || marker == kCom) && !jfif && !adobe) {
+            // A segment that breaks off a scan's data ends that scan early; without
+            // it, what follows would be read as more of the scan. Only one followed
+            // by another segment's marker can go.
+            if (inScan && !(at + 1 < size && jpeg[at] == 0xFF && jpeg[at + 1] != 0x00 && jpeg[at + 1] != 0xFF &&
+                            !StandsAlone(jpeg[at + 1])))
+                return std::nullopt;
             continue;
+        }
         if (!extrasWritten && !jfif && !writeExtras())
             return std::nullopt;
         writer.write(marker, data, dataSize);
