@@ -33,6 +33,14 @@ ResizeOptions SmallResults()
     return options;
 }
 
+// The message `path` is refused with, the same for its resize and its thumbnail.
+std::string RefusalOf(const std::string& path)
+{
+    const std::string message = MessageOf([&] { ResizeImageFile(JobFor(path, SmallResults())); });
+    EXPECT_EQ(MessageOf([&] { MakeThumbnail(path, 96); }), message);
+    return message;
+}
+
 // Each bomb ends quickly, refused in words naming the limit or what broke, or
 // written; the result and the thumbnail cost far less memory than the
 // gigabytes the declared picture would take.
@@ -59,11 +67,10 @@ TEST(HostileFormats, DeclaredSizesAreBoundedBeforeAnythingIsDecoded)
         WriteBytes(path, entry.bytes);
         const std::int64_t peakBefore = testkit::PeakResidentBytes();
         if (entry.refusal) {
-            const std::string message = MessageOf([&] { ResizeImageFile(JobFor(path, SmallResults())); });
+            const std::string message = RefusalOf(path);
             const std::string start = "Cannot read \"" + path + "\" as a TIFF image: " + entry.refusal;
             EXPECT_EQ(message.substr(0, start.size()), start) << message;
             EXPECT_GT(message.size(), start.size() - std::strlen(entry.refusal)) << "names what broke";
-            EXPECT_EQ(MessageOf([&] { MakeThumbnail(path, 96); }), message);
         } else {
             const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
             EXPECT_EQ(result.target.width, 40);
@@ -134,9 +141,8 @@ TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)
         const std::int64_t peakBefore = testkit::PeakResidentBytes();
         if (entry.refusal) {
             const std::string start = "Cannot read \"" + path + "\" as a HEIF image: " + entry.refusal;
-            const std::string message = MessageOf([&] { ResizeImageFile(JobFor(path, SmallResults())); });
+            const std::string message = RefusalOf(path);
             EXPECT_EQ(message.substr(0, start.size()), start) << message;
-            EXPECT_EQ(MessageOf([&] { MakeThumbnail(path, 96); }), message);
         } else {
             const ResizeResult result = ResizeImageFile(JobFor(path, SmallResults()));
             EXPECT_EQ(result.sourceWidth, 128);

@@ -595,7 +595,6 @@ struct KeptCase {
     MetadataMode metadata;
     bool upright;
     int orientation; // the source's, 0 for none in its EXIF
-    bool overwrite;
     JpegFixture fixture;
     // What the file written holds.
     bool kept;          // the source's own picture, or a resized one
@@ -603,6 +602,27 @@ struct KeptCase {
     bool camera;        // the make and the rest of the camera's EXIF
     bool location;      // the GPS position, in EXIF and XMP
 };
+
+// `plain` carrying `segments`, with a phone's video after its end.
+std::vector<std::uint8_t> WithVideoAfter(const std::vector<std::uint8_t>& plain,
+                                         const std::vector<JpegSegment>& segments)
+{
+    auto source = WithSegments(plain, segments);
+    const std::string tail = "....ftypmp42 a phone's video";
+    source.insert(source.end(), tail.begin(), tail.end());
+    return source;
+}
+
+// Keeping the original when it is smaller, for a result larger than its
+// source: an enlargement at the best quality.
+ResizeOptions KeepingOptions()
+{
+    ResizeOptions options;
+    options.size = 200;
+    options.quality = 100;
+    options.neverBigger = true;
+    return options;
+}
 
 class KeepTheOriginal : public ::testing::TestWithParam<KeptCase> {};
 
@@ -623,22 +643,16 @@ TEST_P(KeepTheOriginal, CarriesOnlyTheInformationTheOptionsKeep)
     std::vector<JpegSegment> segments = testkit::IccSegments(profile, 1000);
     for (const JpegSegment& segment : {JpegSegment{kApp1, CameraExif(c.orientation, 40, 30)}, located, rated, comment})
         segments.push_back(segment);
-    auto source = WithSegments(plain, segments);
-    const std::string tail = "....ftypmp42 a phone's video";
-    source.insert(source.end(), tail.begin(), tail.end());
+    const auto source = WithVideoAfter(plain, segments);
 
     testkit::TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, source);
-    ResizeOptions options;
-    options.size = 200; // an enlargement at the best quality: larger than its source
-    options.quality = 100;
-    options.neverBigger = true;
+    ResizeOptions options = KeepingOptions();
     options.metadata = c.metadata;
     options.upright = c.upright;
-    options.mode = c.overwrite ? OutputMode::Overwrite : OutputMode::WithSuffix;
     const ResizeResult result = ResizeImageFile(JobFor(path, options));
-    EXPECT_EQ(result.written, c.overwrite ? path : dir.file("photo_small.jpg"));
+    EXPECT_EQ(result.written, dir.file("photo_small.jpg"));
     const auto written = ReadBytes(result.written);
     EXPECT_EQ(result.bytes, written.size());
     EXPECT_EQ(result.kept, c.kept);
@@ -681,34 +695,27 @@ JpegFixture KeptFixture(JpegFixture::Kind kind = JpegFixture::Kind::Colour, bool
 INSTANTIATE_TEST_SUITE_P(
     Options, KeepTheOriginal,
     ::testing::Values(
-        KeptCase{"None", MetadataMode::None, false, 6, false, KeptFixture(), true, 6, false, false},
-        KeptCase{"NoneProgressive", MetadataMode::None, false, 6, false, KeptFixture(JpegFixture::Kind::Colour, true),
-                 true, 6, false, false},
-        KeptCase{"NoneCmyk", MetadataMode::None, false, 6, false, KeptFixture(JpegFixture::Kind::Cmyk), true, 6, false,
-                 false},
-        KeptCase{"UprightTurns", MetadataMode::None, true, 6, false, KeptFixture(), false, -1, false, false},
-        KeptCase{"UprightAlready", MetadataMode::None, true, 1, false, KeptFixture(), true, -1, false, false},
-        KeptCase{"NoLocation", MetadataMode::NoLocation, false, 6, false, KeptFixture(), true, 6, true, false},
-        KeptCase{"NoLocationUprightAlready", MetadataMode::NoLocation, true, 0, false, KeptFixture(), true, -1, true,
-                 false},
-        KeptCase{"All", MetadataMode::All, false, 6, false, KeptFixture(), true, 6, true, true}),
+        KeptCase{"None", MetadataMode::None, false, 6, KeptFixture(), true, 6, false, false},
+        KeptCase{"NoneProgressive", MetadataMode::None, false, 6, KeptFixture(JpegFixture::Kind::Colour, true), true, 6,
+                 false, false},
+        KeptCase{"NoneCmyk", MetadataMode::None, false, 6, KeptFixture(JpegFixture::Kind::Cmyk), true, 6, false, false},
+        KeptCase{"UprightTurns", MetadataMode::None, true, 6, KeptFixture(), false, -1, false, false},
+        KeptCase{"UprightAlready", MetadataMode::None, true, 1, KeptFixture(), true, -1, false, false},
+        KeptCase{"NoLocation", MetadataMode::NoLocation, false, 6, KeptFixture(), true, 6, true, false},
+        KeptCase{"NoLocationUprightAlready", MetadataMode::NoLocation, true, 0, KeptFixture(), true, -1, true, false},
+        KeptCase{"All", MetadataMode::All, false, 6, KeptFixture(), true, 6, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Overwriting keeps the original itself: it stays byte for byte, with all it
 // carries (nothing new is written that could leak it).
 TEST(KeepTheOriginal, OverwritingLeavesTheOriginalUntouched)
 {
-    const auto plain = EncodeFixture(KeptFixture());
-    auto source = WithSegments(plain, {JpegSegment{kApp1, CameraExif(6, 40, 30)}, JpegSegment{kCom, {'h', 'i'}}});
-    const std::string tail = "....ftypmp42 a phone's video";
-    source.insert(source.end(), tail.begin(), tail.end());
+    const auto source = WithVideoAfter(EncodeFixture(KeptFixture()),
+                                       {JpegSegment{kApp1, CameraExif(6, 40, 30)}, JpegSegment{kCom, {'h', 'i'}}});
     testkit::TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, source);
-    ResizeOptions options;
-    options.size = 200;
-    options.quality = 100;
-    options.neverBigger = true;
+    ResizeOptions options = KeepingOptions();
     options.mode = OutputMode::Overwrite;
     const ResizeResult result = ResizeImageFile(JobFor(path, options));
     EXPECT_TRUE(result.kept);
