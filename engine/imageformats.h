@@ -5,6 +5,7 @@
 #include "imagesource.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,20 @@ void CheckPictureSize(const std::string& path, ImageFormat format, long long wid
 
 // The Error "Cannot read "PATH" as a FORMAT image: DETAIL".
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail);
+
+// What a decoder's C callbacks (which must not throw) note of its complaints:
+// those made once the pixels are being decoded are the file's damage.
+struct DecoderComplaints {
+    bool decoding = false;
+    long count = 0;
+    char first[256] = {};
+    void note(const char* text) noexcept
+    {
+        if (decoding && count++ == 0)
+            std::snprintf(first, sizeof first, "%s", text);
+    }
+    void reportTo(DecodeWarnings* warnings) const { warnings->tally(count, first); }
+};
 
 // Composes a pixel's colour `value` over white by its `alpha`, 8 bits each.
 inline std::uint8_t OverWhite(unsigned value, unsigned alpha)

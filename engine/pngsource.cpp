@@ -23,13 +23,10 @@ struct PngInput {
     FileBytes bytes;
     std::uint64_t position;
     char message[256];
-    std::uint8_t* block;      // kReadBlockBytes, owned by the reader
-    std::uint64_t blockStart; // where the block's bytes come from in the file
-    std::size_t blockSize;    // how many it holds
-    // Once the pixels are being decoded, libpng's warnings are the file's damage.
-    bool decoding;
-    long warnings;
-    char firstWarning[256];
+    std::uint8_t* block;          // kReadBlockBytes, owned by the reader
+    std::uint64_t blockStart;     // where the block's bytes come from in the file
+    std::size_t blockSize;        // how many it holds
+    DecoderComplaints complaints; // libpng's warnings
 };
 
 // Copies up to `count` bytes from `offset` to `out` and says how many: fewer
@@ -58,9 +55,7 @@ void PngFailed(png_structp png, png_const_charp message)
 
 void PngWarned(png_structp png, png_const_charp message)
 {
-    auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
-    if (input->decoding && input->warnings++ == 0)
-        std::snprintf(input->firstWarning, sizeof input->firstWarning, "%s", message);
+    static_cast<PngInput*>(png_get_error_ptr(png))->complaints.note(message);
 }
 
 void PngRead(png_structp png, png_bytep out, png_size_t length)
@@ -130,7 +125,7 @@ class PngReader {
 public:
     PngReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes, 0, {}, block_.data(), 0, 0, false, 0, {}};
+        input_ = {bytes, 0, {}, block_.data(), 0, 0, {}};
         handles_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input_, PngFailed, PngWarned);
         png_ = handles_.png;
         if (png_)
@@ -157,9 +152,9 @@ public:
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
     // From now on libpng's warnings are about the pixels.
-    void startDecoding() { input_.decoding = true; }
+    void startDecoding() { input_.complaints.decoding = true; }
     // libpng's warnings about the pixels so far.
-    void reportWarnings(DecodeWarnings* warnings) const { warnings->tally(input_.warnings, input_.firstWarning); }
+    void reportWarnings(DecodeWarnings* warnings) const { input_.complaints.reportTo(warnings); }
     void check(bool done) const
     {
         if (!done)
@@ -186,7 +181,7 @@ struct PngChunks {
 PngChunks WalkChunks(const FileBytes& bytes)
 {
     std::vector<std::uint8_t> block(kReadBlockBytes);
-    PngInput input{bytes, 0, {}, block.data(), 0, 0, false, 0, {}};
+    PngInput input{bytes, 0, {}, block.data(), 0, 0, {}};
     PngChunks chunks;
     std::uint64_t at = 8;
     std::uint8_t header[8];
