@@ -33,11 +33,11 @@ class ResizeOptionModel;
 // happens on the window's thread, through its event loop. Until they end,
 // isBusy() is true, the list's rows are locked (adding, removing and clearing
 // rows do nothing) and the commands below that would start another batch or
-// preview return without doing anything. Ticks stay live
-// and apply to the rows that start after them; every option (size, quality,
-// filter, where the files go) is settled when the batch starts, so that every
-// file of a batch comes out alike. The preview window's background refreshes (RefreshPreview) are not
-// "busy": they lock nothing and stop no command.
+// preview return without doing anything. Ticks stay live and apply to the
+// rows that start after them; every option (size, quality, filter, where the
+// files go) is settled when the batch starts, so that every file of a batch
+// comes out alike. The preview window's background refreshes (RefreshPreview)
+// are not "busy": they lock nothing and stop no command.
 class ResizeCommands {
 public:
     // Resizes one file; called on worker threads, several at once.
