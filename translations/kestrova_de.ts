@@ -594,6 +594,10 @@
         <translation>%1 Dateien aus „%2“ konnten nicht hinzugefügt werden</translation>
     </message>
     <message>
+        <source>%1 files could not be added</source>
+        <translation>%1 Dateien konnten nicht hinzugefügt werden</translation>
+    </message>
+    <message>
         <source>Images cannot be added while a resize runs; add these again once it has ended</source>
         <translation>Während einer Größenänderung können keine Bilder hinzugefügt werden; fügen Sie diese danach erneut hinzu</translation>
     </message>

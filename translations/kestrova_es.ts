@@ -594,6 +594,10 @@
         <translation>No se pudieron añadir %1 archivos de «%2»</translation>
     </message>
     <message>
+        <source>%1 files could not be added</source>
+        <translation>No se pudieron añadir %1 archivos</translation>
+    </message>
+    <message>
         <source>Images cannot be added while a resize runs; add these again once it has ended</source>
         <translation>No se pueden añadir imágenes mientras se redimensiona; vuelva a añadirlas cuando termine</translation>
     </message>

@@ -594,6 +594,10 @@
         <translation>%1 fichiers de « %2 » n&apos;ont pas pu être ajoutés</translation>
     </message>
     <message>
+        <source>%1 files could not be added</source>
+        <translation>%1 fichiers n&apos;ont pas pu être ajoutés</translation>
+    </message>
+    <message>
         <source>Images cannot be added while a resize runs; add these again once it has ended</source>
         <translation>Impossible d&apos;ajouter des images pendant un redimensionnement ; ajoutez-les de nouveau une fois celui-ci terminé</translation>
     </message>

@@ -594,6 +594,10 @@
         <translation>Non è stato possibile aggiungere %1 file di &quot;%2&quot;</translation>
     </message>
     <message>
+        <source>%1 files could not be added</source>
+        <translation>Non è stato possibile aggiungere %1 file</translation>
+    </message>
+    <message>
         <source>Images cannot be added while a resize runs; add these again once it has ended</source>
         <translation>Non si possono aggiungere immagini durante un ridimensionamento; aggiungerle di nuovo quando è terminato</translation>
     </message>

@@ -594,6 +594,10 @@
         <translation>Não foi possível adicionar %1 arquivos de &quot;%2&quot;</translation>
     </message>
     <message>
+        <source>%1 files could not be added</source>
+        <translation>Não foi possível adicionar %1 arquivos</translation>
+    </message>
+    <message>
         <source>Images cannot be added while a resize runs; add these again once it has ended</source>
         <translation>Não é possível adicionar imagens durante um redimensionamento; adicione-as novamente quando terminar</translation>
     </message>
