@@ -161,6 +161,28 @@ std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool 
     return tiff;
 }
 
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side)
+{
+    constexpr std::uint32_t kTile = 256;
+    std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
+        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, kTile);
+        TIFFSetField(file, TIFFTAG_IMAGELENGTH, kTile);
+        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(file, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(file, TIFFTAG_TILELENGTH, kTile);
+        std::vector<std::uint8_t> tile(std::size_t(TIFFTileSize(file)), 0xFF);
+        Require(TIFFWriteTile(file, tile.data(), 0, 0, 0, 0) >= 0, "TIFF tile");
+    });
+    // The tile tables keep their one entry: libtiff takes the tiles past it as empty.
+    SetTiffValue(tiff, TIFFTAG_IMAGEWIDTH, 0, side);
+    SetTiffValue(tiff, TIFFTAG_IMAGELENGTH, 0, side);
+    return tiff;
+}
+
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing)
 {
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {

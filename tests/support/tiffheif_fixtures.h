@@ -17,6 +17,10 @@ std::vector<std::uint8_t> TiffWithSamplesPerPixel(std::uint32_t width, std::uint
 // holds that many rows (white) and then ends; with 0 it holds nothing readable.
 std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool palette, std::uint32_t rowsGiven);
 
+// A `side` x `side` RGB TIFF of a few hundred bytes in deflate tiles of
+// 256 x 256, of which only the first (white) is in the file.
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side);
+
 // An RGB picture of `width` x `height` in 16 x 16 tiles whose last `missing`
 // tiles point past the end of the file.
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing);
