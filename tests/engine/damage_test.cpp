@@ -213,6 +213,22 @@ TEST(DamagedFormats, TilesAreTheirPixelsAndMissingOnesGrey)
     }
 }
 
+// A picture of one plane a colour is read a strip at a time, a short last
+// strip too.
+TEST(DamagedFormats, PlanarStripsAreTheirPixels)
+{
+    for (const int rowsPerStrip : {1, 7, 50}) {
+        SCOPED_TRACE(rowsPerStrip);
+        const Image24 expected = testkit::PatternImage(45, 50);
+        const auto bytes = testkit::PlanarTiff(45, 50, rowsPerStrip);
+        const auto source = OpenImageSource(ImageFormat::Tiff, bytes, "p.tif");
+        const auto rows = source->rows();
+        for (int y = 0; y < 50; ++y)
+            ASSERT_TRUE(std::equal(rows->row(y), rows->row(y) + 45 * 3, expected.row(y))) << "row " << y;
+        EXPECT_EQ(source->warnings().count, 0);
+    }
+}
+
 // A real RGB profile padded to `size` bytes, its header's length field with it.
 std::vector<std::uint8_t> ProfileOfSize(std::size_t size)
 {

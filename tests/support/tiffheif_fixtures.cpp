@@ -183,6 +183,28 @@ std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side)
     return tiff;
 }
 
+std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip)
+{
+    return WrittenTiff([&](TIFF* file) {
+        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+        TIFFSetField(file, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, std::uint32_t(rowsPerStrip));
+        const Image24 picture = PatternImage(width, height);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+        for (int plane = 0; plane < 3; ++plane)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    row[std::size_t(x)] = picture.row(y)[x * 3 + 2 - plane]; // red first
+                Require(TIFFWriteScanline(file, row.data(), std::uint32_t(y), std::uint16_t(plane)) >= 0, "TIFF row");
+            }
+    });
+}
+
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing)
 {
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {

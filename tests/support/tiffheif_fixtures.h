@@ -25,6 +25,10 @@ std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side);
 // tiles point past the end of the file.
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing);
 
+// PatternImage(width, height) as an RGB TIFF of one plane a colour, in deflate
+// strips of `rowsPerStrip` rows.
+std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip);
+
 // An 8-bit palette picture of `width` x `height` in one deflate strip, of
 // which only the first `keep` part (0.5: half) is said to be there.
 std::vector<std::uint8_t> PaletteTiffWithStripCut(int width, int height, double keep);
