@@ -417,7 +417,7 @@ void RgbaOverWhite(const std::uint32_t* in, int width, std::uint8_t* out)
 class TiffChunkRows final : public SourceRows {
 public:
     TiffChunkRows(const FileBytes& bytes, const std::string& path, int orientation, DecodeWarnings* warnings)
-        : tiff_(bytes, path), fileSize_(bytes.size), warnings_(warnings)
+        : tiff_(bytes, path), warnings_(warnings)
     {
         TIFF* file = tiff_.get();
         width_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH));
@@ -482,8 +482,9 @@ private:
         return grey_.data();
     }
 
-    // Whether the data of every plane of the tile or strip at (left, top) is
-    // in the file and could hold its pixels; says which one when not.
+    // Whether the data of every plane of the tile or strip at (left, top)
+    // could hold its pixels, as its byte count says; says which one when not.
+    // (Of data the file cuts short, libtiff decodes nothing, and says so.)
     bool dataCouldHold(int left, int top)
     {
         TIFF* file = tiff_.get();
@@ -491,16 +492,14 @@ private:
             const std::uint32_t chunk =
                 tiled_ ? TIFFComputeTile(file, std::uint32_t(left), std::uint32_t(top), 0, std::uint16_t(plane))
                        : TIFFComputeStrip(file, std::uint32_t(top), std::uint16_t(plane));
-            const std::uint64_t offset = TIFFGetStrileOffset(file, chunk);
-            const std::uint64_t declared = TIFFGetStrileByteCount(file, chunk);
-            const std::uint64_t present = offset < fileSize_ ? std::min(declared, fileSize_ - offset) : 0;
+            const std::uint64_t bytes = TIFFGetStrileByteCount(file, chunk);
             const std::uint64_t needed =
                 std::uint64_t(tiled_ ? TIFFTileSize64(file)
                                      : TIFFVStripSize64(file, std::uint32_t(std::min(chunkHeight_, height_ - top))));
-            if (present * expansion_ < needed) {
+            if (bytes < (needed + expansion_ - 1) / expansion_) {
                 char text[256];
-                std::snprintf(text, sizeof text, "%s %u has %llu bytes in the file, too few for its %d x %d pixels",
-                              tiled_ ? "tile" : "strip", chunk, static_cast<unsigned long long>(present), chunkWidth_,
+                std::snprintf(text, sizeof text, "%s %u has %llu bytes, too few for its %d x %d pixels",
+                              tiled_ ? "tile" : "strip", chunk, static_cast<unsigned long long>(bytes), chunkWidth_,
                               chunkHeight_);
                 tiff_.complain(text);
                 return false;
@@ -561,7 +560,6 @@ private:
     }
 
     TiffReader tiff_;
-    std::uint64_t fileSize_;
     DecodeWarnings* warnings_;
     TIFFRGBAImage image_{};
     bool begun_ = false;

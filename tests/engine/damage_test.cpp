@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 namespace kestrova {
 namespace {
@@ -206,8 +207,8 @@ TEST(DamagedFormats, TilesAreTheirPixelsAndMissingOnesGrey)
             EXPECT_EQ(source->warnings().count, 0);
         } else {
             EXPECT_EQ(source->warnings().count, entry.missing);
-            EXPECT_NE(source->warnings().first.find("tile " + std::to_string(tiles - entry.missing) + " "),
-                      std::string::npos)
+            EXPECT_TRUE(std::regex_search(source->warnings().first,
+                                          std::regex("tile " + std::to_string(tiles - entry.missing) + "\\b")))
                 << source->warnings().first;
         }
     }
