@@ -417,7 +417,7 @@ void RgbaOverWhite(const std::uint32_t* in, int width, std::uint8_t* out)
 class TiffChunkRows final : public SourceRows {
 public:
     TiffChunkRows(const FileBytes& bytes, const std::string& path, int orientation, DecodeWarnings* warnings)
-        : tiff_(bytes, path), warnings_(warnings)
+        : tiff_(bytes, path), fileSize_(bytes.size), warnings_(warnings)
     {
         TIFF* file = tiff_.get();
         width_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH));
@@ -482,9 +482,8 @@ private:
         return grey_.data();
     }
 
-    // Whether the data of every plane of the tile or strip at (left, top)
-    // could hold its pixels, as its byte count says; says which one when not.
-    // (Of data the file cuts short, libtiff decodes nothing, and says so.)
+    // Whether the data of every plane of the tile or strip at (left, top) is
+    // in the file and could hold its pixels; says which one when not.
     bool dataCouldHold(int left, int top)
     {
         TIFF* file = tiff_.get();
@@ -502,6 +501,18 @@ private:
                               tiled_ ? "tile" : "strip", chunk, static_cast<unsigned long long>(bytes), chunkWidth_,
                               chunkHeight_);
                 tiff_.complain(text);
+                return false;
+            }
+            const std::uint64_t offset = TIFFGetStrileOffset(file, chunk);
+            if (offset > fileSize_ || bytes > fileSize_ - offset) {
+                // Cut short by the file: libtiff reads what there is (not a
+                // pixel is decoded into the empty buffer) and says so in its
+                // own words, before the band's memory is taken.
+                std::uint8_t none = 0;
+                if (tiled_)
+                    TIFFReadEncodedTile(file, chunk, &none, 0);
+                else
+                    TIFFReadEncodedStrip(file, chunk, &none, 0);
                 return false;
             }
         }
@@ -560,6 +571,7 @@ private:
     }
 
     TiffReader tiff_;
+    std::uint64_t fileSize_;
     DecodeWarnings* warnings_;
     TIFFRGBAImage image_{};
     bool begun_ = false;

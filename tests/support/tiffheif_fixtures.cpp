@@ -161,7 +161,8 @@ std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool 
     return tiff;
 }
 
-std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side)
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, std::uint32_t tile,
+                                                            std::uint32_t tileBytes)
 {
     constexpr std::uint32_t kTile = 256;
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
@@ -180,6 +181,11 @@ std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side)
     // The tile tables keep their one entry: libtiff takes the tiles past it as empty.
     SetTiffValue(tiff, TIFFTAG_IMAGEWIDTH, 0, side);
     SetTiffValue(tiff, TIFFTAG_IMAGELENGTH, 0, side);
+    if (tile > 0) {
+        SetTiffValue(tiff, TIFFTAG_TILEWIDTH, 0, tile);
+        SetTiffValue(tiff, TIFFTAG_TILELENGTH, 0, tile);
+        SetTiffValue(tiff, TIFFTAG_TILEBYTECOUNTS, 0, tileBytes);
+    }
     return tiff;
 }
 

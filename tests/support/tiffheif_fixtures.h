@@ -18,8 +18,11 @@ std::vector<std::uint8_t> TiffWithSamplesPerPixel(std::uint32_t width, std::uint
 std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool palette, std::uint32_t rowsGiven);
 
 // A `side` x `side` RGB TIFF of a few hundred bytes in deflate tiles of
-// 256 x 256, of which only the first (white) is in the file.
-std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side);
+// 256 x 256, of which only the first (white) is in the file. With `tile`
+// above 0 the tiles are said to be `tile` x `tile`, and the first to hold
+// `tileBytes` bytes (the file holding a few hundred of them).
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, std::uint32_t tile = 0,
+                                                            std::uint32_t tileBytes = 0);
 
 // An RGB picture of `width` x `height` in 16 x 16 tiles whose last `missing`
 // tiles point past the end of the file.
