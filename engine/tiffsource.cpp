@@ -1,7 +1,8 @@
 // TIFF through libtiff, which reports errors by return values and a handler
 // per file (no longjmp). Strips of 8- or 16-bit RGB, grey or CMYK samples, and
 // of palette or grey ones of 1 to 8 bits, are read row by row; anything else
-// (tiles, planes, YCbCr, other depths) goes through libtiff's RGBA reader, whole.
+// (tiles, planes, YCbCr, other depths) goes through libtiff's RGBA reader, a
+// tile or strip at a time.
 // What libtiff reports while decoding the pixels is the file's damage.
 #include "imageformats.h"
 
@@ -133,10 +134,13 @@ public:
     // From now on libtiff's errors and warnings are about the pixels.
     void startDecoding() { input_.decoding = true; }
     // What libtiff reported about the pixels so far.
+    // Damage the program found itself, counted with libtiff's.
+    void complain(const char* text) { NoteComplaint(&input_, text); }
     void reportComplaints(DecodeWarnings* warnings) const { warnings->tally(input_.complaints, input_.firstComplaint); }
     [[noreturn]] void fail() const
     {
-        throw ReadError(path_, ImageFormat::Tiff, input_.message[0] ? input_.message : "the file is damaged");
+        const char* complaint = input_.message[0] ? input_.message : input_.firstComplaint;
+        throw ReadError(path_, ImageFormat::Tiff, complaint[0] ? complaint : "the file is damaged");
     }
 
     template <class T> T field(ttag_t tag) const
@@ -375,6 +379,218 @@ private:
     std::unique_ptr<CmykToBgr> cmyk_;
 };
 
+// How many bytes of pixels one byte of data may give at most in `compression`:
+// data that could not hold a tile or strip is not decoded (libtiff would take
+// the memory and time of its pixels whatever the file holds).
+std::uint64_t MostExpansion(std::uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS: // 2 bytes repeat one 128 times
+        return 64;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: // deflate's own limit
+        return 1032;
+    case COMPRESSION_LZW: // a 12-bit code stands for at most 4096 bytes
+        return 2731;
+    default: // JPEG, LZMA, ZSTD and the rest: a generous bound
+        return 1 << 16;
+    }
+}
+
+// libtiff's pixels, multiplied by alpha already, over white, as blue-green-red.
+void RgbaOverWhite(const std::uint32_t* in, int width, std::uint8_t* out)
+{
+    for (int x = 0; x < width; ++x, out += 3) {
+        const unsigned alpha = TIFFGetA(in[x]);
+        out[0] = static_cast<std::uint8_t>(std::min(255u, TIFFGetB(in[x]) + 255u - alpha));
+        out[1] = static_cast<std::uint8_t>(std::min(255u, TIFFGetG(in[x]) + 255u - alpha));
+        out[2] = static_cast<std::uint8_t>(std::min(255u, TIFFGetR(in[x]) + 255u - alpha));
+    }
+}
+
+// The pictures that are not read row by row (tiles, planes, YCbCr, other
+// depths), through libtiff's RGBA reader one tile or strip at a time: the
+// memory is one band of a tile's (or strip's) height. A tile that cannot be
+// read, or whose data could not hold its pixels, shows grey, and is damage.
+class TiffChunkRows final : public SourceRows {
+public:
+    TiffChunkRows(const FileBytes& bytes, const std::string& path, int orientation, DecodeWarnings* warnings)
+        : tiff_(bytes, path), fileSize_(bytes.size), warnings_(warnings)
+    {
+        TIFF* file = tiff_.get();
+        width_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGEWIDTH));
+        height_ = int(tiff_.field<std::uint32_t>(TIFFTAG_IMAGELENGTH));
+        tiled_ = TIFFIsTiled(file);
+        chunkWidth_ = tiled_ ? int(tiff_.field<std::uint32_t>(TIFFTAG_TILEWIDTH)) : width_;
+        const auto chunkHeight = tiff_.field<std::uint32_t>(tiled_ ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP);
+        chunkHeight_ = int(std::min<std::uint32_t>(chunkHeight, std::uint32_t(height_)));
+        if (chunkWidth_ < 1 || chunkHeight_ < 1)
+            tiff_.fail();
+        chunkWidth_ = std::min(chunkWidth_, width_);
+        const std::uint64_t bandBytes = std::uint64_t(width_) * std::uint64_t(chunkHeight_) * 3 +
+                                        std::uint64_t(chunkWidth_) * std::uint64_t(chunkHeight_) * 4;
+        if (bandBytes > MaxJpegFileBytes())
+            throw ReadError(path, ImageFormat::Tiff,
+                            "its " + std::string(tiled_ ? "tiles" : "strips") + " of " + std::to_string(chunkWidth_) +
+                                " x " + std::to_string(chunkHeight_) + " pixels " + PastMemoryLimit(bandBytes));
+        planes_ = tiff_.field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE
+                      ? tiff_.field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL)
+                      : 1;
+        expansion_ = MostExpansion(tiff_.field<std::uint16_t>(TIFFTAG_COMPRESSION));
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(file, message) || !TIFFRGBAImageBegin(&image_, file, 0, message))
+            throw ReadError(path, ImageFormat::Tiff, message[0] ? message : "the file is damaged");
+        begun_ = true;
+        // In the file's own order: the orientation is the pipeline's to apply.
+        image_.req_orientation = std::uint16_t(orientation);
+        image_.stoponerr = 1;
+        tiff_.startDecoding();
+    }
+    ~TiffChunkRows() override
+    {
+        if (begun_)
+            TIFFRGBAImageEnd(&image_);
+    }
+    TiffChunkRows(const TiffChunkRows&) = delete;
+    TiffChunkRows& operator=(const TiffChunkRows&) = delete;
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    const std::uint8_t* row(int y) override
+    {
+        // The row before the band, asked again after the band's first.
+        if (y < bandTop_)
+            return previousLast_.data();
+        const int top = y / chunkHeight_ * chunkHeight_;
+        if (top != bandTop_)
+            readBand(top);
+        if (bandGrey_)
+            return greyRow();
+        return band_.data() + std::size_t(y - top) * std::size_t(width_) * 3;
+    }
+
+    bool sameAsPrevious(int y) override { return bandGrey_ && y > greyFrom_; }
+
+private:
+    const std::uint8_t* greyRow()
+    {
+        if (grey_.empty())
+            grey_.assign(std::size_t(width_) * 3, 128);
+        return grey_.data();
+    }
+
+    // Whether the data of every plane of the tile or strip at (left, top) is
+    // in the file and could hold its pixels; says which one when not.
+    bool dataCouldHold(int left, int top)
+    {
+        TIFF* file = tiff_.get();
+        for (int plane = 0; plane < planes_; ++plane) {
+            const std::uint32_t chunk =
+                tiled_ ? TIFFComputeTile(file, std::uint32_t(left), std::uint32_t(top), 0, std::uint16_t(plane))
+                       : TIFFComputeStrip(file, std::uint32_t(top), std::uint16_t(plane));
+            const std::uint64_t bytes = TIFFGetStrileByteCount(file, chunk);
+            const std::uint64_t needed =
+                std::uint64_t(tiled_ ? TIFFTileSize64(file)
+                                     : TIFFVStripSize64(file, std::uint32_t(std::min(chunkHeight_, height_ - top))));
+            if (bytes < (needed + expansion_ - 1) / expansion_) {
+                char text[256];
+                std::snprintf(text, sizeof text, "%s %u has %llu bytes, too few for its %d x %d pixels",
+                              tiled_ ? "tile" : "strip", chunk, static_cast<unsigned long long>(bytes), chunkWidth_,
+                              chunkHeight_);
+                tiff_.complain(text);
+                return false;
+            }
+            const std::uint64_t offset = TIFFGetStrileOffset(file, chunk);
+            if (offset > fileSize_ || bytes > fileSize_ - offset) {
+                // Cut short by the file: libtiff reads what there is (not a
+                // pixel is decoded into the empty buffer) and says so in its
+                // own words, before the band's memory is taken.
+                std::uint8_t none = 0;
+                if (tiled_)
+                    TIFFReadEncodedTile(file, chunk, &none, 0);
+                else
+                    TIFFReadEncodedStrip(file, chunk, &none, 0);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void readBand(int top)
+    {
+        if (bandTop_ >= 0) {
+            const int last = std::min(chunkHeight_, height_ - bandTop_) - 1;
+            const std::uint8_t* row =
+                bandGrey_ ? greyRow() : band_.data() + std::size_t(last) * std::size_t(width_) * 3;
+            previousLast_.assign(row, row + std::size_t(width_) * 3);
+        }
+        const bool greyBefore = bandGrey_ && bandTop_ + chunkHeight_ == top;
+        const int rows = std::min(chunkHeight_, height_ - top);
+        bool anyRead = false;
+        for (int left = 0; left < width_; left += chunkWidth_) {
+            const int columns = std::min(chunkWidth_, width_ - left);
+            bool read = false;
+            if (dataCouldHold(left, top)) {
+                if (band_.empty()) {
+                    band_.resize(std::size_t(width_) * std::size_t(chunkHeight_) * 3);
+                    raster_.resize(std::size_t(chunkWidth_) * std::size_t(chunkHeight_));
+                }
+                image_.col_offset = left;
+                image_.row_offset = top;
+                read = TIFFRGBAImageGet(&image_, raster_.data(), std::uint32_t(columns), std::uint32_t(rows)) != 0;
+            }
+            if (read && !anyRead && left > 0) // the grey tiles before this one
+                fillGrey(0, left, rows);
+            if (read) {
+                for (int y = 0; y < rows; ++y)
+                    RgbaOverWhite(raster_.data() + std::size_t(y) * std::size_t(columns), columns,
+                                  band_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(left)) * 3);
+            } else if (anyRead) {
+                fillGrey(left, columns, rows);
+            }
+            anyRead = anyRead || read;
+        }
+        tiff_.reportComplaints(warnings_);
+        // Nothing of the picture's top could be read: there is nothing to show.
+        if (top == 0 && !anyRead)
+            tiff_.fail();
+        bandTop_ = top;
+        bandGrey_ = !anyRead;
+        if (bandGrey_ && !greyBefore)
+            greyFrom_ = top;
+    }
+
+    void fillGrey(int left, int columns, int rows)
+    {
+        for (int y = 0; y < rows; ++y)
+            std::memset(band_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(left)) * 3, 128,
+                        std::size_t(columns) * 3);
+    }
+
+    TiffReader tiff_;
+    std::uint64_t fileSize_;
+    DecodeWarnings* warnings_;
+    TIFFRGBAImage image_{};
+    bool begun_ = false;
+    bool tiled_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int chunkWidth_ = 0;  // of a tile, or the picture's width for strips
+    int chunkHeight_ = 0; // of a tile or strip, at most the picture's height
+    int planes_ = 1;
+    std::uint64_t expansion_ = 1;
+    int bandTop_ = -1;
+    bool bandGrey_ = false;
+    int greyFrom_ = 0;                  // the first row of the grey bands up to this one
+    std::vector<std::uint8_t> band_;    // blue-green-red rows of the band
+    std::vector<std::uint32_t> raster_; // one tile or strip from libtiff
+    std::vector<std::uint8_t> grey_;
+    std::vector<std::uint8_t> previousLast_; // the last row of the band before
+};
+
 // Refuses a picture whose pixels claim more samples than kMaxSamplesPerPixel.
 void CheckSamplesPerPixel(const TiffReader& tiff, const std::string& path)
 {
@@ -394,9 +610,7 @@ public:
         const auto height = tiff.field<std::uint32_t>(TIFFTAG_IMAGELENGTH);
         CheckSamplesPerPixel(tiff, path);
         streamed_ = RowsReadable(tiff, &layout_);
-        // libtiff's RGBA reader holds the picture whole, 4 bytes a pixel, and
-        // the picture is made of it.
-        CheckPictureSize(path, format_, width, height, streamed_ ? 0 : 7);
+        CheckPictureSize(path, format_, width, height, 0);
         width_ = int(width);
         height_ = int(height);
         orientation_ = tiff.field<std::uint16_t>(TIFFTAG_ORIENTATION);
@@ -414,28 +628,7 @@ public:
         warnings_ = {};
         if (streamed_)
             return std::make_unique<TiffRows>(bytes_, path_, layout_, iccProfile_, &warnings_);
-        TiffReader tiff(bytes_, path_);
-        std::vector<std::uint32_t> raster(std::size_t(width_) * std::size_t(height_));
-        tiff.startDecoding();
-        // In the file's own order: the orientation is the pipeline's to apply.
-        // libtiff goes on past a strip or tile it cannot read, and says so.
-        if (!TIFFReadRGBAImageOriented(tiff.get(), std::uint32_t(width_), std::uint32_t(height_), raster.data(),
-                                       orientation_, 0))
-            tiff.fail();
-        tiff.reportComplaints(&warnings_);
-        Image24 image(width_, height_);
-        for (int y = 0; y < height_; ++y) {
-            const std::uint32_t* in = raster.data() + std::size_t(y) * std::size_t(width_);
-            std::uint8_t* out = image.row(y);
-            for (int x = 0; x < width_; ++x, out += 3) {
-                const unsigned alpha = TIFFGetA(in[x]);
-                // libtiff's pixels are multiplied by alpha already.
-                out[0] = static_cast<std::uint8_t>(std::min(255u, TIFFGetB(in[x]) + 255u - alpha));
-                out[1] = static_cast<std::uint8_t>(std::min(255u, TIFFGetG(in[x]) + 255u - alpha));
-                out[2] = static_cast<std::uint8_t>(std::min(255u, TIFFGetR(in[x]) + 255u - alpha));
-            }
-        }
-        return std::make_unique<WholeImageRows>(std::move(image));
+        return std::make_unique<TiffChunkRows>(bytes_, path_, orientation_, &warnings_);
     }
 
 private:

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 namespace kestrova {
 namespace {
@@ -180,6 +181,58 @@ TEST(DamagedFormats, PaletteRowsAreTheirColoursUpToTheDamageThenGrey)
                       std::vector<std::uint8_t>(std::size_t(width) * 3, 128))
                 << "row " << y;
         EXPECT_GT(source->warnings().count, 0);
+    }
+}
+
+// A tiled picture is read a band of tiles at a time: each tile its own
+// pixels (the ones cut by the picture's edge too), and a tile whose data is
+// not in the file grey, named in the warning.
+TEST(DamagedFormats, TilesAreTheirPixelsAndMissingOnesGrey)
+{
+    const struct {
+        int width, height, missing;
+    } cases[] = {{64, 48, 0}, {70, 50, 0}, {70, 50, 3}, {40, 40, 7}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::to_string(entry.width) + " x " + std::to_string(entry.height) + ", " +
+                     std::to_string(entry.missing) + " missing");
+        const Image24 expected = testkit::PatternImage(entry.width, entry.height);
+        const int across = (entry.width + 15) / 16;
+        const int tiles = across * ((entry.height + 15) / 16);
+        const auto bytes = testkit::TiledTiffWithMissingTiles(entry.width, entry.height, entry.missing);
+        const auto source = OpenImageSource(ImageFormat::Tiff, bytes, "t.tif");
+        const auto rows = source->rows();
+        for (int y = 0; y < entry.height; ++y) {
+            const std::uint8_t* row = rows->row(y);
+            for (int x = 0; x < entry.width; ++x) {
+                const bool missing = (y / 16) * across + x / 16 >= tiles - entry.missing;
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(row[x * 3 + c], missing ? 128 : expected.row(y)[x * 3 + c]) << "at " << x << ", " << y;
+            }
+        }
+        if (entry.missing == 0) {
+            EXPECT_EQ(source->warnings().count, 0);
+        } else {
+            EXPECT_EQ(source->warnings().count, entry.missing);
+            EXPECT_TRUE(std::regex_search(source->warnings().first,
+                                          std::regex("tile " + std::to_string(tiles - entry.missing) + "\\b")))
+                << source->warnings().first;
+        }
+    }
+}
+
+// A picture of one plane a colour is read a strip at a time, a short last
+// strip too.
+TEST(DamagedFormats, PlanarStripsAreTheirPixels)
+{
+    for (const int rowsPerStrip : {1, 7, 50}) {
+        SCOPED_TRACE(rowsPerStrip);
+        const Image24 expected = testkit::PatternImage(45, 50);
+        const auto bytes = testkit::PlanarTiff(45, 50, rowsPerStrip);
+        const auto source = OpenImageSource(ImageFormat::Tiff, bytes, "p.tif");
+        const auto rows = source->rows();
+        for (int y = 0; y < 50; ++y)
+            ASSERT_TRUE(std::equal(rows->row(y), rows->row(y) + 45 * 3, expected.row(y))) << "row " << y;
+        EXPECT_EQ(source->warnings().count, 0);
     }
 }
 

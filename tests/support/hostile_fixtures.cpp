@@ -200,6 +200,10 @@ std::vector<HostileFile> HostileFiles()
          [] { return TiffDeclaringMoreThanItHolds(17000, true, 3); }, 0, ""},
         {"tiff-bilevel-17000.tif", "1-bit TIFF 17000x17000, 3 rows of data",
          [] { return TiffDeclaringMoreThanItHolds(17000, false, 3); }, 0, ""},
+        {"tiff-tiled-17000.tif", "tiled TIFF 17000x17000, one 256x256 tile of data",
+         [] { return TiledTiffDeclaringMoreThanItHolds(17000); }, 0, ""},
+        {"tiff-tile-16384.tif", "TIFF 16384x16384 in one tile said to hold 1 MB",
+         [] { return TiledTiffDeclaringMoreThanItHolds(16384, 16384, 1 << 20); }, 0, "Read error"},
         {"heif-grid-13000.heic", "HEIF grid of one 64x64 tile declaring 13000x13000",
          [] {
              return EncodeHeifGrid({64, 1, 1, 13000, 13000, {}});

@@ -161,6 +161,56 @@ std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool 
     return tiff;
 }
 
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, std::uint32_t tile,
+                                                            std::uint32_t tileBytes)
+{
+    constexpr std::uint32_t kTile = 256;
+    std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
+        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, kTile);
+        TIFFSetField(file, TIFFTAG_IMAGELENGTH, kTile);
+        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(file, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(file, TIFFTAG_TILELENGTH, kTile);
+        std::vector<std::uint8_t> tile(std::size_t(TIFFTileSize(file)), 0xFF);
+        Require(TIFFWriteTile(file, tile.data(), 0, 0, 0, 0) >= 0, "TIFF tile");
+    });
+    // The tile tables keep their one entry: libtiff takes the tiles past it as empty.
+    SetTiffValue(tiff, TIFFTAG_IMAGEWIDTH, 0, side);
+    SetTiffValue(tiff, TIFFTAG_IMAGELENGTH, 0, side);
+    if (tile > 0) {
+        SetTiffValue(tiff, TIFFTAG_TILEWIDTH, 0, tile);
+        SetTiffValue(tiff, TIFFTAG_TILELENGTH, 0, tile);
+        SetTiffValue(tiff, TIFFTAG_TILEBYTECOUNTS, 0, tileBytes);
+    }
+    return tiff;
+}
+
+std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip)
+{
+    return WrittenTiff([&](TIFF* file) {
+        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+        TIFFSetField(file, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, std::uint32_t(rowsPerStrip));
+        const Image24 picture = PatternImage(width, height);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+        for (int plane = 0; plane < 3; ++plane)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    row[std::size_t(x)] = picture.row(y)[x * 3 + 2 - plane]; // red first
+                Require(TIFFWriteScanline(file, row.data(), std::uint32_t(y), std::uint16_t(plane)) >= 0, "TIFF row");
+            }
+    });
+}
+
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing)
 {
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {

@@ -17,9 +17,20 @@ std::vector<std::uint8_t> TiffWithSamplesPerPixel(std::uint32_t width, std::uint
 // holds that many rows (white) and then ends; with 0 it holds nothing readable.
 std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool palette, std::uint32_t rowsGiven);
 
+// A `side` x `side` RGB TIFF of a few hundred bytes in deflate tiles of
+// 256 x 256, of which only the first (white) is in the file. With `tile`
+// above 0 the tiles are said to be `tile` x `tile`, and the first to hold
+// `tileBytes` bytes (the file holding a few hundred of them).
+std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, std::uint32_t tile = 0,
+                                                            std::uint32_t tileBytes = 0);
+
 // An RGB picture of `width` x `height` in 16 x 16 tiles whose last `missing`
 // tiles point past the end of the file.
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing);
+
+// PatternImage(width, height) as an RGB TIFF of one plane a colour, in deflate
+// strips of `rowsPerStrip` rows.
+std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip);
 
 // An 8-bit palette picture of `width` x `height` in one deflate strip, of
 // which only the first `keep` part (0.5: half) is said to be there.
