@@ -26,11 +26,9 @@ struct TiffInput {
     FileBytes bytes;
     toff_t position;
     char message[256]; // the first error
-    // Once the pixels are being decoded, what libtiff says counts as damage
-    // (before, it is about the tags, such as ones it does not know).
-    bool decoding;
-    long complaints;
-    char firstComplaint[256];
+    // What libtiff says once the pixels are being decoded (before, it is
+    // about the tags, such as ones it does not know).
+    DecoderComplaints complaints;
 };
 
 // libtiff's message without the name it puts in front: the program's messages name the file already.
@@ -44,12 +42,6 @@ void FormatTiffMessage(char* out, std::size_t size, const char* format, va_list 
     std::size_t length = std::strlen(out);
     while (length > 0 && (out[length - 1] == ' ' || out[length - 1] == ':'))
         out[--length] = 0;
-}
-
-void NoteComplaint(TiffInput* input, const char* text)
-{
-    if (input->decoding && input->complaints++ == 0)
-        std::snprintf(input->firstComplaint, sizeof input->firstComplaint, "%s", text);
 }
 
 tsize_t TiffRead(thandle_t handle, tdata_t out, tsize_t length)
@@ -90,7 +82,7 @@ int TiffFailed(TIFF*, void* user, const char*, const char* format, va_list argum
     // The first error says what went wrong; the rest follow from it.
     if (input->message[0] == 0)
         std::memcpy(input->message, text, sizeof text);
-    NoteComplaint(input, text);
+    input->complaints.note(text);
     return 1;
 }
 
@@ -98,7 +90,7 @@ int TiffWarned(TIFF*, void* user, const char*, const char* format, va_list argum
 {
     char text[256];
     FormatTiffMessage(text, sizeof text, format, arguments);
-    NoteComplaint(static_cast<TiffInput*>(user), text);
+    static_cast<TiffInput*>(user)->complaints.note(text);
     return 1;
 }
 
@@ -107,7 +99,7 @@ class TiffReader {
 public:
     TiffReader(const FileBytes& bytes, const std::string& path) : path_(path)
     {
-        input_ = {bytes, 0, {}, false, 0, {}};
+        input_ = {bytes, 0, {}, {}};
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             throw std::bad_alloc();
@@ -132,14 +124,14 @@ public:
 
     TIFF* get() const { return tiff_; }
     // From now on libtiff's errors and warnings are about the pixels.
-    void startDecoding() { input_.decoding = true; }
+    void startDecoding() { input_.complaints.decoding = true; }
     // What libtiff reported about the pixels so far.
     // Damage the program found itself, counted with libtiff's.
-    void complain(const char* text) { NoteComplaint(&input_, text); }
-    void reportComplaints(DecodeWarnings* warnings) const { warnings->tally(input_.complaints, input_.firstComplaint); }
+    void complain(const char* text) { input_.complaints.note(text); }
+    void reportComplaints(DecodeWarnings* warnings) const { input_.complaints.reportTo(warnings); }
     [[noreturn]] void fail() const
     {
-        const char* complaint = input_.message[0] ? input_.message : input_.firstComplaint;
+        const char* complaint = input_.message[0] ? input_.message : input_.complaints.first;
         throw ReadError(path_, ImageFormat::Tiff, complaint[0] ? complaint : "the file is damaged");
     }
 
