@@ -110,18 +110,28 @@ void SetPalette(TIFF* tiff)
     TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
 }
 
+// The fields that say what a picture is: its size, its samples and how they
+// are laid out and compressed (the layout only for more than one sample).
+void SetPicture(TIFF* file, std::uint32_t width, std::uint32_t height, int bits, int samples, int photometric,
+                int compression, int planar = PLANARCONFIG_CONTIG)
+{
+    TIFFSetField(file, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(file, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric);
+    if (samples > 1)
+        TIFFSetField(file, TIFFTAG_PLANARCONFIG, planar);
+    TIFFSetField(file, TIFFTAG_COMPRESSION, compression);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> TiffWithSamplesPerPixel(std::uint32_t width, std::uint16_t samples)
 {
     // libtiff writes what it is told; the strip's data is a few bytes only.
     std::vector<std::uint8_t> tiff = WrittenTiff([](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, 1u);
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, 1u);
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        SetPicture(file, 1u, 1u, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
         TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, 1);
         const std::uint8_t pixel[3] = {200, 100, 50};
         Require(TIFFWriteScanline(file, const_cast<std::uint8_t*>(pixel), 0, 0) >= 0, "TIFF row");
@@ -140,12 +150,8 @@ std::vector<std::uint8_t> TiffDeclaringMoreThanItHolds(std::uint32_t side, bool 
 {
     const std::uint32_t written = std::max(rowsGiven, 1u);
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, side);
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, written);
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, palette ? 8 : 1);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        SetPicture(file, side, written, palette ? 8 : 1, 1, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK,
+                   COMPRESSION_ADOBE_DEFLATE);
         TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, written);
         if (palette)
             SetPalette(file);
@@ -166,13 +172,7 @@ std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, 
 {
     constexpr std::uint32_t kTile = 256;
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, kTile);
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, kTile);
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        SetPicture(file, kTile, kTile, 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE);
         TIFFSetField(file, TIFFTAG_TILEWIDTH, kTile);
         TIFFSetField(file, TIFFTAG_TILELENGTH, kTile);
         std::vector<std::uint8_t> tile(std::size_t(TIFFTileSize(file)), 0xFF);
@@ -192,13 +192,8 @@ std::vector<std::uint8_t> TiledTiffDeclaringMoreThanItHolds(std::uint32_t side, 
 std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip)
 {
     return WrittenTiff([&](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
-        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        SetPicture(file, std::uint32_t(width), std::uint32_t(height), 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE,
+                   PLANARCONFIG_SEPARATE);
         TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, std::uint32_t(rowsPerStrip));
         const Image24 picture = PatternImage(width, height);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
@@ -214,13 +209,7 @@ std::vector<std::uint8_t> PlanarTiff(int width, int height, int rowsPerStrip)
 std::vector<std::uint8_t> TiledTiffWithMissingTiles(int width, int height, int missing)
 {
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        SetPicture(file, std::uint32_t(width), std::uint32_t(height), 8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE);
         TIFFSetField(file, TIFFTAG_TILEWIDTH, 16u);
         TIFFSetField(file, TIFFTAG_TILELENGTH, 16u);
         const Image24 picture = PatternImage(width, height);
@@ -261,12 +250,8 @@ std::vector<std::uint8_t> PaletteTiffPixels(int width, int height)
 std::vector<std::uint8_t> PaletteTiffWithStripCut(int width, int height, double keep)
 {
     std::vector<std::uint8_t> tiff = WrittenTiff([&](TIFF* file) {
-        TIFFSetField(file, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
-        TIFFSetField(file, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
-        TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-        TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        SetPicture(file, std::uint32_t(width), std::uint32_t(height), 8, 1, PHOTOMETRIC_PALETTE,
+                   COMPRESSION_ADOBE_DEFLATE);
         TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, std::uint32_t(height));
         SetPalette(file);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
