@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kestrova {
 
@@ -55,9 +56,9 @@ namespace {
 // A JPEG held in memory decoded one 24-bit row at a time, into one row's buffer.
 class DecodedRows {
 public:
-    explicit DecodedRows(const std::vector<std::uint8_t>& bytes)
+    explicit DecodedRows(std::vector<std::uint8_t> bytes)
     {
-        file_.LoadFromMemory(bytes);
+        file_.LoadFromMemory(std::move(bytes));
         decoder_ = file_.StartDecode();
         row_.resize(std::size_t(file_.Width()) * 3);
         if (decoder_->indexed())
@@ -104,14 +105,14 @@ std::uint64_t QualitySearchBytes(int width, int height)
 {
     // For each of the sample's parts: its copy, the metric's reference and the
     // probe's encoding (at most 3 bytes a pixel); for the part being probed, a
-    // decoded row and the metric's working rows.
+    // decoded row with its palette indices and the metric's working rows.
     std::uint64_t bytes = 0;
     std::uint64_t probing = 0;
     for (const SampleTile& tile : SampleTiles(width, height)) {
         const int w = tile.crop.width;
         const int h = tile.crop.height;
         bytes += std::uint64_t(tile.crop.pixels()) * (3 + 3) + LumaSsimReferenceBytes(w, h);
-        probing = std::max(probing, std::uint64_t(w) * 3 + LumaSsimWorkingBytes(w, h));
+        probing = std::max(probing, std::uint64_t(w) * 4 + LumaSsimWorkingBytes(w, h));
     }
     return bytes + probing;
 }
@@ -130,9 +131,8 @@ int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, c
     const auto meets = [&](int quality) {
         double total = 0;
         for (std::size_t i = 0; i < sample.size(); ++i) {
-            const auto bytes = JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly));
             // Scored as it decodes, row by row: the decoded picture is never held whole.
-            DecodedRows rows(bytes);
+            DecodedRows rows(JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly)));
             if (rows.width() != sample[i].pixels.width() || rows.height() != sample[i].pixels.height())
                 throw Error("SSIM compares images of the same size");
             total += references[i].sumOver([&](int) { return rows.next(); }, sample[i].scored);
