@@ -4,7 +4,9 @@
 #include "ssim.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace kestrova {
 
@@ -49,41 +51,70 @@ EncoderSettings EncoderSettingsFor(int quality, const ResizeOptions& options, bo
     return settings;
 }
 
-Image24 DecodedPixels(const std::vector<std::uint8_t>& bytes)
-{
-    JpegImageFile file;
-    file.LoadFromMemory(bytes);
-    const auto decoder = file.StartDecode();
-    Image24 image(file.Width(), file.Height());
-    std::vector<std::uint8_t> indices(decoder->indexed() ? std::size_t(file.Width()) : 0);
-    for (int y = 0; y < file.Height(); ++y) {
-        if (decoder->indexed()) {
-            decoder->readRow(indices.data());
-            PaletteRowToBgr(decoder->palette(), indices.data(), file.Width(), image.row(y));
-        } else {
-            decoder->readRow(image.row(y));
-        }
-    }
-    decoder->finish();
-    return image;
-}
-
 namespace {
 
-// What the search holds for each pixel of its sample: the sample's copy (3
-// bytes), the metric's reference planes (3 doubles) and, for the part being
-// probed, its encoding, its decoded pixels and the metric's working planes
-// (at most 6 doubles), counted for every pixel to keep it simple.
-constexpr std::uint64_t kSearchBytesPerPixel = 3 + 3 * 8 + 3 + 3 + 6 * 8;
+// A JPEG held in memory decoded one 24-bit row at a time, into one row's buffer.
+class DecodedRows {
+public:
+    explicit DecodedRows(std::vector<std::uint8_t> bytes)
+    {
+        file_.LoadFromMemory(std::move(bytes));
+        decoder_ = file_.StartDecode();
+        row_.resize(std::size_t(file_.Width()) * 3);
+        if (decoder_->indexed())
+            indices_.resize(std::size_t(file_.Width()));
+    }
+
+    int width() const { return file_.Width(); }
+    int height() const { return file_.Height(); }
+
+    // The next row, valid until the next call.
+    const std::uint8_t* next()
+    {
+        if (decoder_->indexed()) {
+            decoder_->readRow(indices_.data());
+            PaletteRowToBgr(decoder_->palette(), indices_.data(), file_.Width(), row_.data());
+        } else {
+            decoder_->readRow(row_.data());
+        }
+        return row_.data();
+    }
+
+    void finish() { decoder_->finish(); }
+
+private:
+    JpegImageFile file_;
+    std::unique_ptr<JpegRowDecoder> decoder_;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> indices_;
+};
 
 } // namespace
 
+Image24 DecodedPixels(const std::vector<std::uint8_t>& bytes)
+{
+    DecodedRows rows(bytes);
+    Image24 image(rows.width(), rows.height());
+    for (int y = 0; y < rows.height(); ++y)
+        std::copy_n(rows.next(), std::size_t(rows.width()) * 3, image.row(y));
+    rows.finish();
+    return image;
+}
+
 std::uint64_t QualitySearchBytes(int width, int height)
 {
-    std::uint64_t pixels = 0;
-    for (const SampleTile& tile : SampleTiles(width, height))
-        pixels += std::uint64_t(tile.crop.pixels());
-    return pixels * kSearchBytesPerPixel;
+    // For each of the sample's parts: its copy, the metric's reference and the
+    // probe's encoding (at most 3 bytes a pixel); for the part being probed, a
+    // decoded row with its palette indices and the metric's working rows.
+    std::uint64_t bytes = 0;
+    std::uint64_t probing = 0;
+    for (const SampleTile& tile : SampleTiles(width, height)) {
+        const int w = tile.crop.width;
+        const int h = tile.crop.height;
+        bytes += std::uint64_t(tile.crop.pixels()) * (3 + 3) + LumaSsimReferenceBytes(w, h);
+        probing = std::max(probing, std::uint64_t(w) * 4 + LumaSsimWorkingBytes(w, h));
+    }
+    return bytes + probing;
 }
 
 int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
@@ -100,8 +131,12 @@ int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, c
     const auto meets = [&](int quality) {
         double total = 0;
         for (std::size_t i = 0; i < sample.size(); ++i) {
-            const auto bytes = JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly));
-            total += references[i].sumOver(DecodedPixels(bytes), sample[i].scored);
+            // Scored as it decodes, row by row: the decoded picture is never held whole.
+            DecodedRows rows(JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly)));
+            if (rows.width() != sample[i].pixels.width() || rows.height() != sample[i].pixels.height())
+                throw Error("SSIM compares images of the same size");
+            total += references[i].sumOver([&](int) { return rows.next(); }, sample[i].scored);
+            rows.finish();
         }
         // An empty picture is kept whatever the quality, as LumaSsim has it.
         return (scoredPixels > 0 ? total / scoredPixels : 1.0) >= target;

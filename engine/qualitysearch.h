@@ -49,8 +49,9 @@ int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions&
 int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options);
 
 // The most memory AutoQualityFor holds for a `width` x `height` picture beside
-// the picture itself: its sample and the metric's planes, at most
-// kSamplePixels' worth whatever the picture's size.
+// the picture itself: its sample, the metric's reference statistics and a
+// probe's working rows, at most kSamplePixels' worth whatever the picture's
+// size.
 std::uint64_t QualitySearchBytes(int width, int height);
 
 // `image` decoded back from its JPEG encoding `bytes`.

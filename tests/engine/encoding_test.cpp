@@ -107,6 +107,52 @@ TEST(Ssim, AgreesWithTheDefinitionOnKnownPairs)
     EXPECT_LT(LumaSsim(picture, Noisy(Noisy(picture))), LumaSsim(picture, Noisy(picture)));
 }
 
+// The comparison streams rows through a ring of window rows over the region
+// scored only: on pictures shorter, narrower and taller than the window and
+// on regions at every edge, a region's sum is the sum of its pixels' own
+// terms, the mean is the definition's, and the rows are read once, in order.
+TEST(Ssim, ScoresEachPixelAloneWhateverTheRegionAndThePictureShape)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 1}, {9, 1}, {1, 9}, {6, 4}, {12, 13}, {37, 23}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const Image24 picture = testkit::PatternImage(width, height);
+        const Image24 other = Noisy(picture);
+        const LumaSsimReference reference(picture);
+        EXPECT_NEAR(reference.against(other), ReferenceSsim(picture, other), 1e-9);
+        std::vector<double> terms;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                terms.push_back(reference.sumOver(other, {x, y, 1, 1}));
+        const PixelRect regions[] = {
+            {0, 0, width, height},
+            {width / 2, 0, width - width / 2, height / 2 + 1},
+            {0, height - 1, width, 1},
+            {width - 1, height / 3, 1, height - height / 3},
+            {std::min(1, width - 1), std::min(6, height - 1), (width - 1) / 2 + 1, (height - 1) / 4 + 1},
+            {0, 0, 0, 0}};
+        for (const PixelRect& region : regions) {
+            double expected = 0;
+            for (int y = region.y; y < region.y + region.height; ++y)
+                for (int x = region.x; x < region.x + region.width; ++x)
+                    expected += terms[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            int asked = 0;
+            const double streamed = reference.sumOver(
+                [&](int y) {
+                    EXPECT_EQ(y, asked++) << "rows in order, each once";
+                    return other.row(y);
+                },
+                region);
+            EXPECT_EQ(streamed, expected)
+                << region.x << "," << region.y << " " << region.width << " x " << region.height;
+            EXPECT_EQ(asked, height);
+        }
+    }
+}
+
 Image24 ResizedPhoto(const char* name, int size)
 {
     JpegImageFile file;
