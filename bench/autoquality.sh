@@ -13,23 +13,17 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 cli=$(realpath "${1:-$root/build-bench/cli/kestrova-cli}")
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 pairs=${PAIRS:-3}
 sizes=${SIZES:-400 1200 full}
 photos=${PHOTOS:-large-2268x1512.jpg seeding-5312x2988-progressive.jpg painting-6000x4000.jpg}
 
-for tool in /usr/bin/time hyperfine "$cli"; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "autoquality.sh: $tool is missing (apt-get install time hyperfine)" >&2
-        exit 1
-    fi
-done
+require_tools "apt-get install time hyperfine" /usr/bin/time hyperfine "$cli"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-autoquality-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Runs kestrova-cli with the given options into an empty folder; appends
 # "SECONDS KILOBYTES" to $work/$1 and keeps its report line in $work/line.

@@ -16,6 +16,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 build=$(realpath "${1:-$root/build-bench}")
 cli=$build/cli/kestrova-cli
 bombs=$build/bench/kestrova-bombs
@@ -23,12 +24,7 @@ samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 limit=${LIMIT:-300}
 memory_kb=${MEMORY_KB:-8000000}
 
-for tool in /usr/bin/time timeout "$cli" "$bombs"; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "bombs.sh: $tool is missing" >&2
-        exit 1
-    fi
-done
+require_tools "" /usr/bin/time timeout "$cli" "$bombs"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-bombs-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -19,6 +19,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 cli=$(realpath "${1:-$root/build-bench/cli/kestrova-cli}")
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 runs=${RUNS:-5}
@@ -27,12 +28,7 @@ size=400
 quality=80
 cores=$(nproc)
 
-for tool in hyperfine jpegtran djpeg cjpeg /usr/bin/time; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "compare.sh: $tool is missing; scripts/install-deps installs it" >&2
-        exit 1
-    fi
-done
+require_tools "scripts/install-deps installs it" hyperfine jpegtran djpeg cjpeg /usr/bin/time
 if [ ! -x "$cli" ]; then
     echo "compare.sh: no kestrova-cli at $cli (build it first: make bench)" >&2
     exit 1

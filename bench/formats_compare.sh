@@ -14,6 +14,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 build=$(realpath "${1:-$root/build-bench}")
 cli=$build/cli/kestrova-cli
 make_files=$build/bench/kestrova-formats-bench
@@ -21,12 +22,7 @@ measure=$build/bench/kestrova-quality
 runs=${RUNS:-5}
 quality=95
 
-for tool in convert vipsthumbnail hyperfine "$cli" "$make_files" "$measure"; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "formats_compare.sh: $tool is missing" >&2
-        exit 1
-    fi
-done
+require_tools "" convert vipsthumbnail hyperfine "$cli" "$make_files" "$measure"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-formats-XXXXXX")
 trap 'rm -rf "$work"' EXIT

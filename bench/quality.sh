@@ -20,18 +20,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 build=$(realpath "${1:-$root/build-bench}")
 cli=$build/cli/kestrova-cli
 measure=$build/bench/kestrova-quality
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 quality=95
 
-for tool in convert identify vipsthumbnail "$cli" "$measure"; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "quality.sh: $tool is missing (make bench builds ours; apt-get install imagemagick libvips-tools)" >&2
-        exit 1
-    fi
-done
+require_tools "make bench builds ours; apt-get install imagemagick libvips-tools" convert identify vipsthumbnail "$cli" "$measure"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-quality-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 cli=$(realpath "${1:-$root/build-bench/cli/kestrova-cli}")
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 pairs=${PAIRS:-9}
@@ -49,7 +50,7 @@ for variant in "--quality 80 --max-kb 500" "--quality 80 --max-kb 200" "--qualit
         fi
         ratios+=("$(echo "$b / $a" | bc -l)")
     done
-    median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    median=$(printf '%s\n' "${ratios[@]}" | median)
     printf '%d sample photos, longer side %d, every core: %s takes %.2f x the time of --quality 80 (median of %d interleaved pairs)\n' \
         "$count" "$size" "$variant" "$median" "$pairs"
 done
