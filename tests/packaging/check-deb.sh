@@ -20,11 +20,13 @@ for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6wid
     grep -qxF "$library" <<< "$names" || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
 # The files that name the programs' full paths name them under /usr.
+# Read whole before grep -q looks: a grep that ends at its match would stop
+# tar's next block with SIGPIPE, which pipefail counts as a failure.
 packaged() { dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$1"; }
-packaged /usr/share/dbus-1/services/org.kestrova.Kestrova.service | grep -qx 'Exec=/usr/bin/kestrova'
-packaged /usr/share/nemo/actions/kestrova-resize-1280.nemo_action |
-    grep -qx 'Exec=/usr/libexec/kestrova/kestrova-action 1280 %U'
-packaged /usr/libexec/kestrova/kestrova-action | grep -qx 'cli=/usr/bin/kestrova-cli'
+grep -qx 'Exec=/usr/bin/kestrova' <<< "$(packaged /usr/share/dbus-1/services/org.kestrova.Kestrova.service)"
+grep -qx 'Exec=/usr/libexec/kestrova/kestrova-action 1280 %U' \
+    <<< "$(packaged /usr/share/nemo/actions/kestrova-resize-1280.nemo_action)"
+grep -qx 'cli=/usr/bin/kestrova-cli' <<< "$(packaged /usr/libexec/kestrova/kestrova-action)"
 case "$(dpkg-deb -f "$deb" Recommends)" in *libnotify-bin*) ;; *) echo "the package does not recommend libnotify-bin" >&2; exit 1 ;; esac
 section=$(dpkg-deb -f "$deb" Section)
 [ "$section" = graphics ] || { echo "Section is '$section', not graphics" >&2; exit 1; }
