@@ -15,6 +15,7 @@
 #include "commands/commandhooks.h"
 #include "engine/jobs.h"
 #include "engine/jpegfile.h"
+#include "engine/filewrite.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "median.h"

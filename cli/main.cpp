@@ -12,6 +12,7 @@
 #include "engine/errors.h"
 #include "engine/filedescriptor.h"
 #include "engine/jpegfile.h"
+#include "engine/filewrite.h"
 #include "engine/paths.h"
 #include "engine/preset.h"
 #include "engine/process.h"

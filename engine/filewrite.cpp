@@ -204,4 +204,17 @@ void EnsurePrivateFolder(const std::string& folder)
         fail(errno);
 }
 
+std::string TempFolder()
+{
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir)
+        return WithTrailingSlash(tmpdir);
+    // The shared /tmp is no place for a file of a fixed name: another user's file
+    // of that name would be in the way, or a link of theirs followed.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return WithTrailingSlash(runtime);
+    const std::string folder = "/tmp/kestrova-" + std::to_string(::geteuid()) + "/";
+    EnsurePrivateFolder(folder);
+    return folder;
+}
+
 } // namespace kestrova

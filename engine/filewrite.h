@@ -77,4 +77,9 @@ void ForceDirectories(const std::string& folder);
 // Throws Error "Cannot use the temporary folder "%s". %s" when it is not.
 void EnsurePrivateFolder(const std::string& folder);
 
+// The folder for the preview file, always ending with '/': $TMPDIR when set, else
+// $XDG_RUNTIME_DIR when set, else the user's private /tmp/kestrova-<uid>, made
+// if missing (EnsurePrivateFolder, whose Error it throws).
+std::string TempFolder();
+
 } // namespace kestrova

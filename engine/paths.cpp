@@ -1,9 +1,5 @@
 #include "paths.h"
 
-#include "filewrite.h"
-
-#include <cstdlib>
-#include <unistd.h>
 
 namespace kestrova {
 
@@ -40,19 +36,6 @@ std::string WithoutTrailingSlash(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return folder;
-}
-
-std::string TempFolder()
-{
-    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir)
-        return WithTrailingSlash(tmpdir);
-    // The shared /tmp is no place for a file of a fixed name: another user's file
-    // of that name would be in the way, or a link of theirs followed.
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return WithTrailingSlash(runtime);
-    const std::string folder = "/tmp/kestrova-" + std::to_string(::geteuid()) + "/";
-    EnsurePrivateFolder(folder);
     return folder;
 }
 

@@ -20,11 +20,6 @@ std::string WithTrailingSlash(std::string folder);
 // at the name ("/" stays "/").
 std::string WithoutTrailingSlash(std::string folder);
 
-// The folder for the preview file, always ending with '/': $TMPDIR when set, else
-// $XDG_RUNTIME_DIR when set, else the user's private /tmp/kestrova-<uid>, made
-// if missing (EnsurePrivateFolder, whose Error it throws).
-std::string TempFolder();
-
 // A byte count as whole kilobytes followed by " Kb" (1023 bytes give "0 Kb").
 std::string KilobyteText(std::uint64_t bytes);
 
