@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/folderscan.h"
+#include "engine/filewrite.h"
 #include "engine/paths.h"
 #include "engine/resize.h"
 #include "engine/thumbnail.h"
