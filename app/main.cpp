@@ -2,7 +2,7 @@
 #include "app/singlewindow.h"
 #include "app/startup.h"
 #include "app/translations.h"
-#include "engine/process.h"
+#include "engine/files/process.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "chains.h"
 
-#include "engine/filewrite.h"
+#include "engine/files/filewrite.h"
 
 #include <algorithm>
 #include <filesystem>

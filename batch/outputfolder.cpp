@@ -1,9 +1,9 @@
 #include "outputfolder.h"
 
-#include "engine/errors.h"
-#include "engine/filedescriptor.h"
-#include "engine/filewrite.h"
-#include "engine/paths.h"
+#include "engine/base/errors.h"
+#include "engine/files/filedescriptor.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "engine/resize.h"
 
 #include <cstdint>

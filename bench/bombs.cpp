@@ -3,7 +3,7 @@
 //   kestrova-bombs write FOLDER   writes each file, and prints a line for each:
 //                                 NAME<TAB>SCALE<TAB>WHAT (SCALE 0: the default size)
 //   kestrova-bombs thumbnail FILE makes the file's list thumbnail, as the window does
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/hostile_fixtures.h"

@@ -7,10 +7,10 @@
 // For each photo resized (exact filter) so that its shorter side is SIZE:
 // the bytes and the SSIM on luma (against the un-encoded resized picture) of
 // quality 80, of each auto level, and the bytes of quality 80 optimised.
-#include "engine/jpegreader.h"
-#include "engine/qualitysearch.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/pixels/ssim.h"
 #include "engine/resize.h"
-#include "engine/ssim.h"
+#include "engine/rules/qualitysearch.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,13 +3,13 @@
 //
 // The photographs come from the sample folder beside the project, or from
 // $KESTROVA_SAMPLES when that is set.
-#include "engine/errors.h"
-#include "engine/filewrite.h"
-#include "engine/image24.h"
-#include "engine/jpegfile.h"
-#include "engine/jpegreader.h"
-#include "engine/lanczos.h"
-#include "engine/resample.h"
+#include "engine/base/errors.h"
+#include "engine/files/filewrite.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/pixels/image24.h"
+#include "engine/pixels/lanczos.h"
+#include "engine/pixels/resample.h"
 #include "engine/resize.h"
 #include "median.h"
 #include "support/wholeimage.h"

@@ -7,10 +7,10 @@
 // formats' own libraries. Writes its files into the folder given (default: a
 // new one under /tmp).
 // Usage: kestrova-formats-bench [FOLDER]
-#include "engine/jobs.h"
-#include "engine/jpegfile.h"
-#include "engine/resample.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/pixels/resample.h"
 #include "engine/resize.h"
+#include "engine/rules/jobs.h"
 #include "median.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"

@@ -13,11 +13,11 @@
 #include "app/startup.h"
 #include "batch/resizeone.h"
 #include "commands/commandhooks.h"
-#include "engine/jobs.h"
-#include "engine/jpegfile.h"
-#include "engine/filewrite.h"
-#include "engine/paths.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/resize.h"
+#include "engine/rules/jobs.h"
 #include "median.h"
 
 #include <QApplication>

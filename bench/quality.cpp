@@ -12,10 +12,10 @@
 //       flat grey, and what is there was aliased down from finer rings
 //
 // Pictures are JPEG files or binary PPM (P6) files, as ImageMagick writes them.
-#include "engine/filewrite.h"
-#include "engine/image24.h"
-#include "engine/jpegfile.h"
-#include "engine/jpegreader.h"
+#include "engine/files/filewrite.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/pixels/image24.h"
 #include "support/wholeimage.h"
 
 #include <cmath>

@@ -8,16 +8,16 @@
 #include "batch/resizeone.h"
 #include "batch/runner.h"
 
-#include "engine/choicenames.h"
-#include "engine/errors.h"
-#include "engine/filedescriptor.h"
-#include "engine/jpegfile.h"
-#include "engine/filewrite.h"
-#include "engine/paths.h"
-#include "engine/preset.h"
-#include "engine/process.h"
+#include "engine/base/errors.h"
+#include "engine/files/filedescriptor.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
+#include "engine/files/process.h"
+#include "engine/files/tempfile.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/resize.h"
-#include "engine/tempfile.h"
+#include "engine/rules/choicenames.h"
+#include "engine/rules/preset.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #include "pathlist.h"
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
+#include "engine/files/paths.h"
 #include "engine/folderscan.h"
-#include "engine/paths.h"
 
 #include <sys/stat.h>
 

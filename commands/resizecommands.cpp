@@ -6,7 +6,7 @@
 #include "batch/runner.h"
 #include "commands/fileerror.h"
 #include "commands/listedtext.h"
-#include "engine/paths.h"
+#include "engine/files/paths.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 

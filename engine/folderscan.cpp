@@ -1,9 +1,9 @@
-#include "folderscan.h"
+#include "engine/folderscan.h"
 
-#include "errors.h"
-#include "fileidentity.h"
-#include "imagesource.h"
-#include "paths.h"
+#include "engine/base/errors.h"
+#include "engine/files/fileidentity.h"
+#include "engine/files/paths.h"
+#include "engine/formats/imagesource.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "preview.h"
+#include "engine/preview.h"
 
-#include "imagesource.h"
-#include "jpegfile.h"
-#include "jpegreader.h"
-#include "photoinfo.h"
-#include "resize.h"
+#include "engine/formats/imagesource.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/resize.h"
+#include "engine/rules/photoinfo.h"
 
 #include <memory>
 #include <utility>

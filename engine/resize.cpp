@@ -1,14 +1,14 @@
-#include "resize.h"
+#include "engine/resize.h"
 
-#include "errors.h"
-#include "filewrite.h"
-#include "imagesource.h"
-#include "jpegfile.h"
-#include "jpegreader.h"
-#include "lanczos.h"
-#include "photoinfo.h"
-#include "qualitysearch.h"
-#include "resample.h"
+#include "engine/base/errors.h"
+#include "engine/files/filewrite.h"
+#include "engine/formats/imagesource.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/pixels/lanczos.h"
+#include "engine/pixels/resample.h"
+#include "engine/rules/photoinfo.h"
+#include "engine/rules/qualitysearch.h"
 
 #include <algorithm>
 #include <cstdint>

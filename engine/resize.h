@@ -1,11 +1,11 @@
 #pragma once
 
-#include "errors.h"
-#include "fileidentity.h"
-#include "image24.h"
-#include "jobs.h"
-#include "jpegfile.h"
-#include "targetsize.h"
+#include "engine/base/errors.h"
+#include "engine/files/fileidentity.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/pixels/image24.h"
+#include "engine/rules/jobs.h"
+#include "engine/rules/targetsize.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "thumbnail.h"
+#include "engine/thumbnail.h"
 
-#include "errors.h"
-#include "imagesource.h"
-#include "jpegfile.h"
-#include "jpegreader.h"
-#include "photoinfo.h"
-#include "resize.h"
+#include "engine/base/errors.h"
+#include "engine/formats/imagesource.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/resize.h"
+#include "engine/rules/photoinfo.h"
 
 #include <libexif/exif-data.h>
 

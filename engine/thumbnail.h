@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image24.h"
+#include "engine/pixels/image24.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "checks.h"
 
-#include "engine/errors.h"
-#include "engine/imagesource.h"
-#include "engine/jpegfile.h"
-#include "engine/lanczos.h"
-#include "engine/photoinfo.h"
-#include "engine/resample.h"
+#include "engine/base/errors.h"
+#include "engine/formats/imagesource.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/pixels/lanczos.h"
+#include "engine/pixels/resample.h"
+#include "engine/pixels/sharpen.h"
 #include "engine/resize.h"
-#include "engine/sharpen.h"
+#include "engine/rules/photoinfo.h"
 #include "support/wholeimage.h"
 
 #include <utility>

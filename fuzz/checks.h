@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/imagesource.h"
+#include "engine/formats/imagesource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "imagelistmodel.h"
 
-#include "engine/jpegreader.h"
-#include "engine/paths.h"
+#include "engine/files/paths.h"
+#include "engine/formats/jpegreader.h"
 #include "engine/thumbnail.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fileidentity.h"
+#include "engine/files/fileidentity.h"
 #include "imagelist/thumbnailloader.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/preset.h"
+#include "engine/rules/preset.h"
 #include "ui/toolwindow.h"
 
 #include <QString>

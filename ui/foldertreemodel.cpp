@@ -1,6 +1,6 @@
 #include "foldertreemodel.h"
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "previewwindow.h"
 
-#include "engine/paths.h"
+#include "engine/files/paths.h"
 #include "imagelist/imagelistmodel.h"
 #include "ui/formstyle.h"
 #include "ui/pictureview.h"

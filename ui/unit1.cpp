@@ -1,9 +1,9 @@
 #include "unit1.h"
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
 #include "engine/folderscan.h"
-#include "engine/filewrite.h"
-#include "engine/paths.h"
 #include "engine/resize.h"
 #include "engine/thumbnail.h"
 #include "ui/formstyle.h"

@@ -1,6 +1,6 @@
 #include "batch/outputfolder.h"
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "support/fixtures.h"
 #include "support/privileges.h"
 

@@ -1,6 +1,6 @@
 #include "batch/resizeone.h"
 
-#include "engine/jobs.h"
+#include "engine/rules/jobs.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

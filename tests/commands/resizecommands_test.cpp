@@ -3,8 +3,8 @@
 #include "commands/fileerror.h"
 #include "commands/listcommands.h"
 
-#include "engine/errors.h"
-#include "engine/paths.h"
+#include "engine/base/errors.h"
+#include "engine/files/paths.h"
 #include "engine/resize.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"

@@ -1,4 +1,4 @@
-#include "engine/cmyk.h"
+#include "engine/formats/cmyk.h"
 
 #include <gtest/gtest.h>
 

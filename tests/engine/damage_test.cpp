@@ -2,12 +2,12 @@
 // declares more than the program may hold is refused before any of it is
 // decoded, in words that name the limit; a damaged one is decoded with a
 // warning that names the decoder's first complaint, as a damaged JPEG is.
-#include "engine/errors.h"
-#include "engine/imagesource.h"
-#include "engine/jobs.h"
-#include "engine/jpegfile.h"
-#include "engine/paths.h"
+#include "engine/base/errors.h"
+#include "engine/files/paths.h"
+#include "engine/formats/imagesource.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/resize.h"
+#include "engine/rules/jobs.h"
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"

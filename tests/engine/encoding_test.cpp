@@ -1,12 +1,12 @@
 // The choices for smaller files and truer pictures: the SSIM metric, quality
 // "auto", optimised coding, chroma, linear light and sharpening.
-#include "engine/jpegreader.h"
-#include "engine/lanczos.h"
-#include "engine/picturesample.h"
-#include "engine/qualitysearch.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/pixels/lanczos.h"
+#include "engine/pixels/picturesample.h"
+#include "engine/pixels/sharpen.h"
+#include "engine/pixels/ssim.h"
 #include "engine/resize.h"
-#include "engine/sharpen.h"
-#include "engine/ssim.h"
+#include "engine/rules/qualitysearch.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

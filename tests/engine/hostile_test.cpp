@@ -2,7 +2,7 @@
 // a message naming the limit, or made into a JPEG, through the resize and
 // through the list's thumbnail, within bounded memory and reads. (How long
 // each takes is measured by bench/bombs.sh, not here.)
-#include "engine/paths.h"
+#include "engine/files/paths.h"
 #include "engine/resize.h"
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"

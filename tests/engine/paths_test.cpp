@@ -1,10 +1,10 @@
-#include "engine/errors.h"
-#include "engine/filewrite.h"
+#include "engine/base/errors.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
+#include "engine/files/tempfile.h"
 #include "engine/folderscan.h"
-#include "engine/muldiv.h"
-#include "engine/paths.h"
+#include "engine/pixels/muldiv.h"
 #include "engine/resize.h"
-#include "engine/tempfile.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

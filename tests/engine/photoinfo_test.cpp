@@ -1,5 +1,5 @@
-#include "engine/photoinfo.h"
 #include "engine/resize.h"
+#include "engine/rules/photoinfo.h"
 #include "fuzz/checks.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"

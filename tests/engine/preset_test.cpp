@@ -1,6 +1,6 @@
 // Presets: their text read and written, their names and folder, their files.
-#include "engine/errors.h"
-#include "engine/preset.h"
+#include "engine/base/errors.h"
+#include "engine/rules/preset.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/preview.h"
 
-#include "engine/jobs.h"
-#include "engine/jpegfile.h"
-#include "engine/photoinfo.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/resize.h"
+#include "engine/rules/jobs.h"
+#include "engine/rules/photoinfo.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

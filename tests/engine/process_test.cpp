@@ -1,4 +1,4 @@
-#include "engine/process.h"
+#include "engine/files/process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/filewrite.h"
+#include "engine/files/filewrite.h"
+#include "engine/files/tempfile.h"
 #include "engine/resize.h"
-#include "engine/tempfile.h"
 #include "support/fixtures.h"
 #include "support/privileges.h"
 

@@ -1,5 +1,5 @@
-#include "engine/muldiv.h"
-#include "engine/resample.h"
+#include "engine/pixels/muldiv.h"
+#include "engine/pixels/resample.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The size rules: what each rule makes of a photo's size, the size target
 // ("at most N KB"), and the two ways a photo keeps what it has (never enlarge,
 // never bigger).
-#include "engine/errors.h"
-#include "engine/jpegreader.h"
+#include "engine/base/errors.h"
+#include "engine/formats/jpegreader.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"

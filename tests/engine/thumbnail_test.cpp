@@ -1,8 +1,8 @@
 // The list's thumbnails as the engine makes them: plain pixels, fitted, upright.
 #include "engine/thumbnail.h"
 
-#include "engine/errors.h"
-#include "engine/jpegfile.h"
+#include "engine/base/errors.h"
+#include "engine/formats/jpegfile.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"

@@ -1,6 +1,6 @@
 #include "imagelist/imagelistmodel.h"
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "support/fixtures.h"
 
 #include <QSignalSpy>

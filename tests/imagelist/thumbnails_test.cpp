@@ -3,7 +3,7 @@
 // icon for a file that cannot be decoded.
 #include "imagelist/imagelistmodel.h"
 
-#include "engine/jpegfile.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"

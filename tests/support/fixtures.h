@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/image24.h"
+#include "engine/pixels/image24.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/jpegfile.h"
+#include "engine/formats/jpegfile.h"
 
 #include <cstdint>
 #include <vector>

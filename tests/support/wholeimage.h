@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/image24.h"
-#include "engine/jpegfile.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/pixels/image24.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
 // Presets in the advanced options window, driven as a user would: saved by
 // the button, picked from the list, and read from files written by hand.
-#include "engine/preset.h"
+#include "engine/rules/preset.h"
 #include "ui/program_fixture.h"
 #include "ui_Advanced.h"
 #include "ui_Unit1.h"

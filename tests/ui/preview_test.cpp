@@ -1,8 +1,8 @@
 // The preview window, driven as a user would on Qt's offscreen platform.
 #include "app/startup.h"
-#include "engine/jpegfile.h"
-#include "engine/paths.h"
-#include "engine/photoinfo.h"
+#include "engine/files/paths.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/rules/photoinfo.h"
 #include "support/fixtures.h"
 #include "support/held_resize.h"
 #include "support/recorded_screen.h"

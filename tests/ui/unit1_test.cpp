@@ -1,8 +1,8 @@
 // The main window driven as a user would, on Qt's offscreen platform.
 #include "app/startup.h"
-#include "engine/errors.h"
-#include "engine/jpegfile.h"
-#include "engine/paths.h"
+#include "engine/base/errors.h"
+#include "engine/files/paths.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"

@@ -1,0 +1,156 @@
+#include "engine/rules/qualitysearch.h"
+
+#include "engine/base/errors.h"
+#include "engine/pixels/ssim.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kestrova {
+
+std::optional<int> LowestQualityMeeting(int low, int high, const std::function<bool(int)>& meets)
+{
+    if (!meets(high))
+        return std::nullopt;
+    if (low >= high || meets(low))
+        return std::min(low, high);
+    // meets(fails) is false and meets(found) true throughout.
+    int fails = low;
+    int found = high;
+    while (found - fails > 1) {
+        const int middle = fails + (found - fails) / 2;
+        (meets(middle) ? found : fails) = middle;
+    }
+    return found;
+}
+
+double AutoQualityTarget(AutoQuality level)
+{
+    switch (level) {
+    case AutoQuality::High:
+        return 0.990;
+    case AutoQuality::Normal:
+        return 0.980;
+    case AutoQuality::Small:
+        return 0.965;
+    case AutoQuality::Off:
+        break;
+    }
+    return 1.0;
+}
+
+EncoderSettings EncoderSettingsFor(int quality, const ResizeOptions& options, bool progressive)
+{
+    EncoderSettings settings;
+    settings.quality = quality;
+    settings.fullChroma = options.chroma == ChromaMode::Full || (options.chroma == ChromaMode::Auto && quality >= 90);
+    settings.optimizeCoding = options.optimize;
+    settings.progressive = options.optimize && progressive;
+    return settings;
+}
+
+namespace {
+
+// A JPEG held in memory decoded one 24-bit row at a time, into one row's buffer.
+class DecodedRows {
+public:
+    explicit DecodedRows(std::vector<std::uint8_t> bytes)
+    {
+        file_.LoadFromMemory(std::move(bytes));
+        decoder_ = file_.StartDecode();
+        row_.resize(std::size_t(file_.Width()) * 3);
+        if (decoder_->indexed())
+            indices_.resize(std::size_t(file_.Width()));
+    }
+
+    int width() const { return file_.Width(); }
+    int height() const { return file_.Height(); }
+
+    // The next row, valid until the next call.
+    const std::uint8_t* next()
+    {
+        if (decoder_->indexed()) {
+            decoder_->readRow(indices_.data());
+            PaletteRowToBgr(decoder_->palette(), indices_.data(), file_.Width(), row_.data());
+        } else {
+            decoder_->readRow(row_.data());
+        }
+        return row_.data();
+    }
+
+    void finish() { decoder_->finish(); }
+
+private:
+    JpegImageFile file_;
+    std::unique_ptr<JpegRowDecoder> decoder_;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> indices_;
+};
+
+} // namespace
+
+Image24 DecodedPixels(const std::vector<std::uint8_t>& bytes)
+{
+    DecodedRows rows(bytes);
+    Image24 image(rows.width(), rows.height());
+    for (int y = 0; y < rows.height(); ++y)
+        std::copy_n(rows.next(), std::size_t(rows.width()) * 3, image.row(y));
+    rows.finish();
+    return image;
+}
+
+std::uint64_t QualitySearchBytes(int width, int height)
+{
+    // For each of the sample's parts: its copy, the metric's reference and the
+    // probe's encoding (at most 3 bytes a pixel); for the part being probed, a
+    // decoded row with its palette indices and the metric's working rows.
+    std::uint64_t bytes = 0;
+    std::uint64_t probing = 0;
+    for (const SampleTile& tile : SampleTiles(width, height)) {
+        const int w = tile.crop.width;
+        const int h = tile.crop.height;
+        bytes += std::uint64_t(tile.crop.pixels()) * (3 + 3) + LumaSsimReferenceBytes(w, h);
+        probing = std::max(probing, std::uint64_t(w) * 4 + LumaSsimWorkingBytes(w, h));
+    }
+    return bytes + probing;
+}
+
+int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
+{
+    // Optimised coding changes the bytes, not the pixels: the probes leave it out.
+    ResizeOptions pixelsOnly = options;
+    pixelsOnly.optimize = false;
+    std::vector<LumaSsimReference> references;
+    double scoredPixels = 0;
+    for (const SamplePart& part : sample) {
+        references.emplace_back(part.pixels);
+        scoredPixels += double(part.scored.pixels());
+    }
+    const auto meets = [&](int quality) {
+        double total = 0;
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            // Scored as it decodes, row by row: the decoded picture is never held whole.
+            DecodedRows rows(JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly)));
+            if (rows.width() != sample[i].pixels.width() || rows.height() != sample[i].pixels.height())
+                throw Error("SSIM compares images of the same size");
+            total += references[i].sumOver([&](int) { return rows.next(); }, sample[i].scored);
+            rows.finish();
+        }
+        // An empty picture is kept whatever the quality, as LumaSsim has it.
+        return (scoredPixels > 0 ? total / scoredPixels : 1.0) >= target;
+    };
+    return LowestQualityMeeting(kAutoQualityLowest, 100, meets).value_or(100);
+}
+
+int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)
+{
+    const std::uint64_t needed = QualitySearchBytes(image.width(), image.height());
+    if (needed > MaxJpegFileBytes())
+        throw Error("Choosing the quality needs " + std::to_string(needed >> 20) + " MB, over the memory limit of " +
+                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
+    return LowestQualityKeeping(SampleOf(image), AutoQualityTarget(level), options);
+}
+
+} // namespace kestrova
