@@ -15,8 +15,13 @@
 // of the list, each screenful filling in, with the longest stall of the
 // window's thread from the list's appearing to the last screenful.
 //
+// With "folder" it adds the COUNT photos of FOLDER to the list as "Add from
+// folder" does, and records when the first rows show, when the last one is
+// added and the longest stall of the window's thread meanwhile.
+//
 //   kestrova-window-bench PAIRS PHOTO...
 //   kestrova-window-bench thumbnails PHOTO...
+//   kestrova-window-bench folder FOLDER COUNT
 #include "app/startup.h"
 #include "batch/runner.h"
 #include "commands/commandhooks.h"
@@ -192,6 +197,38 @@ int RunThumbnails(TForm1& window, const QStringList& photos)
     return 0;
 }
 
+int RunFolder(TForm1& window, const QString& folder, int count)
+{
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    qint64 firstRows = -1;
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setInterval(5);
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        if (firstRows < 0 && window.imageList().count() > 0)
+            firstRows = now;
+        if (window.imageList().count() >= count)
+            loop.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        ticks.start();
+        window.ScanFolder(folder);
+    });
+    loop.exec();
+    std::printf("%d photos added from a folder in %.2f s; first rows after %.0f ms; longest stall of the window's "
+                "thread %.1f ms\n",
+                window.imageList().count(), double(clock.nsecsElapsed()) / 1e9, double(firstRows) / 1e6,
+                double(longestGap) / 1e6);
+    return 0;
+}
+
 using bench::Median;
 
 } // namespace
@@ -204,6 +241,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool thumbnails = std::strcmp(argv[1], "thumbnails") == 0;
+    const bool folder = std::strcmp(argv[1], "folder") == 0 && argc == 4;
     const int pairs = std::max(1, std::atoi(argv[1]));
     QStringList photos;
     for (int i = 2; i < argc; ++i)
@@ -216,6 +254,8 @@ int main(int argc, char** argv)
     windows.Form1.show();
     if (thumbnails)
         return RunThumbnails(windows.Form1, photos);
+    if (folder)
+        return RunFolder(windows.Form1, photos[0], std::atoi(argv[3]));
 
     const int all = batch::AvailableProcessors();
     const QString cli = qEnvironmentVariable("KESTROVA_CLI");

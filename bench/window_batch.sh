@@ -14,6 +14,9 @@
 # list following the batch down its 5,000 rows.
 # SET=thumbnails: 5,000 photos of 800 x 600 added to the list, timed for their
 # thumbnails instead of resized (kestrova-window-bench thumbnails).
+# SET=folder: 100,000 photos of 8 x 8 pixels in one folder, added to the list as
+# "Add from folder" does, timed for the window's longest stall meanwhile
+# (kestrova-window-bench folder).
 set -eu
 build=${1:-build-bench}
 samples=${KESTROVA_SAMPLES:-$(dirname "$0")/../../shared/testdata}
@@ -71,12 +74,28 @@ small | thumbnails)
         i=$((i + 1))
     done
     ;;
+folder)
+    command -v convert >/dev/null || { echo "SET=folder needs ImageMagick's convert" >&2; exit 1; }
+    convert -size 8x8 xc:red "$work/photo.jpg"
+    # Copies, not links: each file is one the list must read.
+    python3 - "$work" <<'COPY'
+import sys
+folder = sys.argv[1]
+photo = open(folder + "/photo.jpg", "rb").read()
+for i in range(100000):
+    with open("%s/photo-%06d.jpg" % (folder, i), "wb") as out:
+        out.write(photo)
+COPY
+    rm "$work/photo.jpg"
+    ;;
 *)
-    echo "SET is large, mixed, small or thumbnails" >&2
+    echo "SET is large, mixed, small, thumbnails or folder" >&2
     exit 1
     ;;
 esac
-if [ "${SET:-large}" = thumbnails ]; then
+if [ "${SET:-large}" = folder ]; then
+    QT_QPA_PLATFORM=offscreen "$program" folder "$work" 100000
+elif [ "${SET:-large}" = thumbnails ]; then
     QT_QPA_PLATFORM=offscreen "$program" thumbnails "$work"/*.jpg
 else
     QT_QPA_PLATFORM=offscreen "$program" "${PAIRS:-5}" "$work"/*.jpg

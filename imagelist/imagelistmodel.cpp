@@ -155,6 +155,12 @@ bool ImageListModel::AddImage(const std::string& path)
 {
     if (rowsLocked_)
         return false;
+    // The row appears only once everything about it is known.
+    return AppendRows({ReadRow(path)});
+}
+
+ImageRow ImageListModel::ReadRow(const std::string& path)
+{
     ImageRow added;
     added.name = ExtractFileName(path);
     const JpegHeader header = ReadImageHeader(path, &added.identity);
@@ -163,10 +169,21 @@ bool ImageListModel::AddImage(const std::string& path)
     added.progressive = header.progressive;
     added.bytes = header.bytes;
     added.path = path;
+    return added;
+}
 
-    // The row appears only once everything about it is known.
-    beginInsertRows(QModelIndex(), count(), count());
-    rows_.push_back(std::move(added));
+bool ImageListModel::AppendRows(std::vector<ImageRow> rows)
+{
+    if (rowsLocked_)
+        return false;
+    if (rows.empty())
+        return true;
+    // One insertion for them all: the view lays its rows out once.
+    beginInsertRows(QModelIndex(), count(), count() + int(rows.size()) - 1);
+    for (ImageRow& row : rows) {
+        Count(row, +1);
+        rows_.push_back(std::move(row));
+    }
     endInsertRows();
     return true;
 }
@@ -176,6 +193,8 @@ int ImageListModel::RowOfFile(const std::string& path) const
     struct stat info {};
     const bool known = ::stat(path.c_str(), &info) == 0;
     const FileIdentity identity = FileIdentity::Of(info);
+    if (pathRows_.count(path) == 0 && !(known && fileRows_.count({identity.device, identity.inode}) != 0))
+        return -1;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const ImageRow& row = rows_[r];
         if (row.path == path || (known && row.identity.inode != 0 && row.identity == identity))
@@ -184,10 +203,24 @@ int ImageListModel::RowOfFile(const std::string& path) const
     return -1;
 }
 
+void ImageListModel::Count(const ImageRow& row, int change)
+{
+    const auto tally = [change](auto& counts, const auto& key) {
+        if ((counts[key] += change) == 0)
+            counts.erase(key);
+    };
+    tally(pathRows_, row.path);
+    if (row.identity.inode != 0)
+        tally(fileRows_, std::make_pair(row.identity.device, row.identity.inode));
+}
+
 void ImageListModel::setRowsLocked(bool locked)
 {
+    const bool unlocked = rowsLocked_ && !locked;
     rowsLocked_ = locked;
     thumbnails_.setPaused(locked);
+    if (unlocked)
+        emit rowsUnlocked();
 }
 
 bool ImageListModel::thumbnailDone(int row) const
@@ -215,6 +248,8 @@ bool ImageListModel::ClearList()
     thumbnails_.clearRequests();
     beginResetModel();
     rows_.clear();
+    pathRows_.clear();
+    fileRows_.clear();
     endResetModel();
     return true;
 }
@@ -224,6 +259,7 @@ bool ImageListModel::RemoveRow(int row)
     if (rowsLocked_ || row < 0 || row >= count())
         return false;
     beginRemoveRows(QModelIndex(), row, row);
+    Count(rows_[std::size_t(row)], -1);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
     return true;

@@ -10,7 +10,10 @@
 #include <QItemSelectionModel>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -85,6 +88,11 @@ public:
     // `path` is the file system's byte form (QFile::encodeName of a QString).
     // Returns false, reading nothing, while the rows are locked.
     bool AddImage(const std::string& path);
+    // The row AddImage would append for `path`, read but not appended.
+    static ImageRow ReadRow(const std::string& path);
+    // Appends `rows` at once, in order. Returns false, appending nothing,
+    // while the rows are locked.
+    bool AppendRows(std::vector<ImageRow> rows);
     // The row of the file `path` names (the same path, or another way to the
     // same file), or -1 when no row has it.
     int RowOfFile(const std::string& path) const;
@@ -129,11 +137,21 @@ public:
     bool thumbnailDone(int row) const;
     bool rowsLocked() const { return rowsLocked_; }
 
+signals:
+    // The rows were locked and are not any more.
+    void rowsUnlocked();
+
 private:
     // The thumbnail of `path` is ready (or failed): its row, near `hint`, shows it.
     void ThumbnailReady(const std::string& path, int hint);
 
     std::vector<ImageRow> rows_;
+    // How many rows have each path and each file, so that RowOfFile answers a
+    // file not in the list (nearly every file being added) without a scan.
+    std::unordered_map<std::string, int> pathRows_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> fileRows_;
+    void Count(const ImageRow& row, int change);
+
     QItemSelectionModel selection_;
     QIcon rowIcon_;
     bool rowsLocked_ = false;

@@ -22,7 +22,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
-#include <set>
+#include <memory>
 
 // The pictures are compiled into this library; a static library's resources
 // must be registered by hand, and from outside any namespace.
@@ -390,81 +390,68 @@ void TForm1::Addimagefiles1Click()
     });
 }
 
-bool TForm1::AddOrSelect(const std::string& file)
-{
-    if (const int listed = list_.RowOfFile(file); listed >= 0) {
-        // The same file twice would be resized twice (shrunk twice, in place).
-        list_.selectRow(listed);
-        return false;
-    }
-    return list_.AddImage(file);
-}
-
 bool TForm1::AddImages(const QStringList& paths)
 {
     if (list_.rowsLocked() && !paths.isEmpty()) {
         Guard([&] { errorReport_->Show(BusyMessage(paths)); });
         return false;
     }
-    std::vector<FileError> failures;
-    const bool finished = Guard([&] {
-        AddReadable(paths, failures);
+    return StartAdding(paths, [this](const ImageAdder::Outcome&, const std::vector<FileError>& failures) {
         if (!failures.empty())
             errorReport_->Show(NotAddedMessage(failures));
     });
-    return finished && failures.empty();
 }
 
-std::vector<int> TForm1::AddReadable(const QStringList& paths, std::vector<FileError>& failures)
+bool TForm1::StartAdding(const QStringList& paths, AddingDone finish)
 {
-    // A file that cannot be read does not keep the others out.
-    std::vector<int> added;
-    for (const QString& path : paths) {
-        const std::string file = ToFileSystemPath(path);
-        try {
-            if (NamingFile(file, [&] { return AddOrSelect(file); }))
-                added.push_back(list_.count() - 1);
-        } catch (const FileError& failure) {
-            failures.push_back(failure);
-        }
-    }
-    return added;
+    std::vector<std::string> files;
+    files.reserve(std::size_t(paths.size()));
+    for (const QString& path : paths)
+        files.push_back(ToFileSystemPath(path));
+    return StartAdding(std::move(files), std::move(finish));
+}
+
+bool TForm1::StartAdding(std::vector<std::string> files, AddingDone finish, ImageAdder::RowAdded rowAdded)
+{
+    auto succeeded = std::make_shared<bool>(true);
+    const bool doneNow = adder_.Add(
+        std::move(files),
+        [this, finish = std::move(finish), succeeded](ImageAdder::Outcome outcome) {
+            // A file that cannot be read does not keep the others out; all are reported at the end.
+            std::vector<FileError> failures;
+            for (ImageAdder::NotAdded& failed : outcome.failed)
+                failures.emplace_back(std::move(failed.path), std::move(failed.failure));
+            *succeeded = Guard([&] { finish(outcome, failures); }) && failures.empty();
+        },
+        std::move(rowAdded));
+    // An add that goes on in later turns of the event loop reports its own failures.
+    return !doneNow || *succeeded;
 }
 
 bool TForm1::ScanFolder(const QString& folder)
 {
-    QStringList paths;
-    const bool listed = Guard([&] {
-        for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
-            paths << FromFileSystemPath(path);
-    });
-    if (!listed)
+    std::vector<std::string> files;
+    if (!Guard([&] { files = ListFolderJpegs(ToFileSystemPath(folder)); }))
         return false;
-    if (list_.rowsLocked())
+    if (list_.rowsLocked()) {
+        QStringList paths;
+        for (const std::string& file : files)
+            paths << FromFileSystemPath(file);
         return AddImages(paths); // says that nothing can be added now
-
-    std::vector<FileError> failures;
-    const bool finished = Guard([&] {
-        UntickEarlierResults(AddReadable(paths, failures));
-        if (!failures.empty())
-            errorReport_->Show(NotAddedMessage(folder, failures));
-    });
-    return finished && failures.empty();
-}
-
-void TForm1::UntickEarlierResults(const std::vector<int>& added)
-{
+    }
     ResizeOptions saved = options_.CurrentResizeOptions();
     saved.mode = OutputMode::WithSuffix;
-    if (!SuffixProblem(saved.suffix).empty())
-        return; // no file can be a result with this suffix
-    // The names the rows' results get beside their sources, wherever they are.
-    std::set<std::string> results;
-    for (int row = 0; row < list_.count(); ++row)
-        results.insert(DestinationFor(list_.row(row).path, saved).name);
-    for (const int row : added)
-        if (results.count(list_.row(row).name) != 0)
-            list_.setTicked(row, false);
+    ImageAdder::RowAdded rowAdded;
+    // With a suffix that names no result, no file can be a result.
+    if (SuffixProblem(saved.suffix).empty())
+        rowAdded = [earlier = std::make_shared<EarlierResults>(list_, saved)](int row) { earlier->Added(row); };
+    return StartAdding(
+        std::move(files),
+        [this, folder](const ImageAdder::Outcome&, const std::vector<FileError>& failures) {
+            if (!failures.empty())
+                errorReport_->Show(NotAddedMessage(folder, failures));
+        },
+        std::move(rowAdded));
 }
 
 void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)

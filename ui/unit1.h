@@ -2,6 +2,7 @@
 
 #include "commands/listcommands.h"
 #include "commands/resizecommands.h"
+#include "imagelist/imageadder.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "ui/errorreport.h"
@@ -117,20 +118,21 @@ private:
     void ShowBatchRunning(bool running);
     // "Stop" was heard: the button says so until the running files are done.
     void ShowStopping();
-    // Adds `file`, or selects its row when it is in the list already.
-    // Returns whether a row was added.
-    bool AddOrSelect(const std::string& file);
-    // Adds each of `paths` that can be read; the failures of the others are
-    // appended to `failures`. Returns the rows added.
-    std::vector<int> AddReadable(const QStringList& paths, std::vector<FileError>& failures);
-    // Unticks the rows of `added` named as another row's result with the current suffix.
-    void UntickEarlierResults(const std::vector<int>& added);
+    // What is done once every file of an add was tried: the rows added, and
+    // the failures of the files that could not be.
+    using AddingDone = std::function<void(const ImageAdder::Outcome&, const std::vector<FileError>&)>;
+    // Adds each of `paths` that can be read through the adder, then calls
+    // `finish` through the guard. Returns false when `finish` was called at
+    // once and a file failed or the guard caught a failure.
+    bool StartAdding(const QStringList& paths, AddingDone finish);
+    bool StartAdding(std::vector<std::string> files, AddingDone finish, ImageAdder::RowAdded rowAdded = nullptr);
 
     std::unique_ptr<Ui::TForm1> ui_;
     QMenu* PopupMenu1 = nullptr;
     QList<QIcon> imageList1_;
     ResizeOptionModel options_;
     ImageListModel list_;
+    ImageAdder adder_{list_};
     QtMessageBoxes qtBoxes_;
     NoticesUntilClosing boxes_;
     ProgressBarDisplay progress_;
