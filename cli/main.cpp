@@ -578,10 +578,10 @@ int main(int argc, char** argv)
     const batch::BatchPlan plan = batch::PlanBatch(request);
     switch (plan.problem.kind) {
     case batch::BatchProblem::Kind::None:
+    case batch::BatchProblem::Kind::SharedNames: // not asked for: each later file fails alone, naming the earlier one
         break;
     case batch::BatchProblem::Kind::Suffix:
     case batch::BatchProblem::Kind::SourceInOutputFolder:
-    case batch::BatchProblem::Kind::SharedNames:
         return SuffixUsageError(plan.problem.message);
     case batch::BatchProblem::Kind::OutputFolder:
         std::cerr << "kestrova-cli: " << plan.problem.message << "; no file was resized\n";

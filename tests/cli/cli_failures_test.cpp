@@ -3,35 +3,19 @@
 
 #include "engine/files/paths.h"
 #include "engine/formats/jpegfile.h"
-#include "engine/formats/jpegreader.h"
 #include "engine/resize.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
-#include "support/format_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/tiffheif_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <memory>
-#include <pty.h>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace kestrova {
 namespace {

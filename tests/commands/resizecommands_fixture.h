@@ -15,7 +15,6 @@
 #include "options/resizeoptionmodel.h"
 #include "support/fixtures.h"
 #include "support/held_resize.h"
-#include "support/photo_fixtures.h"
 #include "support/recorded_screen.h"
 
 #include <QTest>

@@ -1,6 +1,8 @@
 // "Calculate": the preview file, its size and its choices.
 #include "resizecommands_fixture.h"
 
+#include "support/photo_fixtures.h"
+
 namespace kestrova {
 namespace {
 
