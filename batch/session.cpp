@@ -7,7 +7,7 @@
 namespace kestrova::batch {
 
 Session::Session(std::vector<SessionRow> rows, bool goOnAfterFailures, Clock::time_point startedAt)
-    : rows_(std::move(rows)), goOn_(goOnAfterFailures), startedAt_(startedAt), done_(rows_.size(), 0)
+    : rows_(std::move(rows)), goOn_(goOnAfterFailures), startedAt_(startedAt), done_(rows_.size(), false)
 {
     ticksLeft_ = int(std::count_if(rows_.begin(), rows_.end(), [](const SessionRow& row) { return row.ticked; }));
 }
@@ -17,7 +17,7 @@ bool Session::setTicked(std::size_t row, bool ticked)
     if (rows_.at(row).ticked == ticked)
         return false;
     rows_[row].ticked = ticked;
-    if (done_[row] != 0)
+    if (done_[row])
         return false;
     ticksLeft_ += ticked ? 1 : -1;
     return true;
@@ -39,9 +39,9 @@ Session::FileEnding Session::fileEnded(std::size_t row, bool failed)
     if (!running_.empty() && *running_.begin() != shownRunning_)
         ending.firstRunning = shownRunning_ = *running_.begin();
     // A failure that stops the batch is no file done: the bar goes back to 0.
-    if (done_.at(row) != 0 || (failed && !goOn_))
+    if (done_.at(row) || (failed && !goOn_))
         return ending;
-    done_[row] = 1;
+    done_[row] = true;
     ++filesDone_;
     if (rows_[row].ticked)
         --ticksLeft_;

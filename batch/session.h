@@ -112,7 +112,7 @@ private:
     std::vector<SessionRow> rows_;
     const bool goOn_;
     const Clock::time_point startedAt_;
-    std::vector<char> done_; // counted as done; not vector<bool>, for the same reason as the workers' flags
+    std::vector<bool> done_; // counted as done
     int filesDone_ = 0;
     int ticksLeft_ = 0;
     std::set<int> running_;
