@@ -1,6 +1,7 @@
 #include "resizecommands.h"
 
 #include "batch/runner.h"
+#include "batch/sharedrun.h"
 #include "commands/fileerror.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
@@ -8,45 +9,29 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
 namespace kestrova {
 
-// What a batch's threads share with the window's thread. The rows cannot
-// change while it runs (the list is locked); their ticks can.
+// A running batch: what its threads share, and the window's thread's counts.
 struct ResizeCommands::Batch {
-    Batch(std::vector<std::string> rowPaths, std::vector<batch::SessionRow> rows, bool goOnAfterFailures,
-          std::chrono::steady_clock::time_point startedAt, ResizeFile resize)
-        : paths(std::move(rowPaths)), ticked(paths.size()), outcomes(paths.size()), started(paths.size(), 0),
-          resizeFile(std::move(resize)), goOn(goOnAfterFailures), session(std::move(rows), goOn, startedAt)
+    Batch(std::vector<std::string> rowPaths, const std::vector<batch::SessionRow>& rows, bool goOnAfterFailures,
+          std::chrono::steady_clock::time_point startedAt, ResizeFile resizeFile)
+        : paths(std::move(rowPaths)), shared(TicksOf(rows), goOnAfterFailures, std::move(resizeFile)),
+          session(rows, goOnAfterFailures, startedAt)
     {
-        for (std::size_t row = 0; row < paths.size(); ++row)
-            ticked[row] = session.ticked(row);
+    }
+    static std::vector<bool> TicksOf(const std::vector<batch::SessionRow>& rows)
+    {
+        std::vector<bool> ticks;
+        for (const batch::SessionRow& row : rows)
+            ticks.push_back(row.ticked);
+        return ticks;
     }
 
     const std::vector<std::string> paths;
-    // Settled by the batch's thread before any row starts: every row's job
-    // (with the options of the batch's start: a change made meanwhile would
-    // land on whichever files started after it), and why a row must not run.
-    batch::BatchPlan plan;
-    // Set on the window's thread as the ticks change, read by the workers.
-    std::vector<std::atomic<bool>> ticked;
-    // Written by the worker of a row, read by the runner once it is done.
-    std::vector<batch::FileResult> outcomes;
-    std::vector<char> started; // by the worker of a row; not vector<bool>, whose bits share bytes
-    const ResizeFile resizeFile;
-    // No row starts after this one: the lowest failed row seen by any worker.
-    // A row before it still runs, and may turn out to be the first failure.
-    std::atomic<std::size_t> firstFailed{SIZE_MAX};
-    std::atomic<bool> stop{false};
-    // A ticked row was passed over because of a stop or a failure.
-    std::atomic<bool> passedOver{false};
-    // A failed row does not stop the batch: it stays in the list, and the
-    // failures are listed together at the end.
-    const bool goOn;
-    // The window's thread's counts.
+    batch::SharedRun shared;
     batch::Session session;
 };
 
@@ -67,7 +52,7 @@ ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list,
                          bool countChanged = false;
                          for (int row = first.row(); row <= last.row() && row < list_.count(); ++row) {
                              const bool ticked = list_.row(row).ticked;
-                             batch_->ticked[std::size_t(row)] = ticked;
+                             batch_->shared.setTicked(std::size_t(row), ticked);
                              countChanged = batch_->session.setTicked(std::size_t(row), ticked) || countChanged;
                          }
                          if (countChanged)
@@ -78,7 +63,7 @@ ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list,
 ResizeCommands::~ResizeCommands()
 {
     if (batch_)
-        batch_->stop = true;
+        batch_->shared.stop();
     if (worker_.joinable())
         worker_.join();
 }
@@ -132,8 +117,8 @@ void ResizeCommands::SpeedButton1Click()
         paths.push_back(source.path);
         rows.push_back({source.included, list_.row(int(rows.size())).bytes});
     }
-    auto run = std::make_shared<Batch>(std::move(paths), std::move(rows),
-                                       options_.failureChoice() == FailureChoice::GoOn, clock_(), resizeFile_);
+    auto run = std::make_shared<Batch>(std::move(paths), rows, options_.failureChoice() == FailureChoice::GoOn,
+                                       clock_(), resizeFile_);
     worker_ = std::thread([this, run, request = std::move(request)] { RunBatch(run, request); });
     // Marked as running only once its thread exists: a thread that cannot be
     // made throws above and leaves nothing locked. The thread's posts run
@@ -148,62 +133,28 @@ void ResizeCommands::SpeedButton1Click()
 
 void ResizeCommands::RunBatch(const std::shared_ptr<Batch>& run, const batch::BatchRequest& request)
 {
-    bool complete = false;
-    try {
-        // Planned here, off the window's thread: it asks the file system
-        // about every row, once.
-        run->plan = batch::PlanBatch(request);
-        if (run->plan.problem.kind != batch::BatchProblem::Kind::None) {
-            Post([this, run] { BatchRefused(*run); });
-            return;
-        }
-        const std::size_t ran = batch::RunChains(
-            run->plan.chains, request.jobs, [this, run](std::size_t row) { ResizeRow(*run, row); },
-            // On the runner's thread, in list order.
-            [this, run](std::size_t row) {
-                const bool started = run->started[row] != 0;
-                if (started && !run->outcomes[row].written && !run->goOn)
-                    run->stop = true;
-                Post([this, row, started, outcome = run->outcomes[row]] { RowFinished(int(row), started, outcome); });
-            },
-            [](std::size_t) {}, &run->stop);
-        complete = ran == run->paths.size();
-    } catch (...) {
-        // No thread or no memory for the runner: the batch is not complete.
-    }
-    Post([this, complete] { BatchEnded(complete); });
-}
-
-void ResizeCommands::ResizeRow(Batch& run, std::size_t row)
-{
-    if (!run.ticked[row])
-        return;
-    if (run.stop || row > run.firstFailed) {
-        run.passedOver = true;
-        return;
-    }
-    run.started[row] = 1;
-    Post([this, row] { FileStarted(int(row)); });
-    batch::FileResult& outcome = run.outcomes[row];
-    outcome = batch::WithFailuresCaught([&] {
-        if (const batch::Refusal& refusal = run.plan.refusals[row]; refusal.kind != batch::Refusal::Kind::None)
-            throw Error(refusal.message);
-        return run.resizeFile(run.plan.jobs[row]);
-    });
-    if (!outcome.written && !run.goOn) {
-        std::size_t seen = run.firstFailed;
-        while (row < seen && !run.firstFailed.compare_exchange_weak(seen, row)) {
-        }
-    }
-    const RowMark mark = !outcome.written                  ? RowMark::Failed
-                         : outcome.result.warnings.empty() ? RowMark::Done
-                                                           : RowMark::Warned;
-    Post([this, row, mark] { FileEnded(int(row), mark); });
+    batch::SharedRun::Events events;
+    events.started = [this](std::size_t row) { Post([this, row] { FileStarted(int(row)); }); };
+    events.ended = [this](std::size_t row, const batch::FileResult& outcome) {
+        const RowMark mark = !outcome.written                  ? RowMark::Failed
+                             : outcome.result.warnings.empty() ? RowMark::Done
+                                                               : RowMark::Warned;
+        Post([this, row, mark] { FileEnded(int(row), mark); });
+    };
+    events.finished = [this](std::size_t row, bool ran, const batch::FileResult& outcome) {
+        Post([this, row, ran, outcome] { RowFinished(int(row), ran, outcome); });
+    };
+    // Planned on this thread, off the window's: it asks the file system about every row, once.
+    const batch::SharedRun::End end = run->shared.Run(request, events);
+    if (end == batch::SharedRun::End::Refused)
+        Post([this, run] { BatchRefused(*run); });
+    else
+        Post([this, complete = end == batch::SharedRun::End::Complete] { BatchEnded(complete); });
 }
 
 void ResizeCommands::BatchRefused(const Batch& run)
 {
-    const batch::BatchPlan plan = run.plan;
+    const batch::BatchPlan plan = run.shared.plan();
     batch_.reset();
     Finish();
     list_.ClearRowMarks();
@@ -218,7 +169,7 @@ void ResizeCommands::StopBatch()
     if (!isBatchRunning())
         return;
     batch_->session.stopAsked();
-    batch_->stop = true;
+    batch_->shared.stop();
 }
 
 void ResizeCommands::RowFinished(int row, bool ran, const batch::FileResult& outcome)
@@ -288,7 +239,9 @@ void ResizeCommands::BatchEnded(bool complete)
 {
     const std::shared_ptr<Batch> run = std::move(batch_);
     Finish();
-    const batch::SessionEnd end = run->session.end(complete, run->passedOver, run->outcomes, run->started, clock_());
+    const batch::SharedRun& shared = run->shared;
+    const batch::SessionEnd end =
+        run->session.end(complete, shared.passedOver(), shared.outcomes(), shared.ran(), clock_());
     if (end.completed) {
         list_.ClearList();
     } else {
@@ -302,7 +255,7 @@ void ResizeCommands::BatchEnded(bool complete)
         }
         // So do the rows passed over after their failure, each saying why.
         for (const auto& [row, batchRow] : end.failures)
-            list_.setRowFailure(row, FailureReason(run->outcomes[std::size_t(batchRow)]));
+            list_.setRowFailure(row, FailureReason(shared.outcomes()[std::size_t(batchRow)]));
         if (!end.failures.empty())
             list_.selectRow(end.failures.front().first);
     }
@@ -313,7 +266,7 @@ void ResizeCommands::BatchEnded(bool complete)
     // box waits for the user.
     if (notices_.ended)
         notices_.ended();
-    presenter_.showEnd(end, run->paths, run->outcomes);
+    presenter_.showEnd(end, run->paths, shared.outcomes());
 }
 
 void ResizeCommands::SpeedButton5Click()

@@ -113,10 +113,8 @@ private:
     batch::BatchRequest RequestOfTheList() const;
     // Runs `task` on the window's thread, from any thread.
     void Post(std::function<void()> task);
-    // On the batch's thread: plans `run`, then resizes its rows.
+    // On the batch's thread: plans `run`, then resizes its rows, telling the window's thread.
     void RunBatch(const std::shared_ptr<Batch>& run, const batch::BatchRequest& request);
-    // On a worker thread: resizes one row of `run`.
-    void ResizeRow(Batch& run, std::size_t row);
     // On the window's thread: one row's outcome, in list order.
     void RowFinished(int row, bool ran, const batch::FileResult& outcome);
     // On the window's thread, in the order the files start and end: the row

@@ -60,7 +60,10 @@ TEST_F(PlanBatchTest, AnEmptySuffixIsAllowedOnlyInAFolderWithoutTheSources)
     };
     const Case cases[] = {
         {"beside the sources", "", {"photos/a.jpg"}, Kind::Suffix, refused},
-        {"into the sources' folder", "photos", {"elsewhere/c.jpg", "photos/a.jpg"}, Kind::SourceInOutputFolder,
+        {"into the sources' folder",
+         "photos",
+         {"elsewhere/c.jpg", "photos/a.jpg"},
+         Kind::SourceInOutputFolder,
          refused},
         {"into the sources' folder through a link", "link", {"photos/b.jpg"}, Kind::SourceInOutputFolder, refused},
         {"into a folder that holds only files outside the batch", "photos", {"elsewhere/c.jpg"}, Kind::None, ""},
@@ -107,9 +110,9 @@ TEST_F(PlanBatchTest, ARefusalNamesTheOtherJobByItsPlaceInTheBatch)
     ASSERT_EQ(plan.refusals.size(), 4u);
     EXPECT_EQ(plan.refusals[3].kind, Refusal::Kind::SameResult);
     EXPECT_EQ(plan.refusals[3].other, 1u);
-    EXPECT_EQ(plan.refusals[3].message, "The result \"" + dir.file("photos/a_small.jpg") + "\" is already written by \"" +
-                                            dir.file("photos/a.jpg") + "\" in this batch; \"" +
-                                            dir.file("photos/a.JPG") + "\" was not resized");
+    EXPECT_EQ(plan.refusals[3].message, "The result \"" + dir.file("photos/a_small.jpg") +
+                                            "\" is already written by \"" + dir.file("photos/a.jpg") +
+                                            "\" in this batch; \"" + dir.file("photos/a.JPG") + "\" was not resized");
     for (const std::size_t i : {0u, 1u, 2u})
         EXPECT_EQ(plan.refusals[i].kind, Refusal::Kind::None) << i;
 }
@@ -176,8 +179,7 @@ TEST_F(PlanBatchTest, EachJobGoesWhereItsSourceOrTheBatchSays)
 {
     BatchRequest asked = request({"photos/a.jpg", "elsewhere/c.jpg"}, "out");
     asked.sources[1].outputFolder = dir.file("out/deeper") + "/";
-    EXPECT_EQ(destinations(PlanBatch(asked)),
-              (std::vector<std::string>{"out/a_small.jpg", "out/deeper/c_small.jpg"}));
+    EXPECT_EQ(destinations(PlanBatch(asked)), (std::vector<std::string>{"out/a_small.jpg", "out/deeper/c_small.jpg"}));
 
     testkit::WriteBytes(dir.file("notes"), {'n'});
     BatchRequest preview = request({"photos/a.jpg"}, "notes/out", "");
