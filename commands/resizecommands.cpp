@@ -14,23 +14,38 @@
 
 namespace kestrova {
 
-// A running batch: what its threads share, and the window's thread's counts.
+namespace {
+
+std::vector<batch::SessionRow> SessionRows(const ImageListModel& list)
+{
+    std::vector<batch::SessionRow> rows;
+    for (int row = 0; row < list.count(); ++row)
+        rows.push_back({list.row(row).ticked, list.row(row).bytes});
+    return rows;
+}
+
+std::vector<bool> TicksOf(const std::vector<batch::SessionRow>& rows)
+{
+    std::vector<bool> ticks;
+    for (const batch::SessionRow& row : rows)
+        ticks.push_back(row.ticked);
+    return ticks;
+}
+
+} // namespace
+
+// A running batch of the list's rows as it starts: what its threads share,
+// and the window's thread's counts.
 struct ResizeCommands::Batch {
-    Batch(std::vector<std::string> rowPaths, const std::vector<batch::SessionRow>& rows, bool goOnAfterFailures,
+    Batch(const ImageListModel& list, const std::vector<batch::SessionRow>& rows, bool goOnAfterFailures,
           std::chrono::steady_clock::time_point startedAt, ResizeFile resizeFile)
-        : paths(std::move(rowPaths)), shared(TicksOf(rows), goOnAfterFailures, std::move(resizeFile)),
-          session(rows, goOnAfterFailures, startedAt)
+        : shared(TicksOf(rows), goOnAfterFailures, std::move(resizeFile)), session(rows, goOnAfterFailures, startedAt)
     {
-    }
-    static std::vector<bool> TicksOf(const std::vector<batch::SessionRow>& rows)
-    {
-        std::vector<bool> ticks;
-        for (const batch::SessionRow& row : rows)
-            ticks.push_back(row.ticked);
-        return ticks;
+        for (int row = 0; row < list.count(); ++row)
+            paths.push_back(list.row(row).path);
     }
 
-    const std::vector<std::string> paths;
+    std::vector<std::string> paths;
     batch::SharedRun shared;
     batch::Session session;
 };
@@ -111,13 +126,7 @@ void ResizeCommands::SpeedButton1Click()
         presenter_.showProblem(problem);
         return;
     }
-    std::vector<std::string> paths;
-    std::vector<batch::SessionRow> rows;
-    for (const batch::PlannedSource& source : request.sources) {
-        paths.push_back(source.path);
-        rows.push_back({source.included, list_.row(int(rows.size())).bytes});
-    }
-    auto run = std::make_shared<Batch>(std::move(paths), rows, options_.failureChoice() == FailureChoice::GoOn,
+    auto run = std::make_shared<Batch>(list_, SessionRows(list_), options_.failureChoice() == FailureChoice::GoOn,
                                        clock_(), resizeFile_);
     worker_ = std::thread([this, run, request = std::move(request)] { RunBatch(run, request); });
     // Marked as running only once its thread exists: a thread that cannot be
