@@ -22,7 +22,7 @@ struct JobFiles {
 };
 
 // The files each of `jobs` touches, asked of the file system once for all the
-// decisions a batch makes before it starts (ChainFilesSharingAFile, RefusedJobs).
+// decisions a batch makes before it starts (ChainFilesSharingAFile, JobRefusals).
 std::vector<JobFiles> FilesOf(const std::vector<ResizeJob>& jobs);
 
 // Splits the indices of the jobs whose `files` are given into chains that can

@@ -70,12 +70,4 @@ std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::
     return refused;
 }
 
-std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files)
-{
-    std::vector<std::string> messages;
-    for (Refusal& refusal : JobRefusals(jobs, files))
-        messages.push_back(std::move(refusal.message));
-    return messages;
-}
-
 } // namespace kestrova::batch

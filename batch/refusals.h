@@ -34,7 +34,5 @@ struct Refusal {
 //   "a.heic", or "a.jpg" and "a.jpeg" would all give "a_small.jpg").
 // `files` are the jobs' FilesOf.
 std::vector<Refusal> JobRefusals(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
-// The messages of JobRefusals.
-std::vector<std::string> RefusedJobs(const std::vector<ResizeJob>& jobs, const std::vector<JobFiles>& files);
 
 } // namespace kestrova::batch

@@ -3,8 +3,7 @@
 #include "pathlist.h"
 #include "progress.h"
 
-#include "batch/chains.h"
-#include "batch/refusals.h"
+#include "batch/plan.h"
 #include "batch/resizeone.h"
 #include "batch/runner.h"
 
@@ -300,6 +299,20 @@ void ApplyPresetUnderCommandLine(const Preset& preset, const CLI::App& app, Resi
     }
 }
 
+// `options` writing into `folder` ("" beside the sources).
+ResizeOptions WithOutputFolder(ResizeOptions options, const std::string& folder)
+{
+    options.outputFolder = folder;
+    return options;
+}
+
+// A suffix the batch cannot save with, said as CLI11 says a value it refuses.
+int SuffixUsageError(const std::string& problem)
+{
+    std::cerr << "--suffix: " << problem << "\nRun with --help for more information.\n";
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -407,7 +420,9 @@ int main(int argc, char** argv)
     auto* overwriteFlag = app.add_flag("--overwrite", overwrite, "Replace each source file");
     auto* suffixOption =
         app.add_option("--suffix", options.suffix, "Write NAME<suffix>.jpg beside each source")
-            ->check(CLI::Validator([](std::string& suffix) { return SuffixProblem(suffix); }, "SUFFIX"))
+            // An empty suffix is for the batch to judge: allowed into an output folder without the sources.
+            ->check(CLI::Validator([](std::string& suffix) { return suffix.empty() ? "" : SuffixProblem(suffix); },
+                                   "SUFFIX"))
             ->capture_default_str()
             ->excludes(overwriteFlag);
     app.add_flag("--preview", preview,
@@ -480,6 +495,9 @@ int main(int argc, char** argv)
     options.chroma = *ChoiceNamed(ChromaNames(), chroma);
     options.sharpening = *ChoiceNamed(SharpeningNames(), sharpen);
     options.metadata = *ChoiceNamed(MetadataNames(), metadata);
+    // A usage error, as a suffix the option itself refuses.
+    if (std::string problem = batch::OutputProblem(WithOutputFolder(options, rules.outputDir)); !problem.empty())
+        return SuffixUsageError(problem);
     if (presetOption->count() > 0) {
         try {
             ApplyPresetUnderCommandLine(ReadPreset(PresetFolder(), presetName), app, options);
@@ -550,33 +568,38 @@ int main(int argc, char** argv)
         }
     }
 
-    // Files that touch a common file stay in one chain, in the order given, so
-    // the result is that of resizing the files one by one. Side by side, the
-    // largest chains start first; the lines still come in the order given.
-    std::vector<ResizeJob> resizeJobs;
-    for (const cli::SourceFile& source : sources) {
-        ResizeOptions fileOptions = options;
-        fileOptions.outputFolder = source.outputFolder;
-        resizeJobs.push_back(preview ? PreviewJobFor(source.path, options, previewFolder)
-                                     : JobFor(source.path, fileOptions));
+    batch::BatchRequest request;
+    for (const cli::SourceFile& source : sources)
+        request.sources.push_back({source.path, source.outputFolder, true, std::nullopt});
+    request.options = preview ? options : WithOutputFolder(options, rules.outputDir);
+    if (preview)
+        request.previewFolder = previewFolder;
+    request.jobs = jobs;
+    const batch::BatchPlan plan = batch::PlanBatch(request);
+    switch (plan.problem.kind) {
+    case batch::BatchProblem::Kind::None:
+    case batch::BatchProblem::Kind::SharedNames: // not asked for: each later file fails alone, naming the earlier one
+        break;
+    case batch::BatchProblem::Kind::Suffix:
+    case batch::BatchProblem::Kind::SourceInOutputFolder:
+        return SuffixUsageError(plan.problem.message);
+    case batch::BatchProblem::Kind::OutputFolder:
+        std::cerr << "kestrova-cli: " << plan.problem.message << "; no file was resized\n";
+        return 1;
     }
+    const std::vector<ResizeJob>& resizeJobs = plan.jobs;
     const std::size_t count = resizeJobs.size();
-    // A result never replaces another file of the batch, nor another result in the output folder.
-    const std::vector<batch::JobFiles> files = batch::FilesOf(resizeJobs);
-    const std::vector<std::string> refused = batch::RefusedJobs(resizeJobs, files);
-    auto chains = batch::ChainFilesSharingAFile(files);
-    if (jobs > 1)
-        batch::StartLargestFirst(chains, resizeJobs);
     std::vector<Outcome> outcomes(count);
     cli::ProgressLine progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
     const std::size_t ran = batch::RunChains(
-        chains, jobs,
+        plan.chains, jobs,
         [&](std::size_t i) {
             batch::FileResult result;
-            if (refused[i].empty())
+            // A result never replaces another file of the batch, nor another result in the output folder.
+            if (plan.refusals[i].kind == batch::Refusal::Kind::None)
                 result = batch::ResizeOne(resizeJobs[i]);
             else
-                result.failure.message = refused[i];
+                result.failure.message = plan.refusals[i].message;
             outcomes[i] = OutcomeOf(resizeJobs[i], result, preview);
         },
         [&](std::size_t i) {

@@ -1,0 +1,176 @@
+// What the size, quality and picture options make of the files.
+#include "cli_fixtures.h"
+
+#include "engine/files/paths.h"
+#include "engine/formats/jpegfile.h"
+#include "engine/formats/jpegreader.h"
+#include "engine/resize.h"
+#include "support/fixtures.h"
+#include "support/photo_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::EncodeFixture;
+using testkit::WriteBytes;
+
+TEST(Cli, UprightAndMetadataReachTheEngine)
+{
+    testkit::TempDir dir;
+    // Stored 70 x 30, shown 30 x 70; with a camera's EXIF.
+    const auto photo = testkit::WithSegments(EncodeFixture({70, 30}), {{0xE1, testkit::CameraExif(6, 70, 30)}});
+    WriteBytes(dir.file("p.jpg"), photo);
+    WriteBytes(dir.file("reference.jpg"), photo);
+    struct Case {
+        const char* arguments;
+        bool upright;
+        MetadataMode metadata;
+        const char* dimensions;
+    };
+    for (const Case& c :
+         {Case{"", false, MetadataMode::None, "(23 x 10)"}, Case{"--upright", true, MetadataMode::None, "(10 x 23)"},
+          Case{"--metadata nolocation", false, MetadataMode::NoLocation, "(23 x 10)"},
+          Case{"--upright --metadata all", true, MetadataMode::All, "(10 x 23)"}}) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = RunCli(dir.path().string(), std::string("--size 10 ") + c.arguments + " p.jpg");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "./p.jpg: 70 x 30 -> ./p_small.jpg " + std::string(c.dimensions) + ", " +
+                               KilobyteText(fs::file_size(dir.file("p_small.jpg"))) + "\n");
+        ResizeOptions options;
+        options.size = 10;
+        options.upright = c.upright;
+        options.metadata = c.metadata;
+        ResizeImageFile(JobFor(dir.file("reference.jpg"), options));
+        EXPECT_EQ(testkit::ReadBytes(dir.file("p_small.jpg")), testkit::ReadBytes(dir.file("reference_small.jpg")));
+    }
+}
+
+TEST(Cli, FilterChoosesTheResamplerAndThePreviewHonoursIt)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({251, 167}));
+    JpegImageFile file;
+    file.LoadFromMemory(ReadJpegFile(dir.file("p.jpg")));
+    const auto expected = [&](ResampleFilter filter) {
+        return JpegImageFile::EncodeToMemory(DecodeResized(file, 30, false, filter), 80);
+    };
+
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --suffix _b p.jpg").exitCode, 0);
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter bilinear --suffix _e p.jpg").exitCode, 0);
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 30 --filter lanczos --suffix _l p.jpg").exitCode, 0);
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_b.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_e.jpg")), expected(ResampleFilter::Bilinear));
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_l.jpg")), expected(ResampleFilter::Lanczos));
+    EXPECT_NE(expected(ResampleFilter::Lanczos), expected(ResampleFilter::Bilinear));
+
+    const std::string tmp = dir.file("tmp");
+    ::setenv("TMPDIR", tmp.c_str(), 1); // inherited by the program
+    const CliRun preview = RunCli(dir.path().string(), "--preview --size 30 --filter lanczos p.jpg");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(preview.exitCode, 0);
+    EXPECT_EQ(testkit::ReadBytes(tmp + "/tmpImage.jpg"), expected(ResampleFilter::Lanczos));
+}
+
+TEST(Cli, SizeRuleValuesAndClashesAreUsageErrorsThatNameThem)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({8, 8}));
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--box 0x5 p.jpg", "Invalid box 0 x 5"},
+        {"--box 640 p.jpg", "\"640\" is not a box"},
+        {"--scale 0 p.jpg", "Invalid percentage 0"},
+        {"--scale 1500 p.jpg", "Invalid percentage 1500"},
+        {"--scale half p.jpg", "\"half\" is not a decimal number"},
+        {"--megapixels 0 p.jpg", "Invalid megapixel count 0"},
+        {"--side diagonal p.jpg", "diagonal"},
+        {"--max-kb 0 p.jpg", "--max-kb"},
+        {"--min-quality 101 p.jpg", "--min-quality"},
+        {"--box 10x10 --scale 50 p.jpg", "excludes"},
+        {"--size 10 --megapixels 1 p.jpg", "excludes"},
+        {"--side long --box 10x10 p.jpg", "excludes"},
+        {"--scale 50 --megapixels 1 p.jpg", "excludes"},
+        {"--quality auto:huge p.jpg", "\"auto:huge\" is not a quality"},
+        {"--quality 101 p.jpg", "Quality 101 is outside 0 to 100"},
+        {"--chroma 422 p.jpg", "422"},
+        {"--linear p.jpg", "--linear and --sharpen work with --filter lanczos only"},
+        {"--sharpen light p.jpg", "--linear and --sharpen work with --filter lanczos only"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("p_small.jpg")));
+}
+
+// Each line says the dimensions written; the quality when the size target
+// chose it; "kept" when the source was smaller than its result.
+TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("wide.jpg"), EncodeFixture({97, 61}));
+    WriteBytes(dir.file("tall.jpg"), EncodeFixture({61, 97}));
+    testkit::JpegFixture tiny{31, 17};
+    tiny.quality = 10;
+    WriteBytes(dir.file("tiny.jpg"), EncodeFixture(tiny));
+    const auto size = [&](const char* name) {
+        const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(name)));
+        return std::to_string(facts.width) + " x " + std::to_string(facts.height);
+    };
+    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const struct {
+        const char* arguments;
+        const char* file;
+        const char* dimensions;
+        const char* chosen; // what follows the dimensions in the parentheses
+    } cases[] = {
+        {"--side long --size 40", "wide.jpg", "40 x 25", ""},
+        {"--side long --size 40", "tall.jpg", "25 x 40", ""},
+        {"--side width --size 40", "tall.jpg", "40 x 64", ""},
+        {"--side height --size 40", "wide.jpg", "64 x 40", ""},
+        {"--box 30x30", "wide.jpg", "30 x 19", ""},
+        {"--scale 50", "tall.jpg", "31 x 49", ""},
+        {"--megapixels 0.001", "wide.jpg", "39 x 25", ""},
+        {"--size 200 --no-enlarge", "wide.jpg", "97 x 61", ""},
+        {"--size 20 --max-kb 1", "wide.jpg", "32 x 20", ", quality "},
+        {"--size 17 --quality 100 --never-bigger", "tiny.jpg", "31 x 17", ", kept"},
+        {"--size 20 --quality auto:small --optimize", "wide.jpg", "32 x 20", ", quality "},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " " + c.file);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+        std::string result = c.file;
+        result.replace(result.find(".jpg"), 4, "_small.jpg");
+        const std::string line = run.out;
+        const std::string expected =
+            "./" + std::string(c.file) + ": " + size(c.file) + " -> ./" + result + " (" + c.dimensions + c.chosen;
+        EXPECT_EQ(line.substr(0, expected.size()), expected) << c.arguments;
+        EXPECT_EQ(size(result.c_str()), c.dimensions) << c.arguments;
+        EXPECT_NE(line.find("), " + kb(result.c_str()) + "\n"), std::string::npos) << line;
+        if (std::string(c.chosen) == ", quality ") {
+            const int quality = std::stoi(line.substr(expected.size()));
+            const bool sizeTarget = std::string(c.arguments).find("--max-kb 1") != std::string::npos;
+            if (sizeTarget) {
+                EXPECT_LE(fs::file_size(dir.file(result)), 1024u) << c.arguments;
+            }
+            EXPECT_GE(quality, sizeTarget ? 30 : 10) << line;
+            EXPECT_LE(quality, sizeTarget ? 80 : 100) << line;
+        }
+        if (std::string(c.chosen) == ", kept") {
+            EXPECT_EQ(testkit::ReadBytes(dir.file(result)), testkit::ReadBytes(dir.file(c.file)));
+        }
+        fs::remove(dir.file(result));
+    }
+}
+
+} // namespace
+} // namespace kestrova
