@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -256,6 +258,39 @@ TEST(Preset, AMissingOrFaultyFileIsNamedInTheError)
     // Presets are small: a large file is refused before it is read.
     std::ofstream(folder + "Huge.preset") << std::string(100 * 1024, '#');
     EXPECT_THROW(ReadPreset(folder, "Huge"), Error);
+}
+
+// The manual's PRESETS section names every key a preset may hold, and no other.
+TEST(Preset, TheManualListsEveryKey)
+{
+    std::ifstream file(KESTROVA_CLI_MANUAL);
+    ASSERT_TRUE(file) << KESTROVA_CLI_MANUAL;
+    std::vector<std::string> listed;
+    bool inSection = false;
+    bool inList = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("# ", 0) == 0)
+            inSection = line == "# PRESETS";
+        if (!inSection)
+            continue;
+        if (line.rfind("A preset sets only", 0) == 0)
+            break;
+        // Each entry of the list begins with its keys, in bold; its text is indented.
+        if (inList && !line.empty() && line.front() == '*') {
+            for (std::size_t start = 0; (start = line.find('*', start)) != std::string::npos;) {
+                const std::size_t end = line.find('*', start + 1);
+                ASSERT_NE(end, std::string::npos) << line;
+                listed.push_back(line.substr(start + 1, end - start - 1));
+                start = end + 1;
+            }
+        }
+        if (line.size() >= 16 && line.compare(line.size() - 16, 16, "the same values:") == 0)
+            inList = true;
+    }
+    std::vector<std::string> keys = PresetKeys();
+    std::sort(keys.begin(), keys.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, keys);
 }
 
 } // namespace
