@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace kestrova {
 
@@ -107,25 +109,13 @@ int ResizeOptionModel::quality() const
 ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    ResizeOptions options;
+    ResizeOptions options = options_;
     options.size = newimagesize();
-    options.quality = quality();
-    options.mode = outputMode_;
-    options.suffix = QFile::encodeName(suffix_).toStdString();
-    options.filter = filter_;
-    options.upright = upright_;
-    options.metadata = metadataMode_;
-    options.sizing = sizing_;
-    options.neverBigger = neverBigger_;
+    // With the quality chosen per photo, the ceiling of the choice.
+    options.quality = options_.autoQuality != AutoQuality::Off ? 100 : quality();
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
-    options.minQuality = minQuality_;
-    options.autoQuality = autoQuality_;
-    if (autoQuality_ != AutoQuality::Off)
-        options.quality = 100; // the ceiling of the choice
-    options.optimize = optimize_;
-    options.chroma = chroma_;
-    options.linearLight = linearLight_;
-    options.sharpening = sharpening_;
+    options.suffix = QFile::encodeName(suffix_).toStdString();
+    options.outputFolder.clear();
     if (saveIntoFolder_ && !outputFolder_.isEmpty()) {
         options.mode = OutputMode::WithSuffix;
         options.outputFolder = QFile::encodeName(outputFolder_).toStdString();
@@ -133,6 +123,70 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
             options.outputFolder += '/';
     }
     return options;
+}
+
+ResizeOptions ResizeOptionModel::presetChoices() const
+{
+    ResizeOptions choices = CurrentResizeOptions();
+    choices.mode = options_.mode;
+    return choices;
+}
+
+void ResizeOptionModel::applyPreset(const Preset& preset)
+{
+    // Nothing is kept before every value is read.
+    ResizeOptions chosen = options_;
+    SizeChoice sizeChoice = sizeChoice_;
+    QString customSizeText = customSizeText_;
+    QualityChoice qualityChoice = qualityChoice_;
+    int customQualityPosition = customQualityPosition_;
+    QString suffix = suffix_;
+    bool fileSizeLimited = fileSizeLimited_;
+    int maxKilobytes = maxKilobytes_;
+    for (const PresetEntry& entry : preset.entries) {
+        ApplyPresetEntry(entry, chosen);
+        if (entry.key == "size") {
+            const std::pair<int, SizeChoice> sizes[] = {
+                {200, SizeChoice::Size200}, {400, SizeChoice::Size400}, {600, SizeChoice::Size600}};
+            sizeChoice = SizeChoice::Custom;
+            for (const auto& [size, choice] : sizes)
+                if (chosen.size == size)
+                    sizeChoice = choice;
+            if (sizeChoice == SizeChoice::Custom)
+                customSizeText = QString::number(chosen.size);
+        } else if (entry.key == "quality" && chosen.autoQuality == AutoQuality::Off) {
+            const std::pair<int, QualityChoice> qualities[] = {{30, QualityChoice::Low},
+                                                               {60, QualityChoice::Medium},
+                                                               {80, QualityChoice::Normal},
+                                                               {100, QualityChoice::High}};
+            qualityChoice = QualityChoice::Custom;
+            for (const auto& [quality, choice] : qualities)
+                if (chosen.quality == quality)
+                    qualityChoice = choice;
+            // The slider moves in steps of 4: the nearest step.
+            if (qualityChoice == QualityChoice::Custom)
+                customQualityPosition = int(std::lround(chosen.quality / 4.0));
+        } else if (entry.key == "max-kb") {
+            if (chosen.maxKilobytes > 0)
+                maxKilobytes = chosen.maxKilobytes;
+            fileSizeLimited = chosen.maxKilobytes > 0;
+        } else if (entry.key == "suffix") {
+            suffix = QFile::decodeName(QByteArray::fromStdString(chosen.suffix));
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        options_ = chosen;
+        sizeChoice_ = sizeChoice;
+        customSizeText_ = customSizeText;
+        qualityChoice_ = qualityChoice;
+        customQualityPosition_ = customQualityPosition;
+        suffix_ = suffix;
+        fileSizeLimited_ = fileSizeLimited;
+        maxKilobytes_ = maxKilobytes;
+    }
+    if (changed_)
+        changed_();
 }
 
 } // namespace kestrova
