@@ -120,6 +120,8 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
             RadioButton1Click();
     });
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    connect(ui_->KeepDatesCheckBox, &QCheckBox::toggled, this,
+            [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::keepDates, on); }); });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             MetadataChoiceClick();
@@ -280,11 +282,13 @@ void TForm2::EnableControls()
 {
     const bool free = !batchRunning_;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui_->SpinEdit1,     ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,  ui_->CheckBox2,
-             ui_->RadioButton10, ui_->RadioButton11,     ui_->RadioButton12, ui_->RadioButton13, ui_->RadioButton14,
-             ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
-             ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
-             ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel})
+             ui_->SpinEdit1,        ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,
+             ui_->CheckBox2,        ui_->RadioButton10,     ui_->RadioButton11, ui_->RadioButton12,
+             ui_->RadioButton13,    ui_->RadioButton14,     ui_->RadioButton15, ui_->RadioButton16,
+             ui_->RadioButton17,    ui_->RadioButton18,     ui_->RadioButton19, ui_->CheckBox3,
+             ui_->CheckBox4,        ui_->CheckBox5,         ui_->CheckBox6,     ui_->CheckBox7,
+             ui_->ComboBox2,        ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,
+             ui_->KeepDatesCheckBox})
         control->setEnabled(free);
     // Each number is used only by its own choice.
     const SizeRule rule = ChosenSizeRule();
@@ -452,6 +456,7 @@ void TForm2::ShowOptions()
         ui_->Label2->setText(QualityText(ui_->TrackBar1->value()));
         (chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
         ui_->CheckBox2->setChecked(chosen.upright);
+        ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

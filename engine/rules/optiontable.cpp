@@ -270,6 +270,9 @@ std::vector<OptionDeclaration> MakeTable()
         "metadata", MetadataNames(), [](ResizeOptions& o) -> MetadataMode& { return o.metadata; },
         "Photo information kept besides orientation and colour profile: none, nolocation (all but the GPS "
         "position) or all"));
+    table.push_back(Flag(
+        "keep-dates", [](ResizeOptions& o) -> bool& { return o.keepDates; },
+        "Give each result its source's modification time, so that lists sorted by date keep their order"));
 
     OptionDeclaration suffix = Declared("suffix", ValueKind::Text, "Write NAME<suffix>.jpg beside each source", "");
     suffix.showsDefault = true;

@@ -1,3 +1,4 @@
+#include "cli/cli_fixture.h"
 #include "engine/files/paths.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/formats/jpegreader.h"
@@ -34,34 +35,10 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::CliRun;
 using testkit::EncodeFixture;
+using testkit::RunCli;
 using testkit::WriteBytes;
-
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-// Runs kestrova-cli with `arguments` (already shell-quoted) inside `folder`,
-// through `launcher` when given (a command that runs the one after it).
-CliRun RunCli(const std::string& folder, const std::string& arguments, const std::string& launcher = "")
-{
-    const std::string errFile = folder + "/.stderr";
-    const std::string command =
-        "cd '" + folder + "' && " + launcher + " '" KESTROVA_CLI "' " + arguments + " 2>'" + errFile + "'";
-    CliRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testkit::ReadBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    fs::remove(errFile);
-    return run;
-}
 
 // Runs kestrova-cli like RunCli, but with its standard error on a terminal of
 // its own; `err` holds what the terminal showed.
