@@ -301,21 +301,13 @@ void TForm1::ShowOptions()
         return;
     const QScopedValueRollback<bool> showing(showingOptions_, true);
     const auto select = [](QRadioButton* button) { button->setChecked(true); };
-    const std::pair<SizeChoice, QRadioButton*> sizes[] = {{SizeChoice::Size200, ui_->RadioButton8},
-                                                          {SizeChoice::Size400, ui_->RadioButton9},
-                                                          {SizeChoice::Size600, ui_->RadioButton10},
-                                                          {SizeChoice::Custom, ui_->RadioButton12}};
-    for (const auto& [choice, button] : sizes)
-        if (options_.sizeChoice() == choice)
-            select(button);
-    const std::pair<QualityChoice, QRadioButton*> qualities[] = {{QualityChoice::Low, ui_->RadioButton3},
-                                                                 {QualityChoice::Medium, ui_->RadioButton4},
-                                                                 {QualityChoice::Normal, ui_->RadioButton5},
-                                                                 {QualityChoice::High, ui_->RadioButton6},
-                                                                 {QualityChoice::Custom, ui_->RadioButton7}};
-    for (const auto& [choice, button] : qualities)
-        if (options_.qualityChoice() == choice)
-            select(button);
+    // Selects the button of `chosen` among its group's, given in the order of the choices.
+    const auto selectOf = [&](auto chosen, std::initializer_list<QRadioButton*> buttons) {
+        select(buttons.begin()[int(chosen)]);
+    };
+    selectOf(options_.sizeChoice(), {ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
+    selectOf(options_.qualityChoice(),
+             {ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
     // Saving into a folder is a third way beside the two output modes: while
     // it is on, neither of their buttons is shown selected.
     QRadioButton* overwrite = ui_->RadioButton1;

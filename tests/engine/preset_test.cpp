@@ -68,6 +68,7 @@ void ExpectSameChoices(const ResizeOptions& actual, const ResizeOptions& expecte
     EXPECT_EQ(actual.filter, expected.filter);
     EXPECT_EQ(actual.upright, expected.upright);
     EXPECT_EQ(actual.metadata, expected.metadata);
+    EXPECT_EQ(actual.keepDates, expected.keepDates);
     EXPECT_EQ(actual.suffix, expected.suffix);
     EXPECT_EQ(actual.mode, expected.mode);
 }
@@ -111,6 +112,7 @@ TEST(Preset, EveryChoiceComesBackFromItsText)
             o.optimize = true;
             o.upright = true;
             o.metadata = MetadataMode::NoLocation;
+            o.keepDates = true;
         }),
         Options([](ResizeOptions& o) {
             o.sizing.rule = SizeRule::Megapixels;
