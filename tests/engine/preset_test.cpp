@@ -1,5 +1,6 @@
 // Presets: their text read and written, their names and folder, their files.
 #include "engine/base/errors.h"
+#include "engine/rules/optiontable.h"
 #include "engine/rules/preset.h"
 #include "support/fixtures.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +295,19 @@ TEST(Preset, TheManualListsEveryKey)
     std::sort(keys.begin(), keys.end());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, keys);
+}
+
+// Each option of the table on the command line has its entry in the manual.
+TEST(Preset, TheManualDescribesEveryOption)
+{
+    std::ifstream file(KESTROVA_CLI_MANUAL);
+    ASSERT_TRUE(file) << KESTROVA_CLI_MANUAL;
+    const std::string manual(std::istreambuf_iterator<char>(file), {});
+    for (const OptionDeclaration& option : ResizeOptionTable()) {
+        if (option.onCommandLine) {
+            EXPECT_NE(manual.find("\n*--" + option.key + "*"), std::string::npos) << option.key;
+        }
+    }
 }
 
 } // namespace
