@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace kestrova {
@@ -74,36 +75,43 @@ QString QualityText(int position)
     return QCoreApplication::translate("ResizeOptionModel", "%1% quality").arg(4 * position);
 }
 
+namespace {
+
+// The size and the quality of each button but the custom one.
+constexpr std::pair<SizeChoice, int> kSizes[] = {
+    {SizeChoice::Size200, 200}, {SizeChoice::Size400, 400}, {SizeChoice::Size600, 600}};
+constexpr std::pair<QualityChoice, int> kQualities[] = {
+    {QualityChoice::Low, 30}, {QualityChoice::Medium, 60}, {QualityChoice::Normal, 80}, {QualityChoice::High, 100}};
+
+// The value of `choice`, or nullopt for the custom one.
+template <class Choice, std::size_t N>
+std::optional<int> ValueOf(const std::pair<Choice, int> (&values)[N], Choice choice)
+{
+    for (const auto& [button, value] : values)
+        if (button == choice)
+            return value;
+    return std::nullopt;
+}
+
+// The button of `value`, or the custom one.
+template <class Choice, std::size_t N> Choice ChoiceOf(const std::pair<Choice, int> (&values)[N], int value)
+{
+    for (const auto& [button, buttonValue] : values)
+        if (buttonValue == value)
+            return button;
+    return Choice::Custom;
+}
+
+} // namespace
+
 int ResizeOptionModel::newimagesize() const
 {
-    switch (sizeChoice_) {
-    case SizeChoice::Size200:
-        return 200;
-    case SizeChoice::Size400:
-        return 400;
-    case SizeChoice::Size600:
-        return 600;
-    case SizeChoice::Custom:
-        break;
-    }
-    return CustomSizeFromText(customSizeText_);
+    return ValueOf(kSizes, sizeChoice_).value_or(CustomSizeFromText(customSizeText_));
 }
 
 int ResizeOptionModel::quality() const
 {
-    switch (qualityChoice_) {
-    case QualityChoice::Low:
-        return 30;
-    case QualityChoice::Medium:
-        return 60;
-    case QualityChoice::Normal:
-        return 80;
-    case QualityChoice::High:
-        return 100;
-    case QualityChoice::Custom:
-        break;
-    }
-    return 4 * customQualityPosition_;
+    return ValueOf(kQualities, qualityChoice_).value_or(4 * customQualityPosition_);
 }
 
 ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
@@ -146,23 +154,11 @@ void ResizeOptionModel::applyPreset(const Preset& preset)
     for (const PresetEntry& entry : preset.entries) {
         ApplyPresetEntry(entry, chosen);
         if (entry.key == "size") {
-            const std::pair<int, SizeChoice> sizes[] = {
-                {200, SizeChoice::Size200}, {400, SizeChoice::Size400}, {600, SizeChoice::Size600}};
-            sizeChoice = SizeChoice::Custom;
-            for (const auto& [size, choice] : sizes)
-                if (chosen.size == size)
-                    sizeChoice = choice;
+            sizeChoice = ChoiceOf(kSizes, chosen.size);
             if (sizeChoice == SizeChoice::Custom)
                 customSizeText = QString::number(chosen.size);
         } else if (entry.key == "quality" && chosen.autoQuality == AutoQuality::Off) {
-            const std::pair<int, QualityChoice> qualities[] = {{30, QualityChoice::Low},
-                                                               {60, QualityChoice::Medium},
-                                                               {80, QualityChoice::Normal},
-                                                               {100, QualityChoice::High}};
-            qualityChoice = QualityChoice::Custom;
-            for (const auto& [quality, choice] : qualities)
-                if (chosen.quality == quality)
-                    qualityChoice = choice;
+            qualityChoice = ChoiceOf(kQualities, chosen.quality);
             // The slider moves in steps of 4: the nearest step.
             if (qualityChoice == QualityChoice::Custom)
                 customQualityPosition = int(std::lround(chosen.quality / 4.0));
