@@ -19,7 +19,8 @@ namespace {
 // the quality chosen": then the preview says what they chose.
 bool SizeRulesInUse(const ResizeOptionModel& options)
 {
-    return options.sizing().rule != SizeRule::ShorterSide || options.sizing().noEnlarge || options.neverBigger() ||
+    const ResizeOptions& chosen = options.choices();
+    return chosen.sizing.rule != SizeRule::ShorterSide || chosen.sizing.noEnlarge || chosen.neverBigger ||
            options.fileSizeLimited();
 }
 

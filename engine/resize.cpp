@@ -11,12 +11,15 @@
 #include "engine/rules/qualitysearch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <limits>
 #include <map>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <utility>
 
 namespace kestrova {
@@ -265,6 +268,28 @@ void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool 
                     " image, and its resized JPEG cannot take its name. The file was not changed");
 }
 
+// Writes the result of `job`; with keepDates, it takes the modification time
+// of the file read, looked up before an overwritten source is gone.
+std::uint64_t WriteResult(const std::vector<std::uint8_t>& bytes, const ResizeJob& job,
+                          const ReplaceCondition& condition, std::vector<std::string>& warnings)
+{
+    struct stat source {};
+    const bool sourceRead = job.options.keepDates && ::stat(job.source.c_str(), &source) == 0 &&
+                            FileIdentity::Of(source) == condition.fileRead;
+    const std::uint64_t written = WriteFileBytes(bytes, job.destination.folder, job.destination.name, condition);
+    if (!job.options.keepDates)
+        return written;
+    if (!sourceRead) {
+        warnings.push_back("the date was not kept: the source was moved or replaced while it was being resized");
+        return written;
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    if (::utimensat(AT_FDCWD, job.destination.path().c_str(), times,
+                    job.destination.ownFileOnly ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+        warnings.push_back("the date was not kept: " + std::generic_category().message(errno));
+    return written;
+}
+
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
@@ -388,15 +413,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 result.kept = true;
                 result.target = {sourceWidth, sourceHeight};
                 result.warnings = std::move(keptNotes);
-                result.bytes = replacesSource
-                                   ? keptBytes
-                                   : WriteFileBytes(*copy, job.destination.folder, job.destination.name, condition);
+                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, job, condition, result.warnings);
                 return result;
             }
         }
         if (job.encoding)
             job.encoding(target, options.upright ? 1 : orientation);
-        result.bytes = WriteFileBytes(encoded.bytes, job.destination.folder, job.destination.name, condition);
+        result.bytes = WriteResult(encoded.bytes, job, condition, result.warnings);
         return result;
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace kestrova {
 
@@ -72,60 +75,55 @@ QString QualityText(int position)
     return QCoreApplication::translate("ResizeOptionModel", "%1% quality").arg(4 * position);
 }
 
+namespace {
+
+// The size and the quality of each button but the custom one.
+constexpr std::pair<SizeChoice, int> kSizes[] = {
+    {SizeChoice::Size200, 200}, {SizeChoice::Size400, 400}, {SizeChoice::Size600, 600}};
+constexpr std::pair<QualityChoice, int> kQualities[] = {
+    {QualityChoice::Low, 30}, {QualityChoice::Medium, 60}, {QualityChoice::Normal, 80}, {QualityChoice::High, 100}};
+
+// The value of `choice`, or nullopt for the custom one.
+template <class Choice, std::size_t N>
+std::optional<int> ValueOf(const std::pair<Choice, int> (&values)[N], Choice choice)
+{
+    for (const auto& [button, value] : values)
+        if (button == choice)
+            return value;
+    return std::nullopt;
+}
+
+// The button of `value`, or the custom one.
+template <class Choice, std::size_t N> Choice ChoiceOf(const std::pair<Choice, int> (&values)[N], int value)
+{
+    for (const auto& [button, buttonValue] : values)
+        if (buttonValue == value)
+            return button;
+    return Choice::Custom;
+}
+
+} // namespace
+
 int ResizeOptionModel::newimagesize() const
 {
-    switch (sizeChoice_) {
-    case SizeChoice::Size200:
-        return 200;
-    case SizeChoice::Size400:
-        return 400;
-    case SizeChoice::Size600:
-        return 600;
-    case SizeChoice::Custom:
-        break;
-    }
-    return CustomSizeFromText(customSizeText_);
+    return ValueOf(kSizes, sizeChoice_).value_or(CustomSizeFromText(customSizeText_));
 }
 
 int ResizeOptionModel::quality() const
 {
-    switch (qualityChoice_) {
-    case QualityChoice::Low:
-        return 30;
-    case QualityChoice::Medium:
-        return 60;
-    case QualityChoice::Normal:
-        return 80;
-    case QualityChoice::High:
-        return 100;
-    case QualityChoice::Custom:
-        break;
-    }
-    return 4 * customQualityPosition_;
+    return ValueOf(kQualities, qualityChoice_).value_or(4 * customQualityPosition_);
 }
 
 ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    ResizeOptions options;
+    ResizeOptions options = options_;
     options.size = newimagesize();
-    options.quality = quality();
-    options.mode = outputMode_;
-    options.suffix = QFile::encodeName(suffix_).toStdString();
-    options.filter = filter_;
-    options.upright = upright_;
-    options.metadata = metadataMode_;
-    options.sizing = sizing_;
-    options.neverBigger = neverBigger_;
+    // With the quality chosen per photo, the ceiling of the choice.
+    options.quality = options_.autoQuality != AutoQuality::Off ? 100 : quality();
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
-    options.minQuality = minQuality_;
-    options.autoQuality = autoQuality_;
-    if (autoQuality_ != AutoQuality::Off)
-        options.quality = 100; // the ceiling of the choice
-    options.optimize = optimize_;
-    options.chroma = chroma_;
-    options.linearLight = linearLight_;
-    options.sharpening = sharpening_;
+    options.suffix = QFile::encodeName(suffix_).toStdString();
+    options.outputFolder.clear();
     if (saveIntoFolder_ && !outputFolder_.isEmpty()) {
         options.mode = OutputMode::WithSuffix;
         options.outputFolder = QFile::encodeName(outputFolder_).toStdString();
@@ -133,6 +131,58 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
             options.outputFolder += '/';
     }
     return options;
+}
+
+ResizeOptions ResizeOptionModel::presetChoices() const
+{
+    ResizeOptions choices = CurrentResizeOptions();
+    choices.mode = options_.mode;
+    return choices;
+}
+
+void ResizeOptionModel::applyPreset(const Preset& preset)
+{
+    // Nothing is kept before every value is read.
+    ResizeOptions chosen = options_;
+    SizeChoice sizeChoice = sizeChoice_;
+    QString customSizeText = customSizeText_;
+    QualityChoice qualityChoice = qualityChoice_;
+    int customQualityPosition = customQualityPosition_;
+    QString suffix = suffix_;
+    bool fileSizeLimited = fileSizeLimited_;
+    int maxKilobytes = maxKilobytes_;
+    for (const PresetEntry& entry : preset.entries) {
+        ApplyPresetEntry(entry, chosen);
+        if (entry.key == "size") {
+            sizeChoice = ChoiceOf(kSizes, chosen.size);
+            if (sizeChoice == SizeChoice::Custom)
+                customSizeText = QString::number(chosen.size);
+        } else if (entry.key == "quality" && chosen.autoQuality == AutoQuality::Off) {
+            qualityChoice = ChoiceOf(kQualities, chosen.quality);
+            // The slider moves in steps of 4: the nearest step.
+            if (qualityChoice == QualityChoice::Custom)
+                customQualityPosition = int(std::lround(chosen.quality / 4.0));
+        } else if (entry.key == "max-kb") {
+            if (chosen.maxKilobytes > 0)
+                maxKilobytes = chosen.maxKilobytes;
+            fileSizeLimited = chosen.maxKilobytes > 0;
+        } else if (entry.key == "suffix") {
+            suffix = QFile::decodeName(QByteArray::fromStdString(chosen.suffix));
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        options_ = chosen;
+        sizeChoice_ = sizeChoice;
+        customSizeText_ = customSizeText;
+        qualityChoice_ = qualityChoice;
+        customQualityPosition_ = customQualityPosition;
+        suffix_ = suffix;
+        fileSizeLimited_ = fileSizeLimited;
+        maxKilobytes_ = maxKilobytes;
+    }
+    if (changed_)
+        changed_();
 }
 
 } // namespace kestrova

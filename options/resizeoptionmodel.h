@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/resize.h"
+#include "engine/rules/preset.h"
 
 #include <QString>
 
@@ -21,10 +22,15 @@ enum class QualityChoice { Low, Medium, Normal, High, Custom };
 enum class FailureChoice { Stop, GoOn };
 
 // The user's current resize choices, as the option controls of the main window
-// and of the advanced options window hold them. The windows call the setters on
-// every change of a control; a batch calls CurrentResizeOptions() once, as
-// it starts, and a preview as it starts.
-// Every start begins with the defaults below; nothing is stored.
+// and of the advanced options window hold them: the engine's choices as they
+// are, and the windows' own (the size and quality buttons with their custom
+// values, the suffix as typed, the file size switch, the output folder and
+// what a batch does after a failure), which give the size, the quality, the
+// file size limit, the suffix and the output folder. The windows call the
+// setters on every change of a control and show the model's state after each
+// change notice; a batch calls CurrentResizeOptions() once, as it starts, and
+// a preview as it starts. Every start begins with the defaults below; nothing
+// is stored.
 //
 // The setters and the getters belong to the window's thread; only
 // CurrentResizeOptions() may also be called from another thread (a preview's
@@ -32,13 +38,20 @@ enum class FailureChoice { Stop, GoOn };
 // need none: nothing else writes.
 class ResizeOptionModel {
 public:
-    // Called on the window's thread after a setter has changed a value.
+    // Called on the window's thread after the choices have changed.
     void setChangeNotice(std::function<void()> notice) { changed_ = std::move(notice); }
+
+    // One of the engine's choices, as ResizeOptions names it; its size,
+    // quality, maxKilobytes, suffix and outputFolder come from the setters below.
+    template <class Value> void set(Value ResizeOptions::*field, const Value& value) { Set(options_.*field, value); }
+    // The engine's choices as set.
+    const ResizeOptions& choices() const { return options_; }
 
     // Exactly one choice of each group is selected at any time.
     void setSizeChoice(SizeChoice choice) { Set(sizeChoice_, choice); }
     void setQualityChoice(QualityChoice choice) { Set(qualityChoice_, choice); }
-    void setOutputMode(OutputMode mode) { Set(outputMode_, mode); }
+    // The main window's output mode, also while saving into a folder sets it aside.
+    void setOutputMode(OutputMode mode) { set(&ResizeOptions::mode, mode); }
     // The custom size field's text as it stands, also while it is being typed;
     // it is read only when a size is needed (see CustomSizeFromText).
     void setCustomSizeText(const QString& text) { Set(customSizeText_, text); }
@@ -46,11 +59,6 @@ public:
     void setCustomQualityPosition(int position) { Set(customQualityPosition_, position); }
     // The suffix exactly as typed; an empty text is allowed.
     void setSuffix(const QString& suffix) { Set(suffix_, suffix); }
-    // The resampling group of the advanced options window.
-    void setResampleFilter(ResampleFilter filter) { Set(filter_, filter); }
-    // The photo information group of the advanced options window.
-    void setUpright(bool upright) { Set(upright_, upright); }
-    void setMetadataMode(MetadataMode mode) { Set(metadataMode_, mode); }
     // The output folder group of the advanced options window: whether the
     // results go into `outputFolder` (named with the suffix, whatever the
     // output mode) instead of where the output mode puts them. The folder is
@@ -59,45 +67,29 @@ public:
     void setOutputFolder(const QString& folder) { Set(outputFolder_, folder); }
     // The failure group of the advanced options window.
     void setFailureChoice(FailureChoice choice) { Set(failureChoice_, choice); }
-    // The size group of the advanced options window: what the main window's
-    // size measures, or the box, percentage or megapixels that set it instead.
-    void setSizeRule(SizeRule rule) { Set(sizing_.rule, rule); }
-    void setBoxWidth(int width) { Set(sizing_.boxWidth, width); }
-    void setBoxHeight(int height) { Set(sizing_.boxHeight, height); }
-    void setPercent(double percent) { Set(sizing_.percent, percent); }
-    void setMegapixels(double megapixels) { Set(sizing_.megapixels, megapixels); }
-    void setNoEnlarge(bool on) { Set(sizing_.noEnlarge, on); }
-    void setNeverBigger(bool on) { Set(neverBigger_, on); }
-    // The file size group: at most so many KB when on, trying qualities down to the lowest.
+    // The file size group: at most so many KB when on.
     void setFileSizeLimited(bool on) { Set(fileSizeLimited_, on); }
     void setMaxKilobytes(int kilobytes) { Set(maxKilobytes_, kilobytes); }
-    void setMinQuality(int quality) { Set(minQuality_, quality); }
-    // The encoding group: quality chosen per photo (Off: the main window's),
-    // optimised coding, chroma, and the fine filter's linear light and sharpening.
-    void setAutoQuality(AutoQuality level) { Set(autoQuality_, level); }
-    void setOptimize(bool on) { Set(optimize_, on); }
-    void setChroma(ChromaMode mode) { Set(chroma_, mode); }
-    void setLinearLight(bool on) { Set(linearLight_, on); }
-    void setSharpening(Sharpening level) { Set(sharpening_, level); }
+
+    // Sets the choices `preset` names, each as the windows hold it (a size of
+    // 200, 400 or 600 is that button, another the custom size; a quality
+    // likewise, on the slider's nearest step), with one change notice. Throws
+    // Error for a value it cannot read, changing nothing.
+    void applyPreset(const Preset& preset);
+    // The choices as a preset keeps them, with the main window's output mode.
+    ResizeOptions presetChoices() const;
 
     SizeChoice sizeChoice() const { return sizeChoice_; }
     QualityChoice qualityChoice() const { return qualityChoice_; }
-    OutputMode outputMode() const { return outputMode_; }
+    OutputMode outputMode() const { return options_.mode; }
     const QString& customSizeText() const { return customSizeText_; }
     int customQualityPosition() const { return customQualityPosition_; }
     const QString& suffix() const { return suffix_; }
-    ResampleFilter resampleFilter() const { return filter_; }
-    bool upright() const { return upright_; }
-    MetadataMode metadataMode() const { return metadataMode_; }
     bool saveIntoFolder() const { return saveIntoFolder_; }
     const QString& outputFolder() const { return outputFolder_; }
     FailureChoice failureChoice() const { return failureChoice_; }
-    const SizeRequest& sizing() const { return sizing_; }
-    bool neverBigger() const { return neverBigger_; }
     bool fileSizeLimited() const { return fileSizeLimited_; }
     int maxKilobytes() const { return maxKilobytes_; }
-    int minQuality() const { return minQuality_; }
-    AutoQuality autoQuality() const { return autoQuality_; }
 
     // The target length of the shorter side: 200, 400 or 600, or the custom
     // size read from its field's text.
@@ -122,28 +114,17 @@ private:
 
     mutable std::mutex mutex_;
     std::function<void()> changed_;
+    ResizeOptions options_;
     SizeChoice sizeChoice_ = SizeChoice::Size400;
     QualityChoice qualityChoice_ = QualityChoice::Normal;
-    OutputMode outputMode_ = OutputMode::WithSuffix;
     QString customSizeText_ = QStringLiteral("450");
     int customQualityPosition_ = 20;
     QString suffix_ = QStringLiteral("_small");
-    ResampleFilter filter_ = ResampleFilter::Bilinear;
-    bool upright_ = false;
-    MetadataMode metadataMode_ = MetadataMode::None;
     bool saveIntoFolder_ = false;
     QString outputFolder_;
     FailureChoice failureChoice_ = FailureChoice::Stop;
-    SizeRequest sizing_;
-    bool neverBigger_ = false;
     bool fileSizeLimited_ = false;
     int maxKilobytes_ = 500;
-    int minQuality_ = 30;
-    AutoQuality autoQuality_ = AutoQuality::Off;
-    bool optimize_ = false;
-    ChromaMode chroma_ = ChromaMode::Half;
-    bool linearLight_ = false;
-    Sharpening sharpening_ = Sharpening::Off;
 };
 
 // The custom size field read as an integer: leading blanks are skipped, one '+'

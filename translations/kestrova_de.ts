@@ -306,6 +306,10 @@
         <translation>Alle Informationen behalten</translation>
     </message>
     <message>
+        <source>Keep each photo&apos;s date</source>
+        <translation>Das Datum jedes Fotos beibehalten</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Größe</translation>
     </message>

@@ -306,6 +306,10 @@
         <translation>Conservar toda la información</translation>
     </message>
     <message>
+        <source>Keep each photo&apos;s date</source>
+        <translation>Conservar la fecha de cada foto</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tamaño</translation>
     </message>

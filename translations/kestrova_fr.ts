@@ -306,6 +306,10 @@
         <translation>Garder toutes les informations</translation>
     </message>
     <message>
+        <source>Keep each photo&apos;s date</source>
+        <translation>Conserver la date de chaque photo</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Taille</translation>
     </message>

@@ -306,6 +306,10 @@
         <translation>Conserva tutte le informazioni</translation>
     </message>
     <message>
+        <source>Keep each photo&apos;s date</source>
+        <translation>Mantieni la data di ogni foto</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Dimensione</translation>
     </message>

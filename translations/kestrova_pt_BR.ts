@@ -306,6 +306,10 @@
         <translation>Manter todas as informações</translation>
     </message>
     <message>
+        <source>Keep each photo&apos;s date</source>
+        <translation>Manter a data de cada foto</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tamanho</translation>
     </message>

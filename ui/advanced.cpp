@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -119,6 +120,8 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
             RadioButton1Click();
     });
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    connect(ui_->KeepDatesCheckBox, &QCheckBox::toggled, this,
+            [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::keepDates, on); }); });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             MetadataChoiceClick();
@@ -176,6 +179,8 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     SizeChoiceChange();
     FileSizeChange();
     EncodingChange();
+    // And shows it as it changes, a preset applied among others.
+    connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowOptions);
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -185,14 +190,22 @@ template <class Body> void TForm2::Guard(Body&& body)
     RunGuarded(mainWindow_.errorReport(), std::forward<Body>(body));
 }
 
+template <class Body> void TForm2::Change(Body&& body)
+{
+    if (showingOptions_)
+        return;
+    const QScopedValueRollback<bool> writing(writingOptions_, true);
+    Guard(std::forward<Body>(body));
+}
+
 void TForm2::SpinEdit1Change()
 {
-    Guard([this] { mainWindow_.options().setCustomSizeText(ui_->SpinEdit1->text()); });
+    Change([this] { mainWindow_.options().setCustomSizeText(ui_->SpinEdit1->text()); });
 }
 
 void TForm2::TrackBar1Change()
 {
-    Guard([this] {
+    Change([this] {
         const int position = ui_->TrackBar1->value();
         ui_->Label2->setText(QualityText(position));
         mainWindow_.options().setCustomQualityPosition(position);
@@ -218,40 +231,42 @@ void TForm2::SpeedButton1Click() { close(); }
 
 void TForm2::RadioButton1Click()
 {
-    Guard([this] {
-        mainWindow_.options().setResampleFilter(ui_->RadioButton2->isChecked() ? ResampleFilter::Lanczos
-                                                                               : ResampleFilter::Bilinear);
+    Change([this] {
+        mainWindow_.options().set(&ResizeOptions::filter,
+                                  ui_->RadioButton2->isChecked() ? ResampleFilter::Lanczos : ResampleFilter::Bilinear);
     });
 }
 
 void TForm2::CheckBox2Click()
 {
-    Guard([this] { mainWindow_.options().setUpright(ui_->CheckBox2->isChecked()); });
+    Change([this] { mainWindow_.options().set(&ResizeOptions::upright, ui_->CheckBox2->isChecked()); });
 }
 
 void TForm2::MetadataChoiceClick()
 {
-    Guard([this] {
+    Change([this] {
         MetadataMode mode = MetadataMode::None;
         for (const auto& [button, buttonMode] : MetadataButtons())
             if (button->isChecked())
                 mode = buttonMode;
-        mainWindow_.options().setMetadataMode(mode);
+        mainWindow_.options().set(&ResizeOptions::metadata, mode);
     });
 }
 
 void TForm2::SizeChoiceChange()
 {
-    Guard([this] {
+    Change([this] {
         EnableControls();
+        SizeRequest sizing;
+        sizing.rule = ChosenSizeRule();
+        sizing.boxWidth = ui_->SpinBox1->value();
+        sizing.boxHeight = ui_->SpinBox2->value();
+        sizing.percent = ui_->DoubleSpinBox1->value();
+        sizing.megapixels = ui_->DoubleSpinBox2->value();
+        sizing.noEnlarge = ui_->CheckBox3->isChecked();
         ResizeOptionModel& options = mainWindow_.options();
-        options.setSizeRule(ChosenSizeRule());
-        options.setBoxWidth(ui_->SpinBox1->value());
-        options.setBoxHeight(ui_->SpinBox2->value());
-        options.setPercent(ui_->DoubleSpinBox1->value());
-        options.setMegapixels(ui_->DoubleSpinBox2->value());
-        options.setNoEnlarge(ui_->CheckBox3->isChecked());
-        options.setNeverBigger(ui_->CheckBox4->isChecked());
+        options.set(&ResizeOptions::sizing, sizing);
+        options.set(&ResizeOptions::neverBigger, ui_->CheckBox4->isChecked());
     });
 }
 
@@ -267,11 +282,13 @@ void TForm2::EnableControls()
 {
     const bool free = !batchRunning_;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui_->SpinEdit1,     ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,  ui_->CheckBox2,
-             ui_->RadioButton10, ui_->RadioButton11,     ui_->RadioButton12, ui_->RadioButton13, ui_->RadioButton14,
-             ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
-             ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
-             ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel})
+             ui_->SpinEdit1,        ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,
+             ui_->CheckBox2,        ui_->RadioButton10,     ui_->RadioButton11, ui_->RadioButton12,
+             ui_->RadioButton13,    ui_->RadioButton14,     ui_->RadioButton15, ui_->RadioButton16,
+             ui_->RadioButton17,    ui_->RadioButton18,     ui_->RadioButton19, ui_->CheckBox3,
+             ui_->CheckBox4,        ui_->CheckBox5,         ui_->CheckBox6,     ui_->CheckBox7,
+             ui_->ComboBox2,        ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,
+             ui_->KeepDatesCheckBox})
         control->setEnabled(free);
     // Each number is used only by its own choice.
     const SizeRule rule = ChosenSizeRule();
@@ -291,33 +308,34 @@ void TForm2::EnableControls()
 
 void TForm2::FileSizeChange()
 {
-    Guard([this] {
+    Change([this] {
         const bool limited = ui_->CheckBox5->isChecked();
         EnableControls();
         ResizeOptionModel& options = mainWindow_.options();
         options.setFileSizeLimited(limited);
         options.setMaxKilobytes(ui_->SpinBox3->value());
-        options.setMinQuality(ui_->SpinBox4->value());
+        options.set(&ResizeOptions::minQuality, ui_->SpinBox4->value());
     });
 }
 
 void TForm2::EncodingChange()
 {
-    Guard([this] {
+    Change([this] {
         const bool autoQuality = ui_->CheckBox6->isChecked();
         EnableControls();
         ResizeOptionModel& options = mainWindow_.options();
-        options.setAutoQuality(autoQuality ? ChoiceAt(kAutoQualityLevels, *ui_->ComboBox1) : AutoQuality::Off);
-        options.setOptimize(ui_->CheckBox7->isChecked());
-        options.setChroma(ChoiceAt(kChromaModes, *ui_->ComboBox2));
-        options.setLinearLight(ui_->CheckBox8->isChecked());
-        options.setSharpening(ChoiceAt(kSharpenings, *ui_->ComboBox3));
+        options.set(&ResizeOptions::autoQuality,
+                    autoQuality ? ChoiceAt(kAutoQualityLevels, *ui_->ComboBox1) : AutoQuality::Off);
+        options.set(&ResizeOptions::optimize, ui_->CheckBox7->isChecked());
+        options.set(&ResizeOptions::chroma, ChoiceAt(kChromaModes, *ui_->ComboBox2));
+        options.set(&ResizeOptions::linearLight, ui_->CheckBox8->isChecked());
+        options.set(&ResizeOptions::sharpening, ChoiceAt(kSharpenings, *ui_->ComboBox3));
     });
 }
 
 void TForm2::SaveIntoFolderClick()
 {
-    Guard([this] {
+    Change([this] {
         QCheckBox* intoFolder = ui_->SaveIntoFolderCheckBox;
         if (intoFolder->isChecked() && ui_->OutputFolderEdit->text().isEmpty()) {
             // No folder yet: the switch asks for one, and stays off without it.
@@ -330,13 +348,12 @@ void TForm2::SaveIntoFolderClick()
             mainWindow_.options().setOutputFolder(*chosen);
         }
         mainWindow_.options().setSaveIntoFolder(intoFolder->isChecked());
-        ShowSaveWayOnMainWindow(intoFolder->isChecked());
     });
 }
 
 void TForm2::ChooseFolderClick()
 {
-    Guard([this] {
+    Change([this] {
         const std::optional<QString> chosen = chooseFolder_(ui_->OutputFolderEdit->text());
         if (!chosen)
             return;
@@ -347,24 +364,9 @@ void TForm2::ChooseFolderClick()
     });
 }
 
-void TForm2::ShowSaveWayOnMainWindow(bool intoFolder)
-{
-    QRadioButton* overwrite = mainWindow_.ui().RadioButton1;
-    QRadioButton* withSuffix = mainWindow_.ui().RadioButton2;
-    if (intoFolder) {
-        QButtonGroup* modes = overwrite->group();
-        modes->setExclusive(false); // an exclusive group keeps one button selected
-        overwrite->setChecked(false);
-        withSuffix->setChecked(false);
-        modes->setExclusive(true);
-    } else if (!overwrite->isChecked() && !withSuffix->isChecked()) {
-        (mainWindow_.options().outputMode() == OutputMode::Overwrite ? overwrite : withSuffix)->setChecked(true);
-    }
-}
-
 void TForm2::FailureChoiceClick()
 {
-    Guard([this] {
+    Change([this] {
         mainWindow_.options().setFailureChoice(ui_->GoOnAfterFailureButton->isChecked() ? FailureChoice::GoOn
                                                                                         : FailureChoice::Stop);
     });
@@ -401,24 +403,13 @@ void TForm2::FillPresetList()
     list->setCurrentIndex(names.indexOf(shown)); // -1 shows the placeholder
 }
 
-ResizeOptions TForm2::CurrentChoices() const
-{
-    const ResizeOptionModel& options = mainWindow_.options();
-    ResizeOptions choices = options.CurrentResizeOptions();
-    // The main window's mode, also while saving into a folder sets it aside.
-    choices.mode = options.outputMode();
-    return choices;
-}
-
 void TForm2::PresetChosen(int index)
 {
     Guard([&] {
         if (index < 0)
             return;
-        const Preset preset = ReadPreset(PresetFolder(), PresetFileName(ui_->PresetComboBox->itemText(index)));
-        ResizeOptions chosen = CurrentChoices();
-        ApplyPreset(preset, chosen);
-        SetControls(preset, chosen);
+        mainWindow_.options().applyPreset(
+            ReadPreset(PresetFolder(), PresetFileName(ui_->PresetComboBox->itemText(index))));
     });
 }
 
@@ -442,89 +433,63 @@ void TForm2::SavePresetClick()
         const std::vector<std::string> names = PresetNames(folder);
         if (std::find(names.begin(), names.end(), fileName) != names.end() && !confirmReplace_(name))
             return;
-        WritePreset(folder, fileName, PresetOf(CurrentChoices()));
+        WritePreset(folder, fileName, PresetOf(mainWindow_.options().presetChoices()));
         ui_->PresetComboBox->setCurrentIndex(-1);
         FillPresetList();
         ui_->PresetComboBox->setCurrentIndex(ui_->PresetComboBox->findText(name));
     });
 }
 
-void TForm2::SetControls(const Preset& preset, const ResizeOptions& chosen)
+void TForm2::ShowOptions()
 {
-    Ui::TForm1& main = mainWindow_.ui();
-    const auto select = [](QAbstractButton* button) { button->setChecked(true); };
-    for (const PresetEntry& entry : preset.entries) {
-        const std::string& key = entry.key;
-        if (key == "size") {
-            const std::pair<int, QRadioButton*> sizes[] = {
-                {200, main.RadioButton8}, {400, main.RadioButton9}, {600, main.RadioButton10}};
-            QRadioButton* button = main.RadioButton12;
-            for (const auto& [size, sizeButton] : sizes)
-                if (chosen.size == size)
-                    button = sizeButton;
-            if (button == main.RadioButton12)
-                ui_->SpinEdit1->setValue(chosen.size);
-            select(button);
-        } else if (key == "side" || key == "box" || key == "scale" || key == "megapixels") {
-            ui_->SpinBox1->setValue(chosen.sizing.boxWidth);
-            ui_->SpinBox2->setValue(chosen.sizing.boxHeight);
-            ui_->DoubleSpinBox1->setValue(chosen.sizing.percent);
-            ui_->DoubleSpinBox2->setValue(chosen.sizing.megapixels);
-            for (const auto& [button, rule] : SizeRuleButtons())
-                if (chosen.sizing.rule == rule)
-                    select(button);
-        } else if (key == "no-enlarge") {
-            ui_->CheckBox3->setChecked(chosen.sizing.noEnlarge);
-        } else if (key == "never-bigger") {
-            ui_->CheckBox4->setChecked(chosen.neverBigger);
-        } else if (key == "quality") {
-            ui_->CheckBox6->setChecked(chosen.autoQuality != AutoQuality::Off);
-            if (chosen.autoQuality != AutoQuality::Off) {
-                ui_->ComboBox1->setCurrentIndex(IndexOf(kAutoQualityLevels, chosen.autoQuality));
-                continue;
-            }
-            const std::pair<int, QRadioButton*> qualities[] = {
-                {30, main.RadioButton3}, {60, main.RadioButton4}, {80, main.RadioButton5}, {100, main.RadioButton6}};
-            QRadioButton* button = main.RadioButton7;
-            for (const auto& [quality, qualityButton] : qualities)
-                if (chosen.quality == quality)
-                    button = qualityButton;
-            // The slider moves in steps of 4: the nearest step.
-            if (button == main.RadioButton7)
-                ui_->TrackBar1->setValue(int(std::lround(chosen.quality / 4.0)));
-            select(button);
-        } else if (key == "optimize") {
-            ui_->CheckBox7->setChecked(chosen.optimize);
-        } else if (key == "chroma") {
-            ui_->ComboBox2->setCurrentIndex(IndexOf(kChromaModes, chosen.chroma));
-        } else if (key == "linear") {
-            ui_->CheckBox8->setChecked(chosen.linearLight);
-        } else if (key == "sharpen") {
-            ui_->ComboBox3->setCurrentIndex(IndexOf(kSharpenings, chosen.sharpening));
-        } else if (key == "max-kb") {
-            if (chosen.maxKilobytes > 0)
-                ui_->SpinBox3->setValue(chosen.maxKilobytes);
-            ui_->CheckBox5->setChecked(chosen.maxKilobytes > 0);
-        } else if (key == "min-quality") {
-            ui_->SpinBox4->setValue(chosen.minQuality);
-        } else if (key == "filter") {
-            select(chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1);
-        } else if (key == "upright") {
-            ui_->CheckBox2->setChecked(chosen.upright);
-        } else if (key == "metadata") {
-            for (const auto& [button, mode] : MetadataButtons())
-                if (chosen.metadata == mode)
-                    select(button);
-        } else if (key == "suffix") {
-            main.Edit1->setText(QFile::decodeName(QByteArray::fromStdString(chosen.suffix)));
-        } else if (key == "output") {
-            // While saving into a folder, the mode is the one that comes back after it.
-            if (ui_->SaveIntoFolderCheckBox->isChecked())
-                mainWindow_.options().setOutputMode(chosen.mode);
-            else
-                select(chosen.mode == OutputMode::Overwrite ? main.RadioButton1 : main.RadioButton2);
-        }
+    if (writingOptions_)
+        return;
+    {
+        const QScopedValueRollback<bool> showing(showingOptions_, true);
+        const ResizeOptionModel& model = mainWindow_.options();
+        const ResizeOptions& chosen = model.choices();
+        // The custom size field keeps a text being typed; another text is
+        // shown as the field shows a number, within its range.
+        if (ui_->SpinEdit1->text() != model.customSizeText())
+            ui_->SpinEdit1->setValue(CustomSizeFromText(model.customSizeText()));
+        ui_->TrackBar1->setValue(model.customQualityPosition());
+        ui_->Label2->setText(QualityText(ui_->TrackBar1->value()));
+        (chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
+        ui_->CheckBox2->setChecked(chosen.upright);
+        ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
+        for (const auto& [button, mode] : MetadataButtons())
+            if (chosen.metadata == mode)
+                button->setChecked(true);
+        for (const auto& [button, rule] : SizeRuleButtons())
+            if (chosen.sizing.rule == rule)
+                button->setChecked(true);
+        ui_->SpinBox1->setValue(chosen.sizing.boxWidth);
+        ui_->SpinBox2->setValue(chosen.sizing.boxHeight);
+        ui_->DoubleSpinBox1->setValue(chosen.sizing.percent);
+        ui_->DoubleSpinBox2->setValue(chosen.sizing.megapixels);
+        ui_->CheckBox3->setChecked(chosen.sizing.noEnlarge);
+        ui_->CheckBox4->setChecked(chosen.neverBigger);
+        ui_->CheckBox5->setChecked(model.fileSizeLimited());
+        ui_->SpinBox3->setValue(model.maxKilobytes());
+        ui_->SpinBox4->setValue(chosen.minQuality);
+        // The list keeps the level last chosen while the switch is off.
+        ui_->CheckBox6->setChecked(chosen.autoQuality != AutoQuality::Off);
+        if (chosen.autoQuality != AutoQuality::Off)
+            ui_->ComboBox1->setCurrentIndex(IndexOf(kAutoQualityLevels, chosen.autoQuality));
+        ui_->CheckBox7->setChecked(chosen.optimize);
+        ui_->ComboBox2->setCurrentIndex(IndexOf(kChromaModes, chosen.chroma));
+        ui_->CheckBox8->setChecked(chosen.linearLight);
+        ui_->ComboBox3->setCurrentIndex(IndexOf(kSharpenings, chosen.sharpening));
+        ui_->SaveIntoFolderCheckBox->setChecked(model.saveIntoFolder());
+        (model.failureChoice() == FailureChoice::GoOn ? ui_->GoOnAfterFailureButton : ui_->StopOnFailureButton)
+            ->setChecked(true);
     }
+    EnableControls();
+    // A value a control cannot hold (a size beyond the field's range, a
+    // percentage finer than its box) is the one it shows.
+    SpinEdit1Change();
+    SizeChoiceChange();
+    FileSizeChange();
 }
 
 } // namespace kestrova

@@ -84,15 +84,11 @@ protected:
 
 private:
     template <class Body> void Guard(Body&& body);
-    // Saving into a folder is a third way beside the main window's two output
-    // modes: while it is on, neither of their buttons is shown selected; the
-    // mode selected before comes back when it goes off, and selecting either
-    // turns it off.
-    void ShowSaveWayOnMainWindow(bool intoFolder);
-    // The choices of both windows as a preset keeps them.
-    ResizeOptions CurrentChoices() const;
-    // Sets the controls of both windows that `preset` names to the values `chosen` holds.
-    void SetControls(const Preset& preset, const ResizeOptions& chosen);
+    // Runs an option control's handler, which passes its value to the option
+    // model; not while the controls are being set to show the model.
+    template <class Body> void Change(Body&& body);
+    // Sets the option controls to show the option model's choices.
+    void ShowOptions();
     // The radio buttons of the size rules and of the photo information kept, with what each chooses.
     std::vector<std::pair<QRadioButton*, SizeRule>> SizeRuleButtons() const;
     // The size rule whose button is selected.
@@ -109,6 +105,8 @@ private:
     PresetNameAsker askPresetName_;
     ReplaceQuestion confirmReplace_;
     bool batchRunning_ = false;
+    bool showingOptions_ = false;
+    bool writingOptions_ = false;
 };
 
 } // namespace kestrova

@@ -219,6 +219,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
 
 TForm1::~TForm1()
 {
+    options_.setChangeNotice(nullptr);
     // The rows and options go after the commands: nothing may refresh then.
     setPreviewDisplay(nullptr);
 }
@@ -233,11 +234,11 @@ void TForm1::setPreviewDisplay(PreviewDisplay* preview)
 {
     commands_->setPreviewDisplay(preview);
     disconnect(selectionRefresh_);
-    options_.setChangeNotice(nullptr);
+    disconnect(optionsRefresh_);
     if (!preview)
         return;
     const auto refresh = [this] { Guard([this] { commands_->RefreshPreview(); }); };
-    options_.setChangeNotice(refresh);
+    optionsRefresh_ = connect(this, &TForm1::optionsChanged, this, refresh);
     selectionRefresh_ = connect(list_.selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
 }
 
@@ -268,7 +269,7 @@ void TForm1::ConnectOptions()
     const auto onSelected = [this](QRadioButton* button, auto&& action) {
         connect(button, &QRadioButton::toggled, this, [this, action](bool selected) {
             if (selected)
-                Guard(action);
+                Change(action);
         });
     };
     onSelected(ui_->RadioButton8, [this] { options_.setSizeChoice(SizeChoice::Size200); });
@@ -289,7 +290,40 @@ void TForm1::ConnectOptions()
     onSelected(ui_->RadioButton1, [this] { options_.setOutputMode(OutputMode::Overwrite); });
     onSelected(ui_->RadioButton2, [this] { options_.setOutputMode(OutputMode::WithSuffix); });
     connect(ui_->Edit1, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Guard([&] { options_.setSuffix(text); }); });
+            [this](const QString& text) { Change([&] { options_.setSuffix(text); }); });
+    options_.setChangeNotice([this] { emit optionsChanged(); });
+    connect(this, &TForm1::optionsChanged, this, &TForm1::ShowOptions);
+}
+
+void TForm1::ShowOptions()
+{
+    if (writingOptions_)
+        return;
+    const QScopedValueRollback<bool> showing(showingOptions_, true);
+    const auto select = [](QRadioButton* button) { button->setChecked(true); };
+    // Selects the button of `chosen` among its group's, given in the order of the choices.
+    const auto selectOf = [&](auto chosen, std::initializer_list<QRadioButton*> buttons) {
+        select(buttons.begin()[int(chosen)]);
+    };
+    selectOf(options_.sizeChoice(), {ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
+    selectOf(options_.qualityChoice(),
+             {ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
+    // Saving into a folder is a third way beside the two output modes: while
+    // it is on, neither of their buttons is shown selected.
+    QRadioButton* overwrite = ui_->RadioButton1;
+    QRadioButton* withSuffix = ui_->RadioButton2;
+    if (options_.saveIntoFolder()) {
+        QButtonGroup* modes = overwrite->group();
+        modes->setExclusive(false); // an exclusive group keeps one button selected
+        overwrite->setChecked(false);
+        withSuffix->setChecked(false);
+        modes->setExclusive(true);
+    } else {
+        select(options_.outputMode() == OutputMode::Overwrite ? overwrite : withSuffix);
+    }
+    // Set only when it differs: setting the text moves the cursor.
+    if (ui_->Edit1->text() != options_.suffix())
+        ui_->Edit1->setText(options_.suffix());
 }
 
 void TForm1::ConnectCommands()

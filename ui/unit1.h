@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QWidget>
 
@@ -100,6 +101,8 @@ public:
 signals:
     // A batch has started (true) or ended (false).
     void batchRunningChanged(bool running);
+    // The option model's choices have changed.
+    void optionsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +115,17 @@ private:
     void ConnectCommands();
     // Runs a handler's body through the error report.
     template <class Body> bool Guard(Body&& body) { return RunGuarded(*errorReport_, std::forward<Body>(body)); }
+    // Runs an option control's handler, which passes its value to the option
+    // model; not while the controls are being set to show the model.
+    template <class Body> void Change(Body&& body)
+    {
+        if (showingOptions_)
+            return;
+        const QScopedValueRollback<bool> writing(writingOptions_, true);
+        Guard(std::forward<Body>(body));
+    }
+    // Sets the option controls to show the option model's choices.
+    void ShowOptions();
     // After a batch or a preview: "Resize" back, and a close asked for meanwhile.
     void CommandEnded();
     // While a batch runs, nothing can be added and no option can change.
@@ -146,6 +160,9 @@ private:
     QWidget* folderBrowser_ = nullptr;
     bool closeRequested_ = false;
     QMetaObject::Connection selectionRefresh_;
+    QMetaObject::Connection optionsRefresh_;
+    bool showingOptions_ = false;
+    bool writingOptions_ = false;
 };
 
 } // namespace kestrova

@@ -78,6 +78,9 @@ struct ResizeOptions {
     // Turns the pixels as the EXIF orientation says and writes no orientation.
     bool upright = false;
     MetadataMode metadata = MetadataMode::None;
+    // Each result takes its source's modification time, so that lists sorted
+    // by date keep their order.
+    bool keepDates = false;
 };
 
 // Why `suffix` cannot name the files saved with a suffix, or "" when it can: an

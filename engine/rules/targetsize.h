@@ -33,6 +33,13 @@ struct SizeRequest {
     double megapixels = 2;
     // A photo already within the rule keeps its own size.
     bool noEnlarge = false;
+
+    bool operator==(const SizeRequest& other) const
+    {
+        return rule == other.rule && boxWidth == other.boxWidth && boxHeight == other.boxHeight &&
+               percent == other.percent && megapixels == other.megapixels && noEnlarge == other.noEnlarge;
+    }
+    bool operator!=(const SizeRequest& other) const { return !(*this == other); }
 };
 
 // The largest percentage a size request may scale by.

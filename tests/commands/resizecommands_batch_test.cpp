@@ -104,7 +104,7 @@ TEST_F(ResizeCommandsTest, OptionsChangedDuringTheBatchChangeNoFileOfIt)
     options.setQualityChoice(QualityChoice::Low);
     options.setSizeChoice(SizeChoice::Custom);
     options.setCustomSizeText("$32");
-    options.setResampleFilter(ResampleFilter::Lanczos);
+    options.set(&ResizeOptions::filter, ResampleFilter::Lanczos);
     held.release();
     ASSERT_TRUE(Ended(commands));
 
@@ -126,7 +126,9 @@ TEST_F(ResizeCommandsTest, AWrittenRowNamesItsDimensionsAndQualityOnHover)
     addImage("a");
     addImage("b_held");
     commands.setJobs(1);
-    options.setSizeRule(SizeRule::LongerSide);
+    SizeRequest longerSide;
+    longerSide.rule = SizeRule::LongerSide;
+    options.set(&ResizeOptions::sizing, longerSide);
     options.setFileSizeLimited(true);
 
     commands.SpeedButton1Click();

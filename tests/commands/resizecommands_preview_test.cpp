@@ -167,27 +167,27 @@ TEST_P(ResizeChoiceTest, ThePreviewAndTheBatchWriteWhatTheChoiceMakes)
 const auto Size200 = [](ResizeOptionModel& model) { model.setSizeChoice(SizeChoice::Size200); };
 const auto Size200Upright = [](ResizeOptionModel& model) {
     model.setSizeChoice(SizeChoice::Size200);
-    model.setUpright(true);
+    model.set(&ResizeOptions::upright, true);
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, ResizeChoiceTest,
     ::testing::Values(
         ChoiceCase{"Filter", ChoiceCase::Photo::Plain, nullptr,
-                   [](ResizeOptionModel& model) { model.setResampleFilter(ResampleFilter::Lanczos); },
+                   [](ResizeOptionModel& model) { model.set(&ResizeOptions::filter, ResampleFilter::Lanczos); },
                    [](ResizeOptions& options) { options.filter = ResampleFilter::Lanczos; }, false, 600, 400, 1},
         // The screen shows 8 bits per pixel or fewer: colour files are quantised.
         ChoiceCase{"LowColourScreen", ChoiceCase::Photo::Plain, nullptr, nullptr, nullptr, true, 600, 400, 1},
         ChoiceCase{"Upright", ChoiceCase::Photo::CameraPortrait, Size200,
-                   [](ResizeOptionModel& model) { model.setUpright(true); },
+                   [](ResizeOptionModel& model) { model.set(&ResizeOptions::upright, true); },
                    [](ResizeOptions& options) { options.upright = true; }, false, 200, 300, 1},
         // Not upright: stored on its side, the orientation kept beside JFIF.
         ChoiceCase{"OrientationKept", ChoiceCase::Photo::CameraPortrait, Size200Upright,
-                   [](ResizeOptionModel& model) { model.setUpright(false); },
+                   [](ResizeOptionModel& model) { model.set(&ResizeOptions::upright, false); },
                    [](ResizeOptions& options) { options.upright = false; }, false, 300, 200, 2},
         // The camera's information, less its thumbnail, comes along.
         ChoiceCase{"AllPhotoInformation", ChoiceCase::Photo::CameraPortrait, Size200Upright,
-                   [](ResizeOptionModel& model) { model.setMetadataMode(MetadataMode::All); },
+                   [](ResizeOptionModel& model) { model.set(&ResizeOptions::metadata, MetadataMode::All); },
                    [](ResizeOptions& options) { options.metadata = MetadataMode::All; }, false, 200, 300, 2, 40}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 

@@ -1,14 +1,18 @@
 // Presets: their text read and written, their names and folder, their files.
 #include "engine/base/errors.h"
+#include "engine/rules/optiontable.h"
 #include "engine/rules/preset.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -66,6 +70,7 @@ void ExpectSameChoices(const ResizeOptions& actual, const ResizeOptions& expecte
     EXPECT_EQ(actual.filter, expected.filter);
     EXPECT_EQ(actual.upright, expected.upright);
     EXPECT_EQ(actual.metadata, expected.metadata);
+    EXPECT_EQ(actual.keepDates, expected.keepDates);
     EXPECT_EQ(actual.suffix, expected.suffix);
     EXPECT_EQ(actual.mode, expected.mode);
 }
@@ -109,6 +114,7 @@ TEST(Preset, EveryChoiceComesBackFromItsText)
             o.optimize = true;
             o.upright = true;
             o.metadata = MetadataMode::NoLocation;
+            o.keepDates = true;
         }),
         Options([](ResizeOptions& o) {
             o.sizing.rule = SizeRule::Megapixels;
@@ -142,6 +148,15 @@ TEST(Preset, SetsOnlyWhatItNamesAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(options.suffix, "_mine");
 }
 
+// The window may save an empty suffix, which is for the batch to judge: it
+// names the results as their sources, allowed into an output folder without them.
+TEST(Preset, AnEmptySuffixIsReadAsGiven)
+{
+    ResizeOptions options;
+    ApplyPreset(ParsePreset("suffix =\n", "p.preset"), options);
+    EXPECT_EQ(options.suffix, "");
+}
+
 TEST(Preset, AFaultNamesTheFileTheLineAndWhy)
 {
     const struct {
@@ -161,7 +176,6 @@ TEST(Preset, AFaultNamesTheFileTheLineAndWhy)
         {"scale = 0\n", "p.preset:1: scale: "},
         {"side = long\nbox = 800x600\n", "p.preset:2: \"box\" and \"side\" (line 1) both choose the size rule"},
         {"suffix = a/b\n", "p.preset:1: suffix: "},
-        {"suffix =\n", "p.preset:1: suffix: "},
     };
     for (const auto& fault : cases) {
         SCOPED_TRACE(fault.text);
@@ -256,6 +270,52 @@ TEST(Preset, AMissingOrFaultyFileIsNamedInTheError)
     // Presets are small: a large file is refused before it is read.
     std::ofstream(folder + "Huge.preset") << std::string(100 * 1024, '#');
     EXPECT_THROW(ReadPreset(folder, "Huge"), Error);
+}
+
+// The manual's PRESETS section names every key a preset may hold, and no other.
+TEST(Preset, TheManualListsEveryKey)
+{
+    std::ifstream file(KESTROVA_CLI_MANUAL);
+    ASSERT_TRUE(file) << KESTROVA_CLI_MANUAL;
+    std::vector<std::string> listed;
+    bool inSection = false;
+    bool inList = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("# ", 0) == 0)
+            inSection = line == "# PRESETS";
+        if (!inSection)
+            continue;
+        if (line.rfind("A preset sets only", 0) == 0)
+            break;
+        // Each entry of the list begins with its keys, in bold; its text is indented.
+        if (inList && !line.empty() && line.front() == '*') {
+            for (std::size_t start = 0; (start = line.find('*', start)) != std::string::npos;) {
+                const std::size_t end = line.find('*', start + 1);
+                ASSERT_NE(end, std::string::npos) << line;
+                listed.push_back(line.substr(start + 1, end - start - 1));
+                start = end + 1;
+            }
+        }
+        if (line.size() >= 16 && line.compare(line.size() - 16, 16, "the same values:") == 0)
+            inList = true;
+    }
+    std::vector<std::string> keys = PresetKeys();
+    std::sort(keys.begin(), keys.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, keys);
+}
+
+// Each option of the table on the command line has its entry in the manual.
+TEST(Preset, TheManualDescribesEveryOption)
+{
+    std::ifstream file(KESTROVA_CLI_MANUAL);
+    ASSERT_TRUE(file) << KESTROVA_CLI_MANUAL;
+    const std::string manual(std::istreambuf_iterator<char>(file), {});
+    for (const OptionDeclaration& option : ResizeOptionTable()) {
+        if (option.onCommandLine) {
+            EXPECT_NE(manual.find("\n*--" + option.key + "*"), std::string::npos) << option.key;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "options/resizeoptionmodel.h"
 
+#include "engine/base/errors.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrova {
@@ -114,9 +116,9 @@ TEST(ResizeOptionModel, ChoicesPassAsSet)
         SCOPED_TRACE(c.suffix);
         model.setOutputMode(c.mode);
         model.setSuffix(QString::fromUtf8(c.suffix));
-        model.setResampleFilter(c.filter);
-        model.setUpright(c.upright);
-        model.setMetadataMode(c.metadata);
+        model.set(&ResizeOptions::filter, c.filter);
+        model.set(&ResizeOptions::upright, c.upright);
+        model.set(&ResizeOptions::metadata, c.metadata);
         const ResizeOptions options = model.CurrentResizeOptions();
         EXPECT_EQ(options.mode, c.mode);
         EXPECT_EQ(options.suffix, c.suffix);
@@ -126,6 +128,61 @@ TEST(ResizeOptionModel, ChoicesPassAsSet)
         EXPECT_EQ(options.size, 400);
         EXPECT_EQ(options.quality, 80);
     }
+}
+
+// A preset sets the window's own choices as its buttons and fields would hold
+// them, the others as they are, with one change notice.
+TEST(ResizeOptionModel, APresetSetsTheChoicesItNamesAsTheWindowsHoldThem)
+{
+    struct Case {
+        const char* text;
+        SizeChoice sizeChoice;
+        const char* customSizeText;
+        QualityChoice qualityChoice;
+        int quality;
+        AutoQuality autoQuality;
+        int maxKilobytes; // in the options
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"size = 600\nquality = 30\n", SizeChoice::Size600, "450", QualityChoice::Low, 30, AutoQuality::Off, 0,
+         "_small"},
+        {"size = 1234\nquality = 85\n", SizeChoice::Custom, "1234", QualityChoice::Custom, 84, AutoQuality::Off, 0,
+         "_small"},
+        {"quality = auto:small\nmax-kb = 300\n", SizeChoice::Size400, "450", QualityChoice::Normal, 100,
+         AutoQuality::Small, 300, "_small"},
+        {"quality = 1\nmax-kb = off\nsuffix = -klein\n", SizeChoice::Size400, "450", QualityChoice::Custom, 0,
+         AutoQuality::Off, 0, "-klein"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResizeOptionModel model;
+        int notices = 0;
+        model.setChangeNotice([&] { ++notices; });
+        model.applyPreset(ParsePreset(c.text, "p.preset"));
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(model.sizeChoice(), c.sizeChoice);
+        EXPECT_EQ(model.customSizeText(), c.customSizeText);
+        EXPECT_EQ(model.qualityChoice(), c.qualityChoice);
+        const ResizeOptions options = model.CurrentResizeOptions();
+        EXPECT_EQ(options.quality, c.quality);
+        EXPECT_EQ(options.autoQuality, c.autoQuality);
+        EXPECT_EQ(options.maxKilobytes, c.maxKilobytes);
+        EXPECT_EQ(options.suffix, c.suffix);
+    }
+}
+
+TEST(ResizeOptionModel, APresetWithAFaultChangesNothing)
+{
+    ResizeOptionModel model;
+    int notices = 0;
+    model.setChangeNotice([&] { ++notices; });
+    Preset preset;
+    preset.entries = {{"size", "600", 1}, {"filter", "lanczos", 2}, {"quality", "best", 3}};
+    EXPECT_THROW(model.applyPreset(preset), Error);
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(model.sizeChoice(), SizeChoice::Size400);
+    EXPECT_EQ(model.CurrentResizeOptions().filter, ResampleFilter::Bilinear);
 }
 
 TEST(CustomSizeFromText, ReadsTheFieldTextAsAnInteger)

@@ -35,6 +35,7 @@ expect 'auto auto:high auto:normal auto:small ' kestrova-cli --quality a
 expect 'long ' kestrova-cli --side l
 expect '--scale --sharpen --side --size --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
+expect '--keep-dates ' kestrova-cli --k
 expect 'album ' kestrova-cli --output-dir ''
 expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''

@@ -1,4 +1,5 @@
 // The advanced options window driven as a user would, on Qt's offscreen platform.
+#include "support/recorded_screen.h"
 #include "ui/foldertreemodel.h"
 #include "ui/program_fixture.h"
 #include "ui/spinedit.h"
@@ -12,7 +13,9 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace kestrova;
 using testkit::CheckPlaced;
@@ -95,12 +98,13 @@ private slots:
             {"Label5", "Resampling", {16, 256, 80, 13}},
             {"RadioButton1", "Exact (bilinear)", {16, 272, 161, 17}},
             {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 290, 249, 17}},
-            {"Bevel3", "", {8, 320, 265, 97}},
+            {"Bevel3", "", {8, 320, 265, 115}},
             {"Label10", "Photo information", {16, 328, 120, 13}},
             {"CheckBox2", "Turn photos upright", {16, 344, 161, 17}},
             {"RadioButton10", "Keep no other information", {16, 362, 201, 17}},
             {"RadioButton11", "Keep all but the location", {16, 378, 201, 17}},
             {"RadioButton12", "Keep all information", {16, 394, 201, 17}},
+            {"KeepDatesCheckBox", "Keep each photo's date", {16, 412, 249, 17}},
         };
         QVERIFY(CheckPlaced(&form2(), controls));
     }
@@ -168,6 +172,31 @@ private slots:
         QVERIFY(!form1().options().CurrentResizeOptions().upright);
         // The always-on-top switch is no part of the choice.
         QVERIFY(ui().CheckBox1->isChecked());
+    }
+
+    // Ticked with the mouse, the switch gives the result the photo's own
+    // modification time (a fixed one in the past here).
+    void keepingTheDatesGivesTheResultItsPhotosDate()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const QString photo = program_->writeJpeg("dated.jpg", 40, 30);
+        const timespec sourceTime = {981173106, 789000000};
+        const timespec times[2] = {sourceTime, sourceTime};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(photo).constData(), times, 0), 0);
+        QVERIFY(form1().AddImages({photo}));
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QTest::mouseClick(ui().KeepDatesCheckBox, Qt::LeftButton, {}, QPoint(6, ui().KeepDatesCheckBox->height() / 2));
+        QVERIFY(ui().KeepDatesCheckBox->isChecked());
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        struct stat result {};
+        QCOMPARE(::stat(program_->desktop.file("dated_small.jpg").c_str(), &result), 0);
+        QCOMPARE(result.st_mtim.tv_sec, sourceTime.tv_sec);
+        QCOMPARE(result.st_mtim.tv_nsec, sourceTime.tv_nsec);
     }
 
     void sizeAndFileSizeGroupsStartAtTheDefaults()

@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(chosen.suffix, std::string("_small"));
     }
 
+    // A value a field cannot hold is the one it shows, and the one used.
+    void aValueBeyondAFieldIsTheOneTheFieldShows()
+    {
+        writePreset("Large", "size = 5000\nscale = 12.34\n");
+        QVERIFY(openAdvancedOptions());
+        QVERIFY(pick(QStringLiteral("Large")));
+
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        QVERIFY(main().RadioButton12->isChecked());
+        QCOMPARE(ui().SpinEdit1->text(), QStringLiteral("4000"));
+        QVERIFY(ui().RadioButton18->isChecked());
+        QCOMPARE(ui().DoubleSpinBox1->value(), 12.3);
+        const ResizeOptions chosen = form1().options().CurrentResizeOptions();
+        QCOMPARE(chosen.size, 4000);
+        QCOMPARE(chosen.sizing.rule, SizeRule::Percent);
+        QCOMPARE(chosen.sizing.percent, 12.3);
+    }
+
     void anExistingNameIsReplacedOnlyWhenTheUserSaysSo()
     {
         writePreset("Web", "size = 200\n");

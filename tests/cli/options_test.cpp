@@ -1,0 +1,71 @@
+// The command line's resize options, as the option table declares them.
+#include "cli_fixtures.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 3 February 2001, 04:05:06.789 UTC.
+constexpr timespec kSourceTime = {981173106, 789000000};
+
+// With --keep-dates, or a preset's keep-dates, each result written takes its
+// source's modification time; by default it is written now.
+TEST(CliOptions, KeepDatesGivesEachResultItsSourcesModificationTime)
+{
+    const struct {
+        const char* what;
+        const char* arguments;
+        const char* result;
+        bool dated;
+        bool kept;
+    } cases[] = {
+        {"by default", "p.jpg", "p_small.jpg", false, false},
+        {"with --keep-dates", "--keep-dates p.jpg", "p_small.jpg", true, false},
+        {"through a preset", "--preset dated p.jpg", "p_small.jpg", true, false},
+        {"the option over a preset that says false", "--preset undated --keep-dates p.jpg", "p_small.jpg", true, false},
+        {"a preset's false", "--preset undated p.jpg", "p_small.jpg", false, false},
+        {"into an output folder", "--keep-dates -o out p.jpg", "out/p_small.jpg", true, false},
+        {"an overwritten source", "--keep-dates --overwrite p.jpg", "p.jpg", true, false},
+        {"a copy of a smaller source", "--keep-dates --never-bigger --size 4000 p.jpg", "p_small.jpg", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        const std::string presets = dir.file("config/kestrova/presets/");
+        fs::create_directories(presets);
+        std::ofstream(presets + "dated.preset") << "keep-dates = true\n";
+        std::ofstream(presets + "undated.preset") << "keep-dates = false\n";
+        testkit::WriteBytes(dir.file("p.jpg"), testkit::EncodeFixture({40, 30}));
+        const timespec times[2] = {kSourceTime, kSourceTime};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("p.jpg").c_str(), times, 0), 0);
+        const std::time_t start = std::time(nullptr);
+
+        const CliRun run = RunCli(dir.path().string(), c.arguments, "XDG_CONFIG_HOME='" + dir.file("config") + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.find(", kept") != std::string::npos, c.kept) << run.out;
+        struct stat result {};
+        ASSERT_EQ(::stat(dir.file(c.result).c_str(), &result), 0);
+        if (c.dated) {
+            EXPECT_EQ(result.st_mtim.tv_sec, kSourceTime.tv_sec);
+            EXPECT_EQ(result.st_mtim.tv_nsec, kSourceTime.tv_nsec);
+        } else {
+            // The file system's clock may be a tick behind the one read here.
+            EXPECT_GE(result.st_mtim.tv_sec, start - 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrova
