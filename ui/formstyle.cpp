@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
 #include <QToolButton>
 
 namespace kestrova {
@@ -143,12 +142,6 @@ void ShowInFront(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    if (const QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 void DisconnectControls(QWidget* window)

@@ -8,6 +8,7 @@
 #include "engine/thumbnail.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
+#include "ui/placement.h"
 #include "ui_Unit1.h"
 
 #include <QButtonGroup>
@@ -148,11 +149,10 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {
     setObjectName(QStringLiteral("Form1"));
-    // A fixed window with the system menu and the minimise button only; above
-    // other windows until the advanced options say otherwise.
+    // A window with the system menu and the minimise button only; above other
+    // windows until the advanced options say otherwise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(609, 479);
     ApplyWindowColour(this);
     for (QWidget* panel : {ui_->Panel2, ui_->Panel3})
         panel->setAutoFillBackground(false);
@@ -214,6 +214,13 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     MarkFocusedButtons(this);
     setAcceptDrops(true);
     FitTextWidths(this);
+    // A larger window gives its room to the list; the options keep their places.
+    formArea_ = new FormArea(*this);
+    const Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    formArea_->anchor(ui_->Bevel1, allEdges);
+    formArea_->anchor(ui_->ListView1, allEdges);
+    for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->ProgressBar1, ui_->Label3})
+        formArea_->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     CentreOnScreen(this);
 }
 
@@ -370,10 +377,21 @@ void TForm1::CommandEnded()
         close();
 }
 
+QRect TForm1::optionsArea() const
+{
+    QRect area;
+    for (const QWidget* frame : {ui_->Bevel2, ui_->Bevel4, ui_->Bevel3})
+        area |= frame->geometry();
+    return QRect(ui_->Bevel2->parentWidget()->mapTo(this, area.topLeft()), area.size());
+}
+
 void TForm1::SpeedButton6Click()
 {
-    if (advancedOptions_)
-        ShowInFront(advancedOptions_);
+    if (!advancedOptions_)
+        return;
+    if (!advancedOptions_->isVisible())
+        PlaceBesideMainWindow(*advancedOptions_, *this, optionsArea(), advancedOptions_->size());
+    ShowInFront(advancedOptions_);
 }
 
 void TForm1::Addimagesfromfolder1Click()

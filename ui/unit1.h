@@ -5,6 +5,7 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "ui/errorreport.h"
+#include "ui/formarea.h"
 #include "ui/qtcommandhooks.h"
 
 #include <QIcon>
@@ -57,6 +58,9 @@ public:
     ResizeCommands& commands() { return *commands_; }
     ErrorReport& errorReport() { return *errorReport_; }
     Ui::TForm1& ui() { return *ui_; }
+    // The option groups and the command buttons, in this window's coordinates:
+    // a window opened beside this one leaves them uncovered where it can.
+    QRect optionsArea() const;
     QMenu* popupMenu() { return PopupMenu1; }
     // The five pictures of the list and its menu.
     const QList<QIcon>& ImageList1() const { return imageList1_; }
@@ -144,6 +148,7 @@ private:
     QWidget* folderBrowser_ = nullptr;
     bool closeRequested_ = false;
     QMetaObject::Connection selectionRefresh_;
+    FormArea* formArea_ = nullptr;
 };
 
 } // namespace kestrova

@@ -10,6 +10,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <optional>
@@ -43,6 +45,21 @@ private:
         return true;
     }
 
+    // Opens the window by its button on the main window, and `page` of its
+    // options by a click on the page's tab.
+    [[nodiscard]] bool openPage(QWidget* page)
+    {
+        if (!form2().isVisible())
+            QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&form2()), "the window was not shown");
+        QTabBar* tabs = ui().OptionPages->tabBar();
+        const int index = ui().OptionPages->indexOf(page);
+        KESTROVA_VERIFY(index >= 0, "no such page");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
+        return true;
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { program_ = std::make_unique<ProgramFixture>(); }
@@ -52,8 +69,8 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(840, 452));
-        QCOMPARE(form2().minimumSize(), form2().maximumSize());
+        // As wide as the window's first group, to open beside the main window.
+        QCOMPARE(form2().size(), QSize(278, 520));
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(form2().palette().color(QPalette::Window), QColor(204, 224, 247));
@@ -91,21 +108,39 @@ private slots:
             {"Label3", "Always on top", {16, 160, 80, 13}},
             {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
             {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
-            {"Bevel2", "", {8, 248, 265, 65}},
-            {"Label5", "Resampling", {16, 256, 80, 13}},
-            {"RadioButton1", "Exact (bilinear)", {16, 272, 161, 17}},
-            {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 290, 249, 17}},
-            {"Bevel3", "", {8, 320, 265, 97}},
-            {"Label10", "Photo information", {16, 328, 120, 13}},
-            {"CheckBox2", "Turn photos upright", {16, 344, 161, 17}},
-            {"RadioButton10", "Keep no other information", {16, 362, 201, 17}},
-            {"RadioButton11", "Keep all but the location", {16, 378, 201, 17}},
-            {"RadioButton12", "Keep all information", {16, 394, 201, 17}},
+            {"OptionPages", nullptr, {0, 246, 278, 274}},
         };
         QVERIFY(CheckPlaced(&form2(), controls));
+        // The other groups on pages below, each page's groups placed on it.
+        QStringList pages;
+        for (int index = 0; index < ui().OptionPages->count(); ++index)
+            pages << ui().OptionPages->tabText(index);
+        QCOMPARE(pages, (QStringList{"Size", "Quality", "Photo", "Saving"}));
+        QVERIFY(openPage(ui().PhotoPage));
+        const std::initializer_list<testkit::PlacedControl> photo = {
+            {"Bevel2", "", {8, 8, 265, 65}},
+            {"Label5", "Resampling", {16, 16, 80, 13}},
+            {"RadioButton1", "Exact (bilinear)", {16, 32, 161, 17}},
+            {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 50, 249, 17}},
+            {"Bevel3", "", {8, 80, 265, 97}},
+            {"Label10", "Photo information", {16, 88, 120, 13}},
+            {"CheckBox2", "Turn photos upright", {16, 104, 161, 17}},
+            {"RadioButton10", "Keep no other information", {16, 122, 201, 17}},
+            {"RadioButton11", "Keep all but the location", {16, 138, 201, 17}},
+            {"RadioButton12", "Keep all information", {16, 154, 201, 17}},
+        };
+        QVERIFY(CheckPlaced(&form2(), photo));
+        for (QWidget* control : std::initializer_list<QWidget*>{ui().Bevel2, ui().Bevel3, ui().RadioButton12})
+            QCOMPARE(control->parentWidget(), ui().PhotoPage);
+        // Every group within the window's width, on a page no taller than the pages' area.
+        for (QWidget* page : {ui().SizePage, ui().QualityPage, ui().PhotoPage, ui().SavingPage}) {
+            QVERIFY(openPage(page));
+            for (QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
     }
 
-    void tabGoesFromSizeToSliderToCheckBoxToResampling()
+    void tabGoesFromSizeToSliderToCheckBoxToThePages()
     {
         QVERIFY(focusSizeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -113,13 +148,18 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().CheckBox1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().OptionPages->tabBar());
+        // The arrow keys turn the pages; Tab goes on into the page shown.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(ui().OptionPages->currentWidget(), ui().PhotoPage);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().RadioButton1);
     }
 
     void resamplingButtonsChooseTheFilter()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().PhotoPage));
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
         QTest::mouseClick(ui().RadioButton2, Qt::LeftButton);
         QVERIFY(ui().RadioButton2->isChecked());
@@ -131,16 +171,19 @@ private slots:
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Lanczos);
         QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(ui().RadioButton1->isVisible()); // on the page it was left at
         QTest::mouseClick(ui().RadioButton1, Qt::LeftButton);
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
     }
 
     void tabGoesOnToThePhotoInformation()
     {
+        QVERIFY(openPage(ui().PhotoPage));
         QVERIFY(focusSizeField());
-        for (QWidget* next : {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
-                              static_cast<QWidget*>(ui().RadioButton1), static_cast<QWidget*>(ui().CheckBox2),
-                              static_cast<QWidget*>(ui().RadioButton10)}) {
+        for (QWidget* next :
+             {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
+              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().RadioButton1),
+              static_cast<QWidget*>(ui().CheckBox2), static_cast<QWidget*>(ui().RadioButton10)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -148,8 +191,7 @@ private slots:
 
     void photoInformationChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().PhotoPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -187,8 +229,7 @@ private slots:
 
     void sizeChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SizePage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -240,8 +281,7 @@ private slots:
 
     void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().QualityPage));
         QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
         QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
         QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 500);
@@ -260,8 +300,7 @@ private slots:
 
     void encodingChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().QualityPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -285,7 +324,9 @@ private slots:
         QVERIFY(options.optimize);
         QCOMPARE(options.chroma, ChromaMode::Auto);
 
+        QVERIFY(openPage(ui().PhotoPage));
         click(ui().RadioButton2);
+        QVERIFY(openPage(ui().QualityPage));
         QVERIFY(ui().CheckBox8->isEnabled());
         click(ui().CheckBox8);
         ui().ComboBox3->setFocus(Qt::TabFocusReason);
@@ -490,17 +531,19 @@ private slots:
     {
         // Placed within their own frames.
         const std::initializer_list<testkit::PlacedControl> controls = {
-            {"OutputFolderBevel", "", {559, 8, 273, 70}},
+            {"OutputFolderBevel", "", {8, 8, 265, 70}},
             {"OutputFolderLabel", "Output folder", {8, 8, 120, 13}},
             {"SaveIntoFolderCheckBox", "Save into folder", {8, 24, 136, 17}},
-            {"ChooseFolderButton", "Choose folder...", {152, 21, 113, 22}},
-            {"OutputFolderEdit", "", {8, 44, 257, 21}},
-            {"FailureBevel", "", {559, 84, 273, 45}},
+            {"ChooseFolderButton", "Choose folder...", {144, 21, 113, 22}},
+            {"OutputFolderEdit", "", {8, 44, 249, 21}},
+            {"FailureBevel", "", {8, 84, 265, 45}},
             {"FailureLabel", "When a photo fails", {8, 8, 160, 13}},
             {"StopOnFailureButton", "Stop there", {8, 24, 104, 17}},
-            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 145, 17}},
+            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 137, 17}},
         };
+        QVERIFY(openPage(ui().SavingPage));
         QVERIFY(CheckPlaced(&form2(), controls));
+        QCOMPARE(ui().OutputFolderBevel->parentWidget(), ui().SavingPage);
         QCOMPARE(ui().OutputFolderEdit->parentWidget(), ui().OutputFolderBevel);
         QCOMPARE(ui().GoOnAfterFailureButton->parentWidget(), ui().FailureBevel);
         QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
@@ -518,12 +561,13 @@ private slots:
 
     void tabGoesOnToTheOutputFolderAndTheFailureChoice()
     {
+        QVERIFY(openPage(ui().SavingPage));
         QVERIFY(focusSizeField());
-        // The last control of the encoding group that takes the focus while the fine filter is off.
-        ui().ComboBox2->setFocus(Qt::TabFocusReason);
         for (QWidget* next :
-             {static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().ChooseFolderButton),
-              static_cast<QWidget*>(ui().OutputFolderEdit), static_cast<QWidget*>(ui().StopOnFailureButton)}) {
+             {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
+              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().SaveIntoFolderCheckBox),
+              static_cast<QWidget*>(ui().ChooseFolderButton), static_cast<QWidget*>(ui().OutputFolderEdit),
+              static_cast<QWidget*>(ui().StopOnFailureButton)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -540,8 +584,7 @@ private slots:
             asked << current;
             return answer;
         });
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SavingPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -598,8 +641,7 @@ private slots:
 
     void failureChoiceReachesTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SavingPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
