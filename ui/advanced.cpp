@@ -86,9 +86,12 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ApplyWindowColour(this);
     FitTextWidths(this);
+    // The colours go to the controls where they finally stand: moved under a
+    // style sheet, a control takes the application's colours again.
     new FormArea(*this);
+    setMaximumSize(size()); // more room would stay empty
+    ApplyWindowColour(this);
     CentreOnScreen(this);
 
     chooseFolder_ = [this](const QString& current) -> std::optional<QString> {

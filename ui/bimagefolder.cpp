@@ -36,7 +36,6 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
     // windows above the window they belong to.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ApplyWindowColour(this);
     FitTextWidths(this);
 
     auto* area = new FormArea(*this);
@@ -46,6 +45,7 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
     area->anchor(ui_->Edit1, Qt::LeftEdge | rightBottom);
     area->anchor(ui_->Button1, rightBottom);
     area->anchor(ui_->Button2, rightBottom);
+    ApplyWindowColour(this);
     CentreOnScreen(this);
 
     QTreeView* tree = ui_->ShellTreeView1;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kestrova {
@@ -104,6 +105,12 @@ void ApplyWindowColour(QWidget* window)
     own.setColor(QPalette::Window, kWindowColour);
     window->setPalette(own);
     window->setAutoFillBackground(true);
+    // Pages of options stand on the window colour too, not on the desktop's.
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>())
+        for (int index = 0; index < pages->count(); ++index) {
+            pages->widget(index)->setPalette(own);
+            pages->widget(index)->setAutoFillBackground(true);
+        }
 }
 
 namespace {
