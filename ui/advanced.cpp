@@ -90,7 +90,6 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     // The colours go to the controls where they finally stand: moved under a
     // style sheet, a control takes the application's colours again.
     new FormArea(*this);
-    setMaximumSize(size()); // more room would stay empty
     ApplyWindowColour(this);
     CentreOnScreen(this);
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -54,6 +55,17 @@ bool FormArea::eventFilter(QObject* watched, QEvent* event)
     if (watched == content_ && event->type() == QEvent::Resize)
         FollowEdges();
     return false;
+}
+
+QSize FormArea::sizeWithin(const QSize& wanted, const QSize& room) const
+{
+    QSize size = wanted.boundedTo(room);
+    // Too low for the form but as wide as it, the window would lose width to
+    // the vertical scroll bar and scroll sideways too: it widens by the bar.
+    const int bar = scrollArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    if (size.height() < designed_.height() && size.width() >= designed_.width())
+        size.setWidth(std::min(room.width(), std::max(size.width(), designed_.width() + bar)));
+    return size;
 }
 
 void FormArea::FollowEdges()

@@ -16,6 +16,8 @@ namespace kestrova {
 // scale) scrolls to every control; a larger one gives its room to the controls
 // anchored to its right or bottom edge, as in the form's design.
 class FormArea final : public QObject {
+    Q_OBJECT
+
 public:
     // Takes the controls of `form` into the area; the form's size now is the
     // one their places were made for, and the window's starting size.
@@ -24,6 +26,10 @@ public:
     // `control` keeps its distance to each of `edges` of the window: anchored
     // to two opposite edges it grows with the window, to one it moves.
     void anchor(QWidget* control, Qt::Edges edges);
+
+    // The size the window takes for `wanted` within `room`: no larger than
+    // the room, and wider by a scroll bar where it is too low for the form.
+    QSize sizeWithin(const QSize& wanted, const QSize& room) const;
 
     // The widget that holds the controls.
     QWidget* content() const { return content_; }

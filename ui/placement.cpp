@@ -1,5 +1,7 @@
 #include "placement.h"
 
+#include "ui/formarea.h"
+
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -34,6 +36,14 @@ QMargins FrameAround(const QWidget& window, const QWidget* shown)
 QSize Grown(const QSize& size, const QMargins& frame)
 {
     return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+// The frame `window` takes within `room`, for its inside `wanted`.
+QSize FrameWithin(const QWidget& window, const QSize& wanted, const QMargins& frame, const QRect& room)
+{
+    const QSize inside = room.size() - Grown(QSize(), frame);
+    const auto* area = window.findChild<const FormArea*>(QString(), Qt::FindDirectChildrenOnly);
+    return Grown(area ? area->sizeWithin(wanted, inside) : wanted.boundedTo(inside), frame);
 }
 
 // Moves and sizes `window` so that its frame covers `frame`.
@@ -88,13 +98,17 @@ void PlaceBesideMainWindow(QWidget& window, const QWidget& mainWindow, const QRe
         window.windowHandle()->setTransientParent(mainWindow.window()->windowHandle());
         return;
     }
-    const QScreen* screen = mainWindow.screen();
+    // The screen the main window stands on, as the user sees it.
+    const QScreen* screen = QGuiApplication::screenAt(mainWindow.frameGeometry().center());
+    if (!screen)
+        screen = mainWindow.screen();
     if (!screen)
         return;
     const QMargins frame = FrameAround(window, &mainWindow);
     const QRect kept(mainWindow.mapToGlobal(keptInView.topLeft()), keptInView.size());
-    const QRect placed = PlaceBeside({mainWindow.frameGeometry(), kept, screen->availableGeometry(),
-                                      Grown(window.size(), frame), Grown(least, frame)});
+    const QRect room = screen->availableGeometry();
+    const QRect placed = PlaceBeside(
+        {mainWindow.frameGeometry(), kept, room, FrameWithin(window, window.size(), frame, room), Grown(least, frame)});
     SetFrameGeometry(window, placed, frame);
 }
 
@@ -105,7 +119,7 @@ void CentreOnScreen(QWidget* window)
         return;
     const QRect room = screen->availableGeometry();
     const QMargins frame = FrameAround(*window, window->parentWidget());
-    QRect placed(QPoint(), Grown(window->size(), frame).boundedTo(room.size()));
+    QRect placed(QPoint(), FrameWithin(*window, window->size(), frame, room));
     placed.moveCenter(room.center());
     SetFrameGeometry(*window, placed, frame);
 }
