@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 
 // The pictures are compiled into this library; a static library's resources
@@ -221,6 +222,9 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     formArea_->anchor(ui_->ListView1, allEdges);
     for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->ProgressBar1, ui_->Label3})
         formArea_->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    // A wider list gives its width to the names.
+    listDesignedWidth_ = view->width();
+    view->installEventFilter(this);
     CentreOnScreen(this);
 }
 
@@ -530,6 +534,9 @@ void TForm1::dropEvent(QDropEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->ListView1 && event->type() == QEvent::Resize)
+        ui_->ListView1->setColumnWidth(ImageListModel::NameColumn,
+                                       160 + std::max(0, ui_->ListView1->width() - listDesignedWidth_));
     if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
         Label3Click();
         return true;

@@ -149,6 +149,7 @@ private:
     bool closeRequested_ = false;
     QMetaObject::Connection selectionRefresh_;
     FormArea* formArea_ = nullptr;
+    int listDesignedWidth_ = 0;
 };
 
 } // namespace kestrova

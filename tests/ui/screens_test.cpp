@@ -192,6 +192,10 @@ private slots:
         QCOMPARE(ui().Bevel2->geometry(), options);
         QCOMPARE(ui().Label3->geometry(), sponsor.adjusted(0, 221, 291, 221));
         QCOMPARE(ui().ProgressBar1->geometry(), QRect(8, 645, 884, 10));
+        // The names take the list's new width; the other columns keep theirs.
+        QCOMPARE(ui().ListView1->columnWidth(0), 160 + 291);
+        QCOMPARE(ui().ListView1->columnWidth(1), 80);
+        QCOMPARE(ui().ListView1->columnWidth(2), 70);
         // Rows that did not show before show now.
         form1().AddImages({program_->writeJpeg("a.jpg", 40, 30)});
         QVERIFY(list.height() < ui().ListView1->height());
@@ -202,6 +206,7 @@ private slots:
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
         QVERIFY(area->horizontalScrollBar()->isVisible());
         QCOMPARE(ui().ListView1->geometry(), list);
+        QCOMPARE(ui().ListView1->columnWidth(0), 160);
     }
 
     // Two rows of the same name from different folders: a row shows its
