@@ -680,13 +680,7 @@ private slots:
         QCOMPARE(form3().ui().Edit1->text(), QFileInfo(Q(program_->desktop.path().string())).fileName());
 
         // Files dropped on the main window are still taken.
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form1(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form1(), &drop);
+        QVERIFY(testkit::DropOn(form1(), {QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))}));
         QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg", "three.jpg"}));
         QVERIFY(program_->errors.isEmpty());
     }

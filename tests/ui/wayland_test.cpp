@@ -8,7 +8,6 @@
 #include "ui_Unit1.h"
 
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QTreeView>
 #include <QWindow>
 #include <QtTest>
@@ -64,13 +63,7 @@ private slots:
     void takesFilesFromTheDialogAndFromADrop()
     {
         QVERIFY(shownWith({program_->writeJpeg("one.jpg"), program_->writeJpeg("two.jpg")}));
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &drop);
+        QVERIFY(testkit::DropOn(form(), {QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))}));
         QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg", "three.jpg"}));
         QVERIFY(program_->errors.isEmpty());
     }
