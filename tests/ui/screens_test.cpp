@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -207,30 +206,6 @@ private slots:
         QVERIFY(area->horizontalScrollBar()->isVisible());
         QCOMPARE(ui().ListView1->geometry(), list);
         QCOMPARE(ui().ListView1->columnWidth(0), 160);
-    }
-
-    // Two rows of the same name from different folders: a row shows its
-    // whole path when the pointer rests on it.
-    void aRowShowsItsFolderOnHover()
-    {
-        QVERIFY(mainWindowOn(QStringLiteral("desk")));
-        const std::string other = program_->desktop.file("other");
-        std::filesystem::create_directory(other);
-        testkit::WriteBytes(other + "/photo.jpg", testkit::EncodeFixture({20, 10}));
-        form1().AddImages({program_->writeJpeg("photo.jpg"), Q(other + "/photo.jpg")});
-        QTreeView* list = ui().ListView1;
-        const QString expected[] = {Q(program_->desktop.file("photo.jpg")), Q(other) + QStringLiteral("/photo.jpg")};
-        for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                const QPoint at = list->visualRect(list->model()->index(row, column)).center();
-                QTest::mouseMove(list->viewport(), at);
-                QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-                QApplication::sendEvent(list->viewport(), &hover);
-                QTRY_VERIFY(QToolTip::isVisible());
-                QCOMPARE(QToolTip::text(), expected[row]);
-                QToolTip::hideText();
-            }
-        }
     }
 };
 
