@@ -539,7 +539,7 @@ private slots:
             {"FailureBevel", "", {8, 84, 265, 45}},
             {"FailureLabel", "When a photo fails", {8, 8, 160, 13}},
             {"StopOnFailureButton", "Stop there", {8, 24, 104, 17}},
-            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 137, 17}},
+            {"GoOnAfterFailureButton", "Skip it and go on", {112, 24, 145, 17}},
         };
         QVERIFY(openPage(ui().SavingPage));
         QVERIFY(CheckPlaced(&form2(), controls));
