@@ -91,6 +91,46 @@ private slots:
         QCOMPARE(ScreenNamed(QStringLiteral("laptop"))->availableGeometry().size(), QSize(1366, 768));
     }
 
+    // Where a window opens beside the main window, worked out for a screen.
+    void besideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("least");
+        QTest::addColumn<QRect>("placed");
+        const QRect wide(0, 0, 1600, 1000);
+        const QRect centred(495, 200, 611, 500);
+        QTest::newRow("right of it") << centred << wide << QSize(300, 400) << QSize(300, 400)
+                                     << QRect(1114, 200, 300, 400);
+        QTest::newRow("left where the right is short")
+            << QRect(1100, 200, 400, 500) << wide << QSize(300, 400) << QSize(300, 400) << QRect(792, 200, 300, 400);
+        QTest::newRow("narrowed to the wider side")
+            << centred << wide << QSize(620, 460) << QSize(320, 240) << QRect(0, 200, 487, 460);
+        QTest::newRow("larger than the screen")
+            << centred << wide << QSize(2000, 1200) << QSize(320, 240) << QRect(0, 0, 487, 1000);
+        QTest::newRow("level with it, within the screen")
+            << QRect(100, 700, 400, 250) << wide << QSize(300, 400) << QSize(300, 400) << QRect(508, 600, 300, 400);
+        const QRect small(0, 0, 800, 500);
+        const QRect filling(95, 0, 611, 500);
+        QTest::newRow("over it, narrowed right of its options")
+            << filling << small << QSize(620, 460) << QSize(320, 240) << QRect(352, 0, 448, 460);
+        QTest::newRow("over it, against the screen's right edge")
+            << filling << small << QSize(294, 500) << QSize(294, 500) << QRect(506, 0, 294, 500);
+    }
+
+    void besideTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QRect, room);
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, least);
+        QFETCH(QRect, placed);
+        // The options: the main window's left 249 pixels below its title.
+        const QRect options(main.left(), main.top() + 20, 249, 430);
+        QCOMPARE(PlaceBeside({main, options, room, wanted, least}), placed);
+    }
+
     // "Custom size" opens the advanced options where they cover none of the
     // main window's option groups and buttons, so that the next click there
     // ("Custom quality") reaches the main window; where the screen has room,
