@@ -6,6 +6,7 @@
 #include "engine/folderscan.h"
 #include "engine/resize.h"
 #include "engine/thumbnail.h"
+#include "ui/formarea.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
 #include "ui/placement.h"
@@ -46,6 +47,9 @@ std::unique_ptr<Ui::TForm1> SetUpControls(QWidget* form)
 std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// The list's name column, in a list of the form's width.
+constexpr int kNameColumnWidth = 160;
 
 // At most this many files are named in one message; the rest are counted.
 constexpr int kNamesShown = 20;
@@ -179,7 +183,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     view->header()->setStretchLastSection(false);
     // Room for the rows' thumbnails.
     view->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
-    view->setColumnWidth(ImageListModel::NameColumn, 160);
+    view->setColumnWidth(ImageListModel::NameColumn, kNameColumnWidth);
     view->setColumnWidth(ImageListModel::DimensionsColumn, 80);
     view->setColumnWidth(ImageListModel::SizeColumn, 70);
 
@@ -216,12 +220,12 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     setAcceptDrops(true);
     FitTextWidths(this);
     // A larger window gives its room to the list; the options keep their places.
-    formArea_ = new FormArea(*this);
+    auto* area = new FormArea(*this);
     const Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
-    formArea_->anchor(ui_->Bevel1, allEdges);
-    formArea_->anchor(ui_->ListView1, allEdges);
+    area->anchor(ui_->Bevel1, allEdges);
+    area->anchor(ui_->ListView1, allEdges);
     for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->ProgressBar1, ui_->Label3})
-        formArea_->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+        area->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     // A wider list gives its width to the names.
     listDesignedWidth_ = view->width();
     view->installEventFilter(this);
@@ -536,7 +540,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui_->ListView1 && event->type() == QEvent::Resize)
         ui_->ListView1->setColumnWidth(ImageListModel::NameColumn,
-                                       160 + std::max(0, ui_->ListView1->width() - listDesignedWidth_));
+                                       kNameColumnWidth + std::max(0, ui_->ListView1->width() - listDesignedWidth_));
     if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
         Label3Click();
         return true;

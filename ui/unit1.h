@@ -5,7 +5,6 @@
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
 #include "ui/errorreport.h"
-#include "ui/formarea.h"
 #include "ui/qtcommandhooks.h"
 
 #include <QIcon>
@@ -148,7 +147,6 @@ private:
     QWidget* folderBrowser_ = nullptr;
     bool closeRequested_ = false;
     QMetaObject::Connection selectionRefresh_;
-    FormArea* formArea_ = nullptr;
     int listDesignedWidth_ = 0;
 };
 
