@@ -12,6 +12,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its Wayland platform at run time: no library names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 # The file managers' one-click entries tell their result with notify-send;
 # Qt's own texts (its dialogs' buttons) come in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify-bin, qt6-translations-l10n")

@@ -40,6 +40,7 @@ ProgramWindows::ProgramWindows(bool lowColourScreen, const QString& desktop)
 {
     Form1.setAuxiliaryWindows(&Form2, &Form3);
     Form1.setPreviewDisplay(&Preview);
+    Preview.setKeptInView(Form1.optionsArea());
 }
 
 ProgramWindows::~ProgramWindows() { Form1.setPreviewDisplay(nullptr); }

@@ -290,6 +290,18 @@
         <translation>Fotoinformationen</translation>
     </message>
     <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
         <source>Turn photos upright</source>
         <translation>Fotos aufrecht drehen</translation>
     </message>

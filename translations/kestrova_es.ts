@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>Close advanced options</source>
-        <translation>Cerrar opciones avanzadas</translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Resampling</source>
@@ -288,6 +288,18 @@
     <message>
         <source>Photo information</source>
         <translation>Información de la foto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Turn photos upright</source>

@@ -290,6 +290,18 @@
         <translation>Informations de la photo</translation>
     </message>
     <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
         <source>Turn photos upright</source>
         <translation>Redresser les photos</translation>
     </message>

@@ -290,6 +290,18 @@
         <translation>Informazioni della foto</translation>
     </message>
     <message>
+        <source>Quality</source>
+        <translation>Qualità</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Salvataggio</translation>
+    </message>
+    <message>
         <source>Turn photos upright</source>
         <translation>Raddrizza le foto</translation>
     </message>

@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>Close advanced options</source>
-        <translation>Fechar opções avançadas</translation>
+        <translation>Fechar</translation>
     </message>
     <message>
         <source>Resampling</source>
@@ -288,6 +288,18 @@
     <message>
         <source>Photo information</source>
         <translation>Informações da foto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Salvamento</translation>
     </message>
     <message>
         <source>Turn photos upright</source>

@@ -1,7 +1,9 @@
 #include "advanced.h"
 
 #include "ui/bimagefolder.h"
+#include "ui/formarea.h"
 #include "ui/formstyle.h"
+#include "ui/placement.h"
 #include "ui/qtcommandhooks.h"
 #include "ui/unit1.h"
 #include "ui_Advanced.h"
@@ -79,12 +81,17 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
 {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("Form2"));
-    // A small fixed tool window, above the others until the switch says otherwise.
+    // A small tool window, above the others until the switch says otherwise.
+    // Narrow enough to open beside the main window; on a screen too small for
+    // it, it scrolls.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ApplyWindowColour(this);
     FitTextWidths(this);
+    // The colours go to the controls where they finally stand: moved under a
+    // style sheet, a control takes the application's colours again.
+    new FormArea(*this);
+    ApplyWindowColour(this);
     CentreOnScreen(this);
 
     chooseFolder_ = [this](const QString& current) -> std::optional<QString> {

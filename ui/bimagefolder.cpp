@@ -1,7 +1,9 @@
 #include "bimagefolder.h"
 
 #include "ui/foldertreemodel.h"
+#include "ui/formarea.h"
 #include "ui/formstyle.h"
+#include "ui/placement.h"
 #include "ui/unit1.h"
 #include "ui_Bimagefolder.h"
 
@@ -34,20 +36,16 @@ TForm3::TForm3(TForm1& mainWindow, const QString& desktop)
     // windows above the window they belong to.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ApplyWindowColour(this);
     FitTextWidths(this);
 
-    formSize_ = size();
-    const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+    auto* area = new FormArea(*this);
     const Qt::Edges rightBottom = Qt::RightEdge | Qt::BottomEdge;
-    anchors_ = {{ui_->Label1, leftTop, {}},
-                {ui_->ShellTreeView1, leftTop | rightBottom, {}},
-                {ui_->Label2, Qt::LeftEdge | Qt::BottomEdge, {}},
-                {ui_->Edit1, Qt::LeftEdge | rightBottom, {}},
-                {ui_->Button1, rightBottom, {}},
-                {ui_->Button2, rightBottom, {}}};
-    for (Anchored& anchored : anchors_)
-        anchored.placed = anchored.control->geometry();
+    area->anchor(ui_->ShellTreeView1, Qt::LeftEdge | Qt::TopEdge | rightBottom);
+    area->anchor(ui_->Label2, Qt::LeftEdge | Qt::BottomEdge);
+    area->anchor(ui_->Edit1, Qt::LeftEdge | rightBottom);
+    area->anchor(ui_->Button1, rightBottom);
+    area->anchor(ui_->Button2, rightBottom);
+    ApplyWindowColour(this);
     CentreOnScreen(this);
 
     QTreeView* tree = ui_->ShellTreeView1;
@@ -225,29 +223,6 @@ void TForm3::keyPressEvent(QKeyEvent* event)
         return;
     }
     ToolWindow::keyPressEvent(event);
-}
-
-void TForm3::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int dx = width() - formSize_.width();
-    const int dy = height() - formSize_.height();
-    for (const Anchored& anchored : anchors_) {
-        QRect at = anchored.placed;
-        if (anchored.edges & Qt::RightEdge) {
-            if (anchored.edges & Qt::LeftEdge)
-                at.setWidth(at.width() + dx);
-            else
-                at.translate(dx, 0);
-        }
-        if (anchored.edges & Qt::BottomEdge) {
-            if (anchored.edges & Qt::TopEdge)
-                at.setHeight(at.height() + dy);
-            else
-                at.translate(0, dy);
-        }
-        anchored.control->setGeometry(at);
-    }
 }
 
 } // namespace kestrova

@@ -58,16 +58,8 @@ public:
 protected:
     // Enter is "Ok", unless "Cancel" has the focus.
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Which window edges a control keeps its distance to when the window is resized.
-    struct Anchored {
-        QWidget* control;
-        Qt::Edges edges;
-        QRect placed; // where the form puts it, in a window of the form's size
-    };
-
     template <class Body> void Guard(Body&& body);
     // The entry reached from the top through the entries of `route` (their
     // paths, top first), reading folders on the way; invalid when one is gone.
@@ -79,8 +71,6 @@ private:
     QString desktop_;
     FolderTreeModel* model_;
     QMenu* PopupMenu1 = nullptr;
-    QSize formSize_;
-    std::vector<Anchored> anchors_;
     std::function<void(const QUrl&)> openFolder_;
 };
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kestrova {
@@ -105,6 +105,12 @@ void ApplyWindowColour(QWidget* window)
     own.setColor(QPalette::Window, kWindowColour);
     window->setPalette(own);
     window->setAutoFillBackground(true);
+    // Pages of options stand on the window colour too, not on the desktop's.
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>())
+        for (int index = 0; index < pages->count(); ++index) {
+            pages->widget(index)->setPalette(own);
+            pages->widget(index)->setAutoFillBackground(true);
+        }
 }
 
 namespace {
@@ -145,12 +151,6 @@ void ShowInFront(QWidget* window)
     window->activateWindow();
 }
 
-void CentreOnScreen(QWidget* window)
-{
-    if (const QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
-
 void DisconnectControls(QWidget* window)
 {
     for (QObject* control : window->findChildren<QObject*>())
@@ -159,14 +159,18 @@ void DisconnectControls(QWidget* window)
 
 namespace {
 
-// The right edge a control may grow to: its panel's width, or for a control
-// placed on the window, two pixels short of the bevel that frames it, so that
-// its own border never meets the frame's line.
+// The right edge a control may grow to: its panel's width (two pixels short of
+// the line of a panel that is a frame), or for a control placed on the window,
+// two pixels short of the bevel that frames it, so that its own border never
+// meets the frame's line.
 int RightLimit(QWidget* control)
 {
     QWidget* parent = control->parentWidget();
-    if (!parent->isWindow())
-        return parent->width();
+    if (!parent->isWindow()) {
+        // Inside a frame, clear of its line as on the window.
+        const auto* frame = qobject_cast<QFrame*>(parent);
+        return frame && frame->frameShape() == QFrame::Box ? parent->width() - 3 : parent->width();
+    }
     const QPoint corner = control->geometry().topLeft();
     int limit = parent->width();
     for (QFrame* sibling : parent->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) {

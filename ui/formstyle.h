@@ -35,9 +35,6 @@ void MarkFocusedButtons(QWidget* window);
 // is already shown.
 void ShowInFront(QWidget* window);
 
-// Places a window that is not yet shown in the middle of its screen.
-void CentreOnScreen(QWidget* window);
-
 // Cuts every control's signals off from `window`. A window's controls are
 // destroyed after its own destructor has run (a field that loses the focus then
 // still corrects its text): none of their signals may reach it by then.

@@ -4,9 +4,11 @@
 #include "imagelist/imagelistmodel.h"
 #include "ui/formstyle.h"
 #include "ui/pictureview.h"
+#include "ui/placement.h"
 #include "ui_Preview.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
@@ -32,7 +34,13 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : ToolWindow(mainWindow), ui_(
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyWindowColour(this);
     // The program's flat buttons do not show a checked state of their own.
-    setStyleSheet(QStringLiteral("QToolButton:checked { background-color: palette(mid); }"));
+    // Under a style sheet palette() is the desktop's, which may be dark: the
+    // buttons' own fixed colours keep the text readable.
+    setStyleSheet(QStringLiteral("QToolButton:checked { background-color: %1; }")
+                      .arg(FixedPalette().color(QPalette::Mid).name()));
+    // The caption keeps the height of the longer of its two texts, so that
+    // the picture stays in place when "Original" flips between them.
+    ui_->InfoLabel->installEventFilter(this);
     connect(ui_->OriginalButton, &QToolButton::toggled, this, [this] { ShowChosenPicture(); });
     connect(ui_->FitButton, &QToolButton::toggled, this, [this](bool fitted) { ui_->Picture->setFitted(fitted); });
 }
@@ -63,34 +71,17 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
         if (const QScreen* screen = this->screen())
             wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
         resize(wanted);
-        PlaceBesideMainWindow();
+        // Beside the main window, narrowed to the room there rather than over
+        // it; where there is too little, over the list, leaving the options and
+        // "Calculate" (which the user changes to refresh it) in view.
+        if (const QWidget* main = parentWidget())
+            PlaceBesideMainWindow(*this, *main, keptInView_, QSize(320, 240));
         ShowInFront(this);
         // Opened on the top left corner; a refresh keeps the part in view.
         ui_->PictureArea->horizontalScrollBar()->setValue(0);
         ui_->PictureArea->verticalScrollBar()->setValue(0);
     }
     emit pictureShown();
-}
-
-void PreviewWindow::PlaceBesideMainWindow()
-{
-    const QWidget* main = parentWidget();
-    const QScreen* screen = this->screen();
-    if (!main || !screen)
-        return;
-    // To the right of the main window where it fits, else to its left, else
-    // against the screen's right edge, over the list rather than over the
-    // options and "Calculate" the user changes to refresh it; level with its top.
-    const QRect room = screen->availableGeometry();
-    const QRect beside = main->frameGeometry();
-    const int gap = 8;
-    int x = beside.right() + gap;
-    if (x + width() > room.right()) {
-        const int left = beside.left() - gap - width();
-        x = left >= room.left() ? left : room.right() + 1 - width();
-    }
-    const int y = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    move(std::max(x, room.left()), y);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
@@ -115,14 +106,43 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
 
 void PreviewWindow::showFailure(const QString& text) { ui_->InfoLabel->setText(text); }
 
+QString PreviewWindow::CaptionText(bool original) const
+{
+    return original
+               ? tr("Original: the photo scaled to this size, before JPEG compression") + QStringLiteral(" - ") + info_
+               : info_;
+}
+
 void PreviewWindow::ShowChosenPicture()
 {
     const bool original = ui_->OriginalButton->isChecked();
     // Both pictures have one size: the scroll area keeps showing the same part.
     ui_->Picture->setImage(original ? original_ : result_);
-    ui_->InfoLabel->setText(original ? tr("Original: the photo scaled to this size, before JPEG compression") +
-                                           QStringLiteral(" - ") + info_
-                                     : info_);
+    ui_->InfoLabel->setText(CaptionText(original));
+    KeepCaptionHeight();
+}
+
+void PreviewWindow::KeepCaptionHeight()
+{
+    QLabel* caption = ui_->InfoLabel;
+    const int width = caption->contentsRect().width();
+    if (width <= 0)
+        return;
+    int height = 0;
+    for (const bool original : {false, true})
+        height = std::max(
+            height, caption->fontMetrics()
+                        .boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, CaptionText(original))
+                        .height());
+    const QMargins margins = caption->contentsMargins();
+    caption->setMinimumHeight(height + margins.top() + margins.bottom());
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->InfoLabel && event->type() == QEvent::Resize)
+        KeepCaptionHeight();
+    return ToolWindow::eventFilter(watched, event);
 }
 
 } // namespace kestrova

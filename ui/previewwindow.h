@@ -35,7 +35,12 @@ public:
     const QImage& resultImage() const { return result_; }
     const QImage& originalImage() const { return original_; }
 
+    // The part of the main window (in its coordinates) the window leaves
+    // uncovered where the screen allows.
+    void setKeptInView(const QRect& area) { keptInView_ = area; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Space flips between the result and the original, F fits, 1 shows 100%.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -45,13 +50,15 @@ signals:
 
 private:
     void ShowChosenPicture();
-    // Beside the main window, within the screen, where it covers it least.
-    void PlaceBesideMainWindow();
+    // The caption of the result, or of the original.
+    QString CaptionText(bool original) const;
+    void KeepCaptionHeight();
 
     std::unique_ptr<Ui::TFormPreview> ui_;
     QImage result_;
     QImage original_;
     QString info_;
+    QRect keptInView_;
 };
 
 // A copy of `image` for Qt.

@@ -6,8 +6,10 @@
 #include "engine/folderscan.h"
 #include "engine/resize.h"
 #include "engine/thumbnail.h"
+#include "ui/formarea.h"
 #include "ui/formstyle.h"
 #include "ui/picturedialog.h"
+#include "ui/placement.h"
 #include "ui_Unit1.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 // The pictures are compiled into this library; a static library's resources
@@ -44,6 +47,9 @@ std::unique_ptr<Ui::TForm1> SetUpControls(QWidget* form)
 std::string ToFileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FromFileSystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// The list's name column, in a list of the form's width.
+constexpr int kNameColumnWidth = 160;
 
 // At most this many files are named in one message; the rest are counted.
 constexpr int kNamesShown = 20;
@@ -148,11 +154,10 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); })
 {
     setObjectName(QStringLiteral("Form1"));
-    // A fixed window with the system menu and the minimise button only; above
-    // other windows until the advanced options say otherwise.
+    // A window with the system menu and the minimise button only; above other
+    // windows until the advanced options say otherwise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(609, 479);
     ApplyWindowColour(this);
     for (QWidget* panel : {ui_->Panel2, ui_->Panel3})
         panel->setAutoFillBackground(false);
@@ -178,7 +183,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     view->header()->setStretchLastSection(false);
     // Room for the rows' thumbnails.
     view->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
-    view->setColumnWidth(ImageListModel::NameColumn, 160);
+    view->setColumnWidth(ImageListModel::NameColumn, kNameColumnWidth);
     view->setColumnWidth(ImageListModel::DimensionsColumn, 80);
     view->setColumnWidth(ImageListModel::SizeColumn, 70);
 
@@ -214,6 +219,16 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     MarkFocusedButtons(this);
     setAcceptDrops(true);
     FitTextWidths(this);
+    // A larger window gives its room to the list; the options keep their places.
+    auto* area = new FormArea(*this);
+    const Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    area->anchor(ui_->Bevel1, allEdges);
+    area->anchor(ui_->ListView1, allEdges);
+    for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->ProgressBar1, ui_->Label3})
+        area->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    // A wider list gives its width to the names.
+    listDesignedWidth_ = view->width();
+    view->installEventFilter(this);
     CentreOnScreen(this);
 }
 
@@ -404,10 +419,21 @@ void TForm1::CommandEnded()
         close();
 }
 
+QRect TForm1::optionsArea() const
+{
+    QRect area;
+    for (const QWidget* frame : {ui_->Bevel2, ui_->Bevel4, ui_->Bevel3})
+        area |= frame->geometry();
+    return QRect(ui_->Bevel2->parentWidget()->mapTo(this, area.topLeft()), area.size());
+}
+
 void TForm1::SpeedButton6Click()
 {
-    if (advancedOptions_)
-        ShowInFront(advancedOptions_);
+    if (!advancedOptions_)
+        return;
+    if (!advancedOptions_->isVisible())
+        PlaceBesideMainWindow(*advancedOptions_, *this, optionsArea(), advancedOptions_->size());
+    ShowInFront(advancedOptions_);
 }
 
 void TForm1::Addimagesfromfolder1Click()
@@ -533,6 +559,9 @@ void TForm1::dropEvent(QDropEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->ListView1 && event->type() == QEvent::Resize)
+        ui_->ListView1->setColumnWidth(ImageListModel::NameColumn,
+                                       kNameColumnWidth + std::max(0, ui_->ListView1->width() - listDesignedWidth_));
     if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease) {
         Label3Click();
         return true;

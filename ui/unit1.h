@@ -59,6 +59,9 @@ public:
     ResizeCommands& commands() { return *commands_; }
     ErrorReport& errorReport() { return *errorReport_; }
     Ui::TForm1& ui() { return *ui_; }
+    // The option groups and the command buttons, in this window's coordinates:
+    // a window opened beside this one leaves them uncovered where it can.
+    QRect optionsArea() const;
     QMenu* popupMenu() { return PopupMenu1; }
     // The five pictures of the list and its menu.
     const QList<QIcon>& ImageList1() const { return imageList1_; }
@@ -163,6 +166,7 @@ private:
     QMetaObject::Connection optionsRefresh_;
     bool showingOptions_ = false;
     bool writingOptions_ = false;
+    int listDesignedWidth_ = 0;
 };
 
 } // namespace kestrova

@@ -16,7 +16,7 @@ diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6);
 depends=$(dpkg-deb -f "$deb" Depends)
 # The package names, each version requirement dropped.
 names=$(sed -E 's/ \([^)]*\)//g; s/, /\n/g' <<< "$depends")
-for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6; do
+for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 qt6-wayland; do
     grep -qxF "$library" <<< "$names" || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
 # The files that name the programs' full paths name them under /usr.

@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -46,6 +48,21 @@ private:
         return true;
     }
 
+    // Opens the window by its button on the main window, and `page` of its
+    // options by a click on the page's tab.
+    [[nodiscard]] bool openPage(QWidget* page)
+    {
+        if (!form2().isVisible())
+            QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&form2()), "the window was not shown");
+        QTabBar* tabs = ui().OptionPages->tabBar();
+        const int index = ui().OptionPages->indexOf(page);
+        KESTROVA_VERIFY(index >= 0, "no such page");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
+        return true;
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { program_ = std::make_unique<ProgramFixture>(); }
@@ -55,8 +72,8 @@ private slots:
     {
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
-        QCOMPARE(form2().size(), QSize(840, 452));
-        QCOMPARE(form2().minimumSize(), form2().maximumSize());
+        // As wide as the window's first group, to open beside the main window.
+        QCOMPARE(form2().size(), QSize(278, 520));
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(form2().palette().color(QPalette::Window), QColor(204, 224, 247));
@@ -94,22 +111,40 @@ private slots:
             {"Label3", "Always on top", {16, 160, 80, 13}},
             {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
             {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
-            {"Bevel2", "", {8, 248, 265, 65}},
-            {"Label5", "Resampling", {16, 256, 80, 13}},
-            {"RadioButton1", "Exact (bilinear)", {16, 272, 161, 17}},
-            {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 290, 249, 17}},
-            {"Bevel3", "", {8, 320, 265, 115}},
-            {"Label10", "Photo information", {16, 328, 120, 13}},
-            {"CheckBox2", "Turn photos upright", {16, 344, 161, 17}},
-            {"RadioButton10", "Keep no other information", {16, 362, 201, 17}},
-            {"RadioButton11", "Keep all but the location", {16, 378, 201, 17}},
-            {"RadioButton12", "Keep all information", {16, 394, 201, 17}},
-            {"KeepDatesCheckBox", "Keep each photo's date", {16, 412, 249, 17}},
+            {"OptionPages", nullptr, {0, 246, 278, 274}},
         };
         QVERIFY(CheckPlaced(&form2(), controls));
+        // The other groups on pages below, each page's groups placed on it.
+        QStringList pages;
+        for (int index = 0; index < ui().OptionPages->count(); ++index)
+            pages << ui().OptionPages->tabText(index);
+        QCOMPARE(pages, (QStringList{"Size", "Quality", "Photo", "Saving"}));
+        QVERIFY(openPage(ui().PhotoPage));
+        const std::initializer_list<testkit::PlacedControl> photo = {
+            {"Bevel2", "", {8, 8, 265, 65}},
+            {"Label5", "Resampling", {16, 16, 80, 13}},
+            {"RadioButton1", "Exact (bilinear)", {16, 32, 161, 17}},
+            {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 50, 249, 17}},
+            {"Bevel3", "", {8, 80, 265, 115}},
+            {"Label10", "Photo information", {16, 88, 120, 13}},
+            {"CheckBox2", "Turn photos upright", {16, 104, 161, 17}},
+            {"RadioButton10", "Keep no other information", {16, 122, 201, 17}},
+            {"RadioButton11", "Keep all but the location", {16, 138, 201, 17}},
+            {"RadioButton12", "Keep all information", {16, 154, 201, 17}},
+            {"KeepDatesCheckBox", "Keep each photo's date", {16, 172, 249, 17}},
+        };
+        QVERIFY(CheckPlaced(&form2(), photo));
+        for (QWidget* control : std::initializer_list<QWidget*>{ui().Bevel2, ui().Bevel3, ui().RadioButton12})
+            QCOMPARE(control->parentWidget(), ui().PhotoPage);
+        // Every group within the window's width, on a page no taller than the pages' area.
+        for (QWidget* page : {ui().SizePage, ui().QualityPage, ui().PhotoPage, ui().SavingPage}) {
+            QVERIFY(openPage(page));
+            for (QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
     }
 
-    void tabGoesFromSizeToSliderToCheckBoxToResampling()
+    void tabGoesFromSizeToSliderToCheckBoxToThePages()
     {
         QVERIFY(focusSizeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -117,13 +152,18 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().CheckBox1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().OptionPages->tabBar());
+        // The arrow keys turn the pages; Tab goes on into the page shown.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(ui().OptionPages->currentWidget(), ui().PhotoPage);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().RadioButton1);
     }
 
     void resamplingButtonsChooseTheFilter()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().PhotoPage));
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
         QTest::mouseClick(ui().RadioButton2, Qt::LeftButton);
         QVERIFY(ui().RadioButton2->isChecked());
@@ -135,16 +175,19 @@ private slots:
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Lanczos);
         QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(ui().RadioButton1->isVisible()); // on the page it was left at
         QTest::mouseClick(ui().RadioButton1, Qt::LeftButton);
         QCOMPARE(form1().options().CurrentResizeOptions().filter, ResampleFilter::Bilinear);
     }
 
     void tabGoesOnToThePhotoInformation()
     {
+        QVERIFY(openPage(ui().PhotoPage));
         QVERIFY(focusSizeField());
-        for (QWidget* next : {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
-                              static_cast<QWidget*>(ui().RadioButton1), static_cast<QWidget*>(ui().CheckBox2),
-                              static_cast<QWidget*>(ui().RadioButton10)}) {
+        for (QWidget* next :
+             {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
+              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().RadioButton1),
+              static_cast<QWidget*>(ui().CheckBox2), static_cast<QWidget*>(ui().RadioButton10)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -152,8 +195,7 @@ private slots:
 
     void photoInformationChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().PhotoPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -185,8 +227,7 @@ private slots:
         const timespec times[2] = {sourceTime, sourceTime};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(photo).constData(), times, 0), 0);
         QVERIFY(form1().AddImages({photo}));
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().PhotoPage));
         QTest::mouseClick(ui().KeepDatesCheckBox, Qt::LeftButton, {}, QPoint(6, ui().KeepDatesCheckBox->height() / 2));
         QVERIFY(ui().KeepDatesCheckBox->isChecked());
 
@@ -216,8 +257,7 @@ private slots:
 
     void sizeChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SizePage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -269,8 +309,7 @@ private slots:
 
     void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().QualityPage));
         QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
         QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
         QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 500);
@@ -289,8 +328,7 @@ private slots:
 
     void encodingChoicesReachTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().QualityPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -314,7 +352,9 @@ private slots:
         QVERIFY(options.optimize);
         QCOMPARE(options.chroma, ChromaMode::Auto);
 
+        QVERIFY(openPage(ui().PhotoPage));
         click(ui().RadioButton2);
+        QVERIFY(openPage(ui().QualityPage));
         QVERIFY(ui().CheckBox8->isEnabled());
         click(ui().CheckBox8);
         ui().ComboBox3->setFocus(Qt::TabFocusReason);
@@ -519,17 +559,19 @@ private slots:
     {
         // Placed within their own frames.
         const std::initializer_list<testkit::PlacedControl> controls = {
-            {"OutputFolderBevel", "", {559, 8, 273, 70}},
+            {"OutputFolderBevel", "", {8, 8, 265, 70}},
             {"OutputFolderLabel", "Output folder", {8, 8, 120, 13}},
             {"SaveIntoFolderCheckBox", "Save into folder", {8, 24, 136, 17}},
-            {"ChooseFolderButton", "Choose folder...", {152, 21, 113, 22}},
-            {"OutputFolderEdit", "", {8, 44, 257, 21}},
-            {"FailureBevel", "", {559, 84, 273, 45}},
+            {"ChooseFolderButton", "Choose folder...", {144, 21, 113, 22}},
+            {"OutputFolderEdit", "", {8, 44, 249, 21}},
+            {"FailureBevel", "", {8, 84, 265, 45}},
             {"FailureLabel", "When a photo fails", {8, 8, 160, 13}},
             {"StopOnFailureButton", "Stop there", {8, 24, 104, 17}},
-            {"GoOnAfterFailureButton", "Skip it and go on", {120, 24, 145, 17}},
+            {"GoOnAfterFailureButton", "Skip it and go on", {112, 24, 145, 17}},
         };
+        QVERIFY(openPage(ui().SavingPage));
         QVERIFY(CheckPlaced(&form2(), controls));
+        QCOMPARE(ui().OutputFolderBevel->parentWidget(), ui().SavingPage);
         QCOMPARE(ui().OutputFolderEdit->parentWidget(), ui().OutputFolderBevel);
         QCOMPARE(ui().GoOnAfterFailureButton->parentWidget(), ui().FailureBevel);
         QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
@@ -547,12 +589,13 @@ private slots:
 
     void tabGoesOnToTheOutputFolderAndTheFailureChoice()
     {
+        QVERIFY(openPage(ui().SavingPage));
         QVERIFY(focusSizeField());
-        // The last control of the encoding group that takes the focus while the fine filter is off.
-        ui().ComboBox2->setFocus(Qt::TabFocusReason);
         for (QWidget* next :
-             {static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().ChooseFolderButton),
-              static_cast<QWidget*>(ui().OutputFolderEdit), static_cast<QWidget*>(ui().StopOnFailureButton)}) {
+             {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
+              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().SaveIntoFolderCheckBox),
+              static_cast<QWidget*>(ui().ChooseFolderButton), static_cast<QWidget*>(ui().OutputFolderEdit),
+              static_cast<QWidget*>(ui().StopOnFailureButton)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -569,8 +612,7 @@ private slots:
             asked << current;
             return answer;
         });
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SavingPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -627,8 +669,7 @@ private slots:
 
     void failureChoiceReachesTheOptions()
     {
-        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QVERIFY(openPage(ui().SavingPage));
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
@@ -667,13 +708,7 @@ private slots:
         QCOMPARE(form3().ui().Edit1->text(), QFileInfo(Q(program_->desktop.path().string())).fileName());
 
         // Files dropped on the main window are still taken.
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form1(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form1(), &drop);
+        QVERIFY(testkit::DropOn(form1(), {QUrl::fromLocalFile(program_->writeJpeg("three.jpg"))}));
         QCOMPARE(program_->rowNames(), (QStringList{"one.jpg", "two.jpg", "three.jpg"}));
         QVERIFY(program_->errors.isEmpty());
     }

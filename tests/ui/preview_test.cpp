@@ -12,6 +12,7 @@
 #include "ui_Preview.h"
 #include "ui_Unit1.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -136,6 +137,39 @@ private slots:
         QTest::keyClick(&preview(), Qt::Key_Escape);
         QVERIFY(!preview().isVisible());
         QVERIFY(screen_.log.empty());
+    }
+
+    // "Original" (Space) and back keep the picture where it is, however the
+    // caption above it wraps, so that the two can be compared by blinking.
+    void thePictureStaysInPlaceBetweenTheViews_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {330, 480, 640, 900})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+
+    void thePictureStaysInPlaceBetweenTheViews()
+    {
+        QFETCH(int, width);
+        QVERIFY(previewOfFirstRow({program_->writeJpeg("a_photo_with_a_rather_long_name.jpg", 600, 400)}));
+        preview().resize(width, 500);
+        PictureView* picture = preview().ui().Picture;
+        const auto pictureAt = [&] {
+            QCoreApplication::sendPostedEvents(); // the layout follows the caption
+            return picture->mapTo(&preview(), picture->pictureRect().topLeft());
+        };
+        const QPoint result = pictureAt();
+        QTest::keyClick(&preview(), Qt::Key_Space);
+        QCOMPARE(preview().shownImage(), preview().originalImage());
+        QCOMPARE(pictureAt(), result);
+        QTest::keyClick(&preview(), Qt::Key_Space);
+        QCOMPARE(pictureAt(), result);
+        // The caption is whole in both views.
+        QLabel* caption = preview().ui().InfoLabel;
+        for (int view = 0; view < 2; ++view) {
+            QVERIFY(caption->heightForWidth(caption->width()) <= caption->height());
+            QTest::keyClick(&preview(), Qt::Key_Space);
+        }
     }
 
     // While the window is open, another row and every option change make the

@@ -8,8 +8,12 @@
 #include "ui/errorreport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QtTest>
 
 #include <initializer_list>
@@ -71,6 +75,21 @@ public:
         return names;
     }
 };
+
+// Drops `urls` on `window` as a file manager does: the drag enters, and where
+// the window accepts it, the drop follows. Returns whether it was accepted.
+[[nodiscard]] inline bool DropOn(QWidget& window, const QList<QUrl>& urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return true;
+}
 
 // A control as the form places it.
 struct PlacedControl {

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -86,6 +88,9 @@ QList<ShownText> ShownTexts(QWidget* window, const QList<QMenu*>& menus)
                 texts << ShownText{name + QStringLiteral(" unit"), decimal->suffix()};
         } else if (const auto* edit = qobject_cast<QLineEdit*>(control)) {
             texts << ShownText{name + QStringLiteral(" placeholder"), edit->placeholderText()};
+        } else if (const auto* tabs = qobject_cast<QTabBar*>(control)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                texts << ShownText{name + QStringLiteral(" tab"), tabs->tabText(index)};
         } else if (const auto* view = qobject_cast<QAbstractItemView*>(control)) {
             if (const auto* table = qobject_cast<const QTreeView*>(view); table && !table->isHeaderHidden())
                 for (int column = 0; column < view->model()->columnCount(); ++column)
@@ -124,6 +129,22 @@ const QWidget* Covering(const QWidget* control)
         }
     }
     return nullptr;
+}
+
+// Runs `look` on `window` with each page of each of its tab widgets shown in
+// turn (its tab clicked), and once as it is when it has none.
+template <class Look> void OnEveryPage(QWidget* window, Look&& look)
+{
+    bool paged = false;
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+        for (int index = 0; index < pages->count(); ++index) {
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+            look();
+        }
+        paged = true;
+    }
+    if (!paged)
+        look();
 }
 
 // The width a list's column title needs, with the header's margins.
@@ -223,12 +244,15 @@ private slots:
             QStringList unmarked;
             int marked = 0;
             for (const auto& [window, menus] : windows)
-                for (const ShownText& shown : ShownTexts(window, menus)) {
-                    if (IsMarked(shown.text))
-                        ++marked;
-                    else if (!NeedsNoTranslation(shown.text))
-                        unmarked << shown.where + QStringLiteral(": \"") + shown.text + QLatin1Char('"');
-                }
+                OnEveryPage(window, [&, window = window, menus = menus] {
+                    for (const ShownText& shown : ShownTexts(window, menus)) {
+                        if (IsMarked(shown.text))
+                            ++marked;
+                        else if (!NeedsNoTranslation(shown.text))
+                            unmarked << shown.where + QStringLiteral(": \"") + shown.text + QLatin1Char('"');
+                    }
+                });
+            unmarked.removeDuplicates();
             QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QLatin1Char('\n'))));
             // The walk saw the windows' texts at all.
             QVERIFY(marked > 100);
@@ -285,7 +309,9 @@ private slots:
         QVERIFY(OpenEveryWindow(program));
         for (QWidget* window : std::initializer_list<QWidget*>{&program.windows->Form1, &program.windows->Form2,
                                                                &program.windows->Form3, &program.windows->Preview}) {
-            const QStringList cut = CutOffTexts(window);
+            QStringList cut;
+            OnEveryPage(window, [&] { cut << CutOffTexts(window); });
+            cut.removeDuplicates();
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         }
     }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -38,6 +40,12 @@ QPalette DarkPalette()
     dark.setColor(QPalette::Text, Qt::white);
     dark.setColor(QPalette::Button, QColor(53, 53, 53));
     dark.setColor(QPalette::ButtonText, Qt::white);
+    // The frame shades too, as a dark desktop theme sets them.
+    dark.setColor(QPalette::Light, QColor(75, 75, 75));
+    dark.setColor(QPalette::Midlight, QColor(64, 64, 64));
+    dark.setColor(QPalette::Mid, QColor(27, 27, 27));
+    dark.setColor(QPalette::Dark, QColor(20, 20, 20));
+    dark.setColor(QPalette::Shadow, QColor(10, 10, 10));
     dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
     dark.setColor(QPalette::HighlightedText, QColor(35, 35, 35));
     for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -94,9 +102,10 @@ private:
     TForm3& form3() { return program_->windows->Form3; }
     QWidget* window(const QString& name)
     {
-        return name == QLatin1String("Form1")   ? static_cast<QWidget*>(&form1())
-               : name == QLatin1String("Form2") ? static_cast<QWidget*>(&form2())
-                                                : static_cast<QWidget*>(&form3());
+        return name == QLatin1String("Form1")     ? static_cast<QWidget*>(&form1())
+               : name == QLatin1String("Form2")   ? static_cast<QWidget*>(&form2())
+               : name == QLatin1String("Preview") ? static_cast<QWidget*>(&program_->windows->Preview)
+                                                  : static_cast<QWidget*>(&form3());
     }
 
 private slots:
@@ -127,6 +136,9 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("advanced options ") + name)) << "Form2" << name;
         for (const char* name : {"Label1", "Label2", "Button1", "Button2"})
             QTest::newRow(qPrintable(QStringLiteral("folder browser ") + name)) << "Form3" << name;
+        // "100%" starts pressed.
+        for (const char* name : {"OriginalButton", "ActualSizeButton", "FitButton"})
+            QTest::newRow(qPrintable(QStringLiteral("preview ") + name)) << "Preview" << name;
     }
 
     void textOnTheWindowColourIsReadable()
@@ -139,6 +151,15 @@ private slots:
         QCOMPARE(shown->palette().color(QPalette::Window), QColor(204, 224, 247));
         auto* widget = shown->findChild<QWidget*>(control);
         QVERIFY(widget);
+        // A control on a page of options is seen once its page's tab is clicked.
+        for (QWidget* page = widget; page; page = page->parentWidget())
+            if (auto* pages =
+                    qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr)) {
+                const QRect tab = pages->tabBar()->tabRect(pages->indexOf(page));
+                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, tab.center());
+                break;
+            }
+        QVERIFY(widget->isVisible());
         // The window's own grab: a control's grab leaves out the background it stands on.
         const QImage shot = shown->grab(QRect(widget->mapTo(shown, QPoint()), widget->size())).toImage();
         QVERIFY2(Readable(shot, TextArea(widget) & shot.rect()), qPrintable(control));
