@@ -92,6 +92,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     // style sheet, a control takes the application's colours again.
     new FormArea(*this);
     ApplyWindowColour(this);
+    MarkFocusedControls(this);
     CentreOnScreen(this);
 
     chooseFolder_ = [this](const QString& current) -> std::optional<QString> {

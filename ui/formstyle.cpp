@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -105,6 +107,13 @@ void ApplyWindowColour(QWidget* window)
     own.setColor(QPalette::Window, kWindowColour);
     window->setPalette(own);
     window->setAutoFillBackground(true);
+    // A field the user cannot type in shows so, on the window colour.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        if (field->isReadOnly()) {
+            QPalette readOnly = field->palette();
+            readOnly.setColor(QPalette::Base, kWindowColour);
+            field->setPalette(readOnly);
+        }
     // Pages of options stand on the window colour too, not on the desktop's.
     for (QTabWidget* pages : window->findChildren<QTabWidget*>())
         for (int index = 0; index < pages->count(); ++index) {
@@ -115,7 +124,8 @@ void ApplyWindowColour(QWidget* window)
 
 namespace {
 
-// Paints the focus mark over what the button's style drew.
+// Paints the focus mark over what the control's style drew, which for the
+// program's flat buttons and its slider is nothing.
 class FocusMark final : public QObject {
 public:
     using QObject::QObject;
@@ -123,25 +133,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* button = static_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Paint || !button->hasFocus())
+        auto* control = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !control->hasFocus())
             return false;
-        static_cast<QObject*>(button)->event(event); // the button paints itself first
-        QPainter painter(button);
-        painter.setPen(QPen(button->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        painter.drawRect(button->rect().adjusted(2, 2, -3, -3));
+        static_cast<QObject*>(control)->event(event); // the control paints itself first
+        QPainter painter(control);
+        painter.setPen(QPen(control->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(control->rect().adjusted(2, 2, -3, -3));
         return true;
     }
 };
 
 } // namespace
 
-void MarkFocusedButtons(QWidget* window)
+void MarkFocusedControls(QWidget* window)
 {
     auto* mark = new FocusMark(window);
     for (QToolButton* button : window->findChildren<QToolButton*>())
         if (button->focusPolicy() & Qt::TabFocus)
             button->installEventFilter(mark);
+    for (QSlider* slider : window->findChildren<QSlider*>())
+        if (slider->focusPolicy() & Qt::TabFocus)
+            slider->installEventFilter(mark);
 }
 
 void ShowInFront(QWidget* window)

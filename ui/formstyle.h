@@ -27,9 +27,9 @@ QPalette FixedPalette();
 // Paints `window` in the window colour and its controls in the fixed colours.
 void ApplyWindowColour(QWidget* window);
 
-// Draws a dotted focus mark inside each flat button of `window` that takes the
-// keyboard focus, while it has it.
-void MarkFocusedButtons(QWidget* window);
+// Draws a dotted focus mark inside each flat button and slider of `window`
+// that takes the keyboard focus, while it has it.
+void MarkFocusedControls(QWidget* window);
 
 // Shows a window, or brings it to the front and gives it the keyboard when it
 // is already shown.

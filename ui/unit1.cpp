@@ -216,7 +216,7 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
 
     ConnectOptions();
     ConnectCommands();
-    MarkFocusedButtons(this);
+    MarkFocusedControls(this);
     setAcceptDrops(true);
     FitTextWidths(this);
     // A larger window gives its room to the list; the options keep their places.

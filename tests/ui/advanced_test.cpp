@@ -144,13 +144,15 @@ private slots:
         }
     }
 
-    void tabGoesFromSizeToSliderToCheckBoxToThePages()
+    void tabGoesFromSizeToSliderToCheckBoxToCloseToThePages()
     {
         QVERIFY(focusSizeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().TrackBar1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().CheckBox1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().SpeedButton1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().OptionPages->tabBar());
         // The arrow keys turn the pages; Tab goes on into the page shown.
@@ -159,6 +161,58 @@ private slots:
         QCOMPARE(ui().OptionPages->currentWidget(), ui().PhotoPage);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ui().RadioButton1);
+    }
+
+    // Every control that takes the keyboard shows the focus mark while it has
+    // it; Tab reaches "Close advanced options" and passes over the read-only folder field.
+    void aControlWithTheFocusShowsIt_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("close") << "SpeedButton1"
+                               << "";
+        QTest::newRow("quality slider") << "TrackBar1"
+                                        << "";
+        QTest::newRow("choose folder") << "ChooseFolderButton"
+                                       << "SavingPage";
+        QTest::newRow("save preset") << "SavePresetButton"
+                                     << "SavingPage";
+    }
+
+    void aControlWithTheFocusShowsIt()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, page);
+        QVERIFY(openPage(page.isEmpty() ? ui().SizePage : form2().findChild<QWidget*>(page)));
+        auto* shown = form2().findChild<QWidget*>(control);
+        QVERIFY(shown);
+        QVERIFY(focusSizeField());
+        const QImage unfocused = shown->grab().toImage();
+        QList<QWidget*> reached;
+        for (int step = 0; step < 60 && QApplication::focusWidget() != shown; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        QCOMPARE(QApplication::focusWidget(), shown);
+        QVERIFY(!reached.contains(ui().OutputFolderEdit));
+        // The mark is a dotted frame in the text colour, two pixels in.
+        const QColor mark = shown->palette().color(QPalette::ButtonText);
+        const QImage focused = shown->grab().toImage();
+        QCOMPARE(focused.pixelColor(2, 2), mark);
+        QVERIFY(unfocused.pixelColor(2, 2) != mark);
+        QTest::keyClick(shown, Qt::Key_Tab);
+        QVERIFY(!shown->hasFocus());
+        QVERIFY(shown->grab().toImage().pixelColor(2, 2) != mark);
+    }
+
+    void theReadOnlyFolderFieldTakesNoFocus()
+    {
+        QVERIFY(openPage(ui().SavingPage));
+        QTest::mouseClick(ui().OutputFolderEdit, Qt::LeftButton);
+        QVERIFY(!ui().OutputFolderEdit->hasFocus());
+        // And shows it is not for typing: the window's colour, not a field's white.
+        QCOMPARE(ui().OutputFolderEdit->palette().color(QPalette::Base),
+                 ui().SavingPage->palette().color(QPalette::Window));
     }
 
     void resamplingButtonsChooseTheFilter()
@@ -186,8 +240,9 @@ private slots:
         QVERIFY(focusSizeField());
         for (QWidget* next :
              {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
-              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().RadioButton1),
-              static_cast<QWidget*>(ui().CheckBox2), static_cast<QWidget*>(ui().RadioButton10)}) {
+              static_cast<QWidget*>(ui().SpeedButton1), static_cast<QWidget*>(ui().OptionPages->tabBar()),
+              static_cast<QWidget*>(ui().RadioButton1), static_cast<QWidget*>(ui().CheckBox2),
+              static_cast<QWidget*>(ui().RadioButton10)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -593,8 +648,8 @@ private slots:
         QVERIFY(focusSizeField());
         for (QWidget* next :
              {static_cast<QWidget*>(ui().TrackBar1), static_cast<QWidget*>(ui().CheckBox1),
-              static_cast<QWidget*>(ui().OptionPages->tabBar()), static_cast<QWidget*>(ui().SaveIntoFolderCheckBox),
-              static_cast<QWidget*>(ui().ChooseFolderButton), static_cast<QWidget*>(ui().OutputFolderEdit),
+              static_cast<QWidget*>(ui().SpeedButton1), static_cast<QWidget*>(ui().OptionPages->tabBar()),
+              static_cast<QWidget*>(ui().SaveIntoFolderCheckBox), static_cast<QWidget*>(ui().ChooseFolderButton),
               static_cast<QWidget*>(ui().StopOnFailureButton)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
