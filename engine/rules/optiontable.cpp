@@ -217,10 +217,10 @@ std::vector<OptionDeclaration> MakeTable()
     // Left out where the size limit chooses the quality; without a limit the
     // quality is the one written either way.
     quality.write = [](const ResizeOptions& o) -> std::optional<std::string> {
-        if (!o.qualityAsked && o.maxKilobytes > 0)
-            return std::nullopt;
         if (o.autoQuality != AutoQuality::Off)
             return NameOf(AutoQualityNames(), o.autoQuality);
+        if (!o.qualityAsked && o.maxKilobytes > 0)
+            return std::nullopt;
         return std::to_string(o.quality);
     };
     // A number out of range is named as such.

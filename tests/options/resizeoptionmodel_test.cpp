@@ -187,6 +187,11 @@ TEST(ResizeOptionModel, TheFileSizeLimitChoosesTheQualityWhileItIsOn)
     EXPECT_EQ(QualityCeiling(model.CurrentResizeOptions()), 60);
     ASSERT_NE(PresetOf(model.presetChoices()).find("quality"), nullptr);
     EXPECT_EQ(PresetOf(model.presetChoices()).find("quality")->value, "60");
+    // Auto quality chooses under the limit too, and is saved.
+    model.setFileSizeLimited(true);
+    model.set(&ResizeOptions::autoQuality, AutoQuality::Small);
+    ASSERT_NE(PresetOf(model.presetChoices()).find("quality"), nullptr);
+    EXPECT_EQ(PresetOf(model.presetChoices()).find("quality")->value, "auto:small");
 }
 
 TEST(ResizeOptionModel, APresetWithAFaultChangesNothing)
