@@ -365,7 +365,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             notes.push_back(DamagedSourceWarning(warnings.first));
         const std::size_t sourceNotes = notes.size();
 
-        // The quality asked, or the lowest that keeps the picture as it is to the eye.
+        // The quality asked (under a size limit, the highest one tried), or the
+        // lowest that keeps the picture as it is to the eye.
         const int quality = options.autoQuality == AutoQuality::Off
                                 ? QualityCeiling(options)
                                 : AutoQualityFor(target, options.autoQuality, options);
