@@ -213,5 +213,36 @@ TEST(Cli, ASizeLimitWithoutAQualityChoosesUpTo100)
     EXPECT_EQ(testkit::ReadBytes(dir.file("p_small.jpg")), byDefault);
 }
 
+// --srgb, or a preset's srgb, gives a Display P3 photo sRGB's profile and
+// pixels; without it the photo's profile stays.
+TEST(Cli, SrgbReachesTheEngineFromTheOptionAndThePreset)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> p3 = testkit::WideRgbProfile();
+    WriteBytes(dir.file("p.jpg"), testkit::WithSegments(EncodeFixture({40, 30}), testkit::IccSegments(p3, 60000)));
+    const std::string presets = dir.file("config/kestrova/presets/");
+    fs::create_directories(presets);
+    std::ofstream(presets + "web.preset") << "srgb = true\n";
+    std::ofstream(presets + "print.preset") << "srgb = false\n";
+    const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+    const auto resized = [&](const std::string& arguments) {
+        const CliRun run = RunCli(dir.path().string(), arguments + " p.jpg", withConfig);
+        EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+        return testkit::ReadBytes(dir.file("p_small.jpg"));
+    };
+    const auto profileOf = [](const std::vector<std::uint8_t>& jpeg) {
+        JpegImageFile file;
+        file.LoadFromMemory(jpeg);
+        return file.IccProfile();
+    };
+    const std::vector<std::uint8_t> converted = resized("--srgb");
+    EXPECT_NE(profileOf(converted), p3);
+    EXPECT_FALSE(profileOf(converted).empty());
+    EXPECT_EQ(resized("--preset web"), converted);
+    EXPECT_EQ(resized("--preset print --srgb"), converted);
+    EXPECT_EQ(profileOf(resized("")), p3);
+    EXPECT_EQ(profileOf(resized("--preset print")), p3);
+}
+
 } // namespace
 } // namespace kestrova
