@@ -7,6 +7,7 @@
 #include "engine/formats/jpegreader.h"
 #include "engine/pixels/lanczos.h"
 #include "engine/pixels/resample.h"
+#include "engine/pixels/srgb.h"
 #include "engine/rules/photoinfo.h"
 #include "engine/rules/qualitysearch.h"
 
@@ -290,6 +291,22 @@ std::uint64_t WriteResult(const std::vector<std::uint8_t>& bytes, const ResizeJo
     return written;
 }
 
+// The profile that --srgb converts from: none for CMYK pixels, which decode to sRGB already.
+std::vector<std::uint8_t> SrgbSourceProfile(const PhotoInfo& info, const ResizeOptions& options)
+{
+    return options.srgb && !info.cmyk ? info.iccProfile : std::vector<std::uint8_t>();
+}
+
+// OutputExtras for `image`; pixels converted to sRGB carry sRGB's profile.
+JpegExtras ExtrasFor(PhotoInfo info, const SrgbConversion& toSrgb, const ResizeOptions& options, const Image24& image,
+                     std::vector<std::string>* notes)
+{
+    JpegExtras extras = OutputExtras(std::move(info), options, image.width(), image.height(), notes);
+    if (toSrgb.converts())
+        extras.iccProfile = SrgbProfile();
+    return extras;
+}
+
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
@@ -320,6 +337,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
         PhotoInfo info = readInfo();
         const int orientation = info.orientation;
+        const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
@@ -329,6 +347,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter, linear, warnings)
                       : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen, options.filter,
                                       warnings, replacesSource, linear);
+            toSrgb.apply(image);
             // Sharpening makes up for what a reduction softens; a copy needs none.
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
                 SharpenLuma(image, options.sharpening);
@@ -346,21 +365,21 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             notes.push_back(DamagedSourceWarning(warnings.first));
         const std::size_t sourceNotes = notes.size();
 
-        // The quality asked, or the lowest that keeps the picture as it is to the eye.
+        // The quality asked (under a size limit, the highest one tried), or the
+        // lowest that keeps the picture as it is to the eye.
         const int quality = options.autoQuality == AutoQuality::Off
-                                ? options.quality
+                                ? QualityCeiling(options)
                                 : AutoQualityFor(target, options.autoQuality, options);
         Encoded encoded;
         if (options.maxKilobytes <= 0) {
-            const JpegExtras extras = OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+            const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
             encoded = EncodeAs(target, quality, options, extras);
         } else {
             const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
             const TargetSize first{target.width(), target.height()};
             for (;;) {
                 notes.resize(sourceNotes);
-                const JpegExtras extras =
-                    OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
+                const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
                 if (auto fits = HighestQualityWithin(target, options, extras, options.minQuality, quality, limit)) {
                     encoded = std::move(*fits);
                     break;
@@ -398,8 +417,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
         // A source in another format is never a JPEG result, however small,
-        // and a kept copy cannot turn its pixels upright.
-        if (options.neverBigger && !other && !(options.upright && orientation != 1)) {
+        // and a kept copy can neither turn its pixels upright nor convert their colours.
+        if (options.neverBigger && !other && !(options.upright && orientation != 1) && !toSrgb.converts()) {
             std::vector<std::string> keptNotes(result.warnings.begin(),
                                                result.warnings.begin() + std::ptrdiff_t(sourceNotes));
             // Overwriting keeps the original itself, untouched (whatever it

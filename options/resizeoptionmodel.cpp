@@ -122,6 +122,8 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     // With the quality chosen per photo, the ceiling of the choice.
     options.quality = options_.autoQuality != AutoQuality::Off ? 100 : quality();
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
+    // While the file size is limited, the limit chooses the quality.
+    options.qualityAsked = !fileSizeLimited_;
     options.suffix = QFile::encodeName(suffix_).toStdString();
     options.outputFolder.clear();
     if (saveIntoFolder_ && !outputFolder_.isEmpty()) {

@@ -67,7 +67,8 @@ public:
     void setOutputFolder(const QString& folder) { Set(outputFolder_, folder); }
     // The failure group of the advanced options window.
     void setFailureChoice(FailureChoice choice) { Set(failureChoice_, choice); }
-    // The file size group: at most so many KB when on.
+    // The file size group: at most so many KB when on, at the highest quality
+    // that fits; the quality group is set aside meanwhile.
     void setFileSizeLimited(bool on) { Set(fileSizeLimited_, on); }
     void setMaxKilobytes(int kilobytes) { Set(maxKilobytes_, kilobytes); }
 

@@ -481,6 +481,10 @@
         <source>Saves the current choices under a name</source>
         <translation>Speichert die aktuellen Einstellungen unter einem Namen</translation>
     </message>
+    <message>
+        <source>Convert colours to sRGB</source>
+        <translation>Farben in sRGB umwandeln</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -636,6 +640,14 @@
     <message>
         <source> - closing after this file</source>
         <translation> - wird nach dieser Datei geschlossen</translation>
+    </message>
+    <message>
+        <source>Image Quality: set by the size limit</source>
+        <translation>Qualität: nach der Größengrenze</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Bildqualität</translation>
     </message>
 </context>
 <context>

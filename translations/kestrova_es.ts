@@ -481,6 +481,10 @@
         <source>Saves the current choices under a name</source>
         <translation>Guarda las opciones actuales con un nombre</translation>
     </message>
+    <message>
+        <source>Convert colours to sRGB</source>
+        <translation>Convertir los colores a sRGB</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -636,6 +640,14 @@
     <message>
         <source> - closing after this file</source>
         <translation> - se cerrará tras este archivo</translation>
+    </message>
+    <message>
+        <source>Image Quality: set by the size limit</source>
+        <translation>Calidad: la fija el límite de tamaño</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Calidad de imagen</translation>
     </message>
 </context>
 <context>

@@ -481,6 +481,10 @@
         <source>Saves the current choices under a name</source>
         <translation>Enregistre les choix actuels sous un nom</translation>
     </message>
+    <message>
+        <source>Convert colours to sRGB</source>
+        <translation>Convertir les couleurs en sRGB</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -636,6 +640,14 @@
     <message>
         <source> - closing after this file</source>
         <translation> - fermeture après ce fichier</translation>
+    </message>
+    <message>
+        <source>Image Quality: set by the size limit</source>
+        <translation>Qualité : fixée par la taille limite</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Qualité de l&apos;image</translation>
     </message>
 </context>
 <context>

@@ -481,6 +481,10 @@
         <source>Saves the current choices under a name</source>
         <translation>Salva le scelte attuali con un nome</translation>
     </message>
+    <message>
+        <source>Convert colours to sRGB</source>
+        <translation>Converti i colori in sRGB</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -636,6 +640,14 @@
     <message>
         <source> - closing after this file</source>
         <translation> - chiusura dopo questo file</translation>
+    </message>
+    <message>
+        <source>Image Quality: set by the size limit</source>
+        <translation>Qualità: scelta dal limite di peso</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Qualità dell&apos;immagine</translation>
     </message>
 </context>
 <context>

@@ -481,6 +481,10 @@
         <source>Saves the current choices under a name</source>
         <translation>Salva as escolhas atuais com um nome</translation>
     </message>
+    <message>
+        <source>Convert colours to sRGB</source>
+        <translation>Converter as cores para sRGB</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -636,6 +640,14 @@
     <message>
         <source> - closing after this file</source>
         <translation> - fechando após este arquivo</translation>
+    </message>
+    <message>
+        <source>Image Quality: set by the size limit</source>
+        <translation>Qualidade: pelo limite de tamanho</translation>
+    </message>
+    <message>
+        <source>Image Quality</source>
+        <translation>Qualidade da imagem</translation>
     </message>
 </context>
 <context>

@@ -128,8 +128,13 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
             RadioButton1Click();
     });
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
-    connect(ui_->KeepDatesCheckBox, &QCheckBox::toggled, this,
-            [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::keepDates, on); }); });
+    // A tick box that is one of the engine's choices as it stands.
+    const auto tickSets = [this](QCheckBox* box, bool ResizeOptions::*field) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, field](bool on) { Change([&] { mainWindow_.options().set(field, on); }); });
+    };
+    tickSets(ui_->KeepDatesCheckBox, &ResizeOptions::keepDates);
+    tickSets(ui_->SrgbCheckBox, &ResizeOptions::srgb);
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             MetadataChoiceClick();
@@ -290,13 +295,12 @@ void TForm2::EnableControls()
 {
     const bool free = !batchRunning_;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui_->SpinEdit1,        ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,
-             ui_->CheckBox2,        ui_->RadioButton10,     ui_->RadioButton11, ui_->RadioButton12,
-             ui_->RadioButton13,    ui_->RadioButton14,     ui_->RadioButton15, ui_->RadioButton16,
-             ui_->RadioButton17,    ui_->RadioButton18,     ui_->RadioButton19, ui_->CheckBox3,
-             ui_->CheckBox4,        ui_->CheckBox5,         ui_->CheckBox6,     ui_->CheckBox7,
-             ui_->ComboBox2,        ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,
-             ui_->KeepDatesCheckBox})
+             ui_->SpinEdit1,     ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,  ui_->CheckBox2,
+             ui_->RadioButton10, ui_->RadioButton11,     ui_->RadioButton12, ui_->RadioButton13, ui_->RadioButton14,
+             ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
+             ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
+             ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,   ui_->KeepDatesCheckBox,
+             ui_->SrgbCheckBox})
         control->setEnabled(free);
     // Each number is used only by its own choice.
     const SizeRule rule = ChosenSizeRule();
@@ -307,6 +311,8 @@ void TForm2::EnableControls()
     const bool limited = ui_->CheckBox5->isChecked();
     ui_->SpinBox3->setEnabled(free && limited);
     ui_->SpinBox4->setEnabled(free && limited);
+    // The limit chooses the quality meanwhile.
+    ui_->TrackBar1->setEnabled(free && !limited);
     // Linear light and sharpening belong to the fine filter.
     const bool fine = ui_->RadioButton2->isChecked();
     ui_->ComboBox1->setEnabled(free && ui_->CheckBox6->isChecked());
@@ -465,6 +471,7 @@ void TForm2::ShowOptions()
         (chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
         ui_->CheckBox2->setChecked(chosen.upright);
         ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
+        ui_->SrgbCheckBox->setChecked(chosen.srgb);
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

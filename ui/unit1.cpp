@@ -321,8 +321,16 @@ void TForm1::ShowOptions()
         select(buttons.begin()[int(chosen)]);
     };
     selectOf(options_.sizeChoice(), {ui_->RadioButton8, ui_->RadioButton9, ui_->RadioButton10, ui_->RadioButton12});
-    selectOf(options_.qualityChoice(),
-             {ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7});
+    const std::initializer_list<QRadioButton*> qualityButtons = {
+        ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7};
+    selectOf(options_.qualityChoice(), qualityButtons);
+    // While the file size is limited, the limit chooses the quality: the
+    // highest that fits.
+    const bool limitChooses = options_.fileSizeLimited();
+    for (QRadioButton* button : qualityButtons)
+        button->setEnabled(!limitChooses);
+    ui_->Label5->setText(limitChooses ? tr("Image Quality: set by the size limit") : tr("Image Quality"));
+    ui_->Label5->adjustSize();
     // Saving into a folder is a third way beside the two output modes: while
     // it is on, neither of their buttons is shown selected.
     QRadioButton* overwrite = ui_->RadioButton1;

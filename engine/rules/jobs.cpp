@@ -16,6 +16,11 @@ std::string SuffixProblem(const std::string& suffix)
     return {};
 }
 
+int QualityCeiling(const ResizeOptions& options)
+{
+    return options.maxKilobytes > 0 && !options.qualityAsked ? 100 : options.quality;
+}
+
 Destination DestinationFor(const std::string& source, const ResizeOptions& options)
 {
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;

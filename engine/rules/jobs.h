@@ -53,6 +53,9 @@ struct ResizeOptions {
     // How the result's size is chosen; by default the shorter side becomes `size`.
     SizeRequest sizing;
     int quality = 80;
+    // The quality was asked for (a number or auto). When it was not and a size
+    // limit is set, the limit chooses the quality up to 100 (QualityCeiling).
+    bool qualityAsked = false;
     // When not Off, the quality is chosen per photo and `quality` is its ceiling.
     AutoQuality autoQuality = AutoQuality::Off;
     // Optimised Huffman tables, and progressive scans when they are smaller.
@@ -81,7 +84,15 @@ struct ResizeOptions {
     // Each result takes its source's modification time, so that lists sorted
     // by date keep their order.
     bool keepDates = false;
+    // Pixels in another colour space (a Display P3 or Adobe RGB profile) are
+    // converted to sRGB, for viewers that ignore profiles.
+    bool srgb = false;
 };
+
+// The quality written, or under a size limit the highest one tried: the
+// quality asked, else under a limit 100 (the highest that fits), else the
+// default quality.
+int QualityCeiling(const ResizeOptions& options);
 
 // Why `suffix` cannot name the files saved with a suffix, or "" when it can: an
 // empty suffix gives the source's own name (or, for "a.jpeg", the unrelated

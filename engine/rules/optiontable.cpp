@@ -203,6 +203,7 @@ std::vector<OptionDeclaration> MakeTable()
         if (const std::optional<AutoQuality> level = ChoiceNamed(AutoQualityNames(), value)) {
             o.autoQuality = *level;
             o.quality = 100; // the ceiling
+            o.qualityAsked = true;
             return std::string();
         }
         int number = 0;
@@ -210,11 +211,16 @@ std::vector<OptionDeclaration> MakeTable()
             return "\"" + value + "\" is not a quality: give 0 to 100, or auto, auto:high, auto:normal or auto:small";
         o.autoQuality = AutoQuality::Off;
         o.quality = number;
+        o.qualityAsked = true;
         return std::string();
     };
+    // Left out where the size limit chooses the quality; without a limit the
+    // quality is the one written either way.
     quality.write = [](const ResizeOptions& o) -> std::optional<std::string> {
         if (o.autoQuality != AutoQuality::Off)
             return NameOf(AutoQualityNames(), o.autoQuality);
+        if (!o.qualityAsked && o.maxKilobytes > 0)
+            return std::nullopt;
         return std::to_string(o.quality);
     };
     // A number out of range is named as such.
@@ -243,8 +249,8 @@ std::vector<OptionDeclaration> MakeTable()
 
     OptionDeclaration maxKb = Whole(
         "max-kb", 1, kMaxInt, "N", [](ResizeOptions& o) -> int& { return o.maxKilobytes; },
-        "Make each file at most N KB (of 1024 bytes): the highest quality up to --quality that fits, then smaller "
-        "dimensions");
+        "Make each file at most N KB (of 1024 bytes): the highest quality that fits (up to --quality when given), "
+        "then smaller dimensions");
     // A preset says "off" for no limit; the command line leaves the option out.
     maxKb.read = [read = maxKb.read](const std::string& value, ResizeOptions& o) {
         if (value != "off")
@@ -270,6 +276,10 @@ std::vector<OptionDeclaration> MakeTable()
         "metadata", MetadataNames(), [](ResizeOptions& o) -> MetadataMode& { return o.metadata; },
         "Photo information kept besides orientation and colour profile: none, nolocation (all but the GPS "
         "position) or all"));
+    table.push_back(Flag(
+        "srgb", [](ResizeOptions& o) -> bool& { return o.srgb; },
+        "Convert the colours of a photo with another colour profile (Display P3, Adobe RGB) to sRGB, and write "
+        "sRGB's profile: the same colours where viewers ignore profiles"));
     table.push_back(Flag(
         "keep-dates", [](ResizeOptions& o) -> bool& { return o.keepDates; },
         "Give each result its source's modification time, so that lists sorted by date keep their order"));

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 namespace kestrova {
 namespace {
@@ -170,6 +171,77 @@ TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
         }
         fs::remove(dir.file(result));
     }
+}
+
+// A size limit without a quality asked chooses the highest quality that fits,
+// up to 100; a quality given, on the command line or in a preset, stays the
+// ceiling, the command line's over the preset's.
+TEST(Cli, ASizeLimitWithoutAQualityChoosesUpTo100)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({97, 61}));
+    const std::string presets = dir.file("config/kestrova/presets/");
+    fs::create_directories(presets);
+    std::ofstream(presets + "limited.preset") << "size = 40\nmax-kb = 900\n";
+    std::ofstream(presets + "capped.preset") << "size = 40\nmax-kb = 900\nquality = 70\n";
+    const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+    const struct {
+        const char* arguments;
+        int quality; // as the line names it
+    } cases[] = {
+        {"--size 40 --max-kb 900", 100},
+        {"--size 40 --max-kb 900 --quality 70", 70},
+        {"--size 40 --max-kb 900 --quality 90", 90},
+        {"--preset limited", 100},
+        {"--preset capped", 70},
+        {"--preset capped --quality 85", 85},
+        {"--preset limited --quality 60", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " p.jpg", withConfig);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string said = "(64 x 40, quality ";
+        const std::size_t at = run.out.find(said);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        EXPECT_EQ(std::stoi(run.out.substr(at + said.size())), c.quality) << run.out;
+    }
+    // Without a limit the default quality, 80, stays: the same file as asked for it.
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 40 p.jpg").exitCode, 0);
+    const auto byDefault = testkit::ReadBytes(dir.file("p_small.jpg"));
+    ASSERT_EQ(RunCli(dir.path().string(), "--size 40 --quality 80 p.jpg").exitCode, 0);
+    EXPECT_EQ(testkit::ReadBytes(dir.file("p_small.jpg")), byDefault);
+}
+
+// --srgb, or a preset's srgb, gives a Display P3 photo sRGB's profile and
+// pixels; without it the photo's profile stays.
+TEST(Cli, SrgbReachesTheEngineFromTheOptionAndThePreset)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> p3 = testkit::WideRgbProfile();
+    WriteBytes(dir.file("p.jpg"), testkit::WithSegments(EncodeFixture({40, 30}), testkit::IccSegments(p3, 60000)));
+    const std::string presets = dir.file("config/kestrova/presets/");
+    fs::create_directories(presets);
+    std::ofstream(presets + "web.preset") << "srgb = true\n";
+    std::ofstream(presets + "print.preset") << "srgb = false\n";
+    const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+    const auto resized = [&](const std::string& arguments) {
+        const CliRun run = RunCli(dir.path().string(), arguments + " p.jpg", withConfig);
+        EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+        return testkit::ReadBytes(dir.file("p_small.jpg"));
+    };
+    const auto profileOf = [](const std::vector<std::uint8_t>& jpeg) {
+        JpegImageFile file;
+        file.LoadFromMemory(jpeg);
+        return file.IccProfile();
+    };
+    const std::vector<std::uint8_t> converted = resized("--srgb");
+    EXPECT_NE(profileOf(converted), p3);
+    EXPECT_FALSE(profileOf(converted).empty());
+    EXPECT_EQ(resized("--preset web"), converted);
+    EXPECT_EQ(resized("--preset print --srgb"), converted);
+    EXPECT_EQ(profileOf(resized("")), p3);
+    EXPECT_EQ(profileOf(resized("--preset print")), p3);
 }
 
 } // namespace

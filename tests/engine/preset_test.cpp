@@ -60,6 +60,7 @@ void ExpectSameChoices(const ResizeOptions& actual, const ResizeOptions& expecte
     EXPECT_EQ(actual.sizing.noEnlarge, expected.sizing.noEnlarge);
     EXPECT_EQ(actual.neverBigger, expected.neverBigger);
     EXPECT_EQ(actual.quality, expected.quality);
+    EXPECT_EQ(QualityCeiling(actual), QualityCeiling(expected));
     EXPECT_EQ(actual.autoQuality, expected.autoQuality);
     EXPECT_EQ(actual.optimize, expected.optimize);
     EXPECT_EQ(actual.chroma, expected.chroma);
@@ -71,6 +72,7 @@ void ExpectSameChoices(const ResizeOptions& actual, const ResizeOptions& expecte
     EXPECT_EQ(actual.upright, expected.upright);
     EXPECT_EQ(actual.metadata, expected.metadata);
     EXPECT_EQ(actual.keepDates, expected.keepDates);
+    EXPECT_EQ(actual.srgb, expected.srgb);
     EXPECT_EQ(actual.suffix, expected.suffix);
     EXPECT_EQ(actual.mode, expected.mode);
 }
@@ -122,6 +124,12 @@ TEST(Preset, EveryChoiceComesBackFromItsText)
             o.chroma = ChromaMode::Full;
             o.metadata = MetadataMode::All;
         }),
+        Options([](ResizeOptions& o) {
+            o.maxKilobytes = 200;
+            o.quality = 70;
+            o.qualityAsked = true;
+            o.srgb = true;
+        }),
     };
     for (const ResizeOptions& saved : cases) {
         const std::string text = PresetText(PresetOf(saved));
@@ -146,6 +154,23 @@ TEST(Preset, SetsOnlyWhatItNamesAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(options.filter, ResampleFilter::Lanczos);
     EXPECT_EQ(options.size, 907);
     EXPECT_EQ(options.suffix, "_mine");
+}
+
+// A preset with a size limit and no quality lets the limit choose it, up to
+// 100, and is saved so: without a quality.
+TEST(Preset, ASizeLimitWithoutAQualityComesBackSo)
+{
+    ResizeOptions read;
+    ApplyPreset(ParsePreset("max-kb = 500\n", "p.preset"), read);
+    EXPECT_EQ(QualityCeiling(read), 100);
+    const std::string text = PresetText(PresetOf(read));
+    EXPECT_EQ(text.find("\nquality ="), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmax-kb = 500\n"), std::string::npos) << text;
+    ApplyPreset(ParsePreset("quality = 70\n", "q.preset"), read);
+    EXPECT_EQ(QualityCeiling(read), 70);
+    EXPECT_NE(PresetText(PresetOf(read)).find("\nquality = 70\n"), std::string::npos);
+    // Without a limit, the quality is saved as before.
+    EXPECT_NE(PresetText(PresetOf(ResizeOptions())).find("\nquality = 80\n"), std::string::npos);
 }
 
 // The window may save an empty suffix, which is for the batch to judge: it

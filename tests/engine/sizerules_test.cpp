@@ -204,7 +204,8 @@ TEST(SizeTarget, EveryOutputFitsAtTheHighestQualityThatFits)
             PhotoCopy copy(photo);
             ResizeOptions options;
             options.size = 300;
-            options.quality = 90;
+            options.quality = 90; // the ceiling asked
+            options.qualityAsked = true;
             options.minQuality = 5;
             options.maxKilobytes = kilobytes;
             const ResizeResult result = Resize(copy.path, options);

@@ -172,6 +172,28 @@ TEST(ResizeOptionModel, APresetSetsTheChoicesItNamesAsTheWindowsHoldThem)
     }
 }
 
+// While the file size is limited, the limit chooses the quality, whatever the
+// quality group (or a preset's quality) says, and a preset saved then holds
+// no quality; without the limit, the group's quality is the one written.
+TEST(ResizeOptionModel, TheFileSizeLimitChoosesTheQualityWhileItIsOn)
+{
+    ResizeOptionModel model;
+    model.applyPreset(ParsePreset("quality = 60\nmax-kb = 300\n", "p.preset"));
+    EXPECT_EQ(model.qualityChoice(), QualityChoice::Medium);
+    EXPECT_EQ(QualityCeiling(model.CurrentResizeOptions()), 100);
+    EXPECT_EQ(PresetOf(model.presetChoices()).find("quality"), nullptr);
+    EXPECT_NE(PresetOf(model.presetChoices()).find("max-kb"), nullptr);
+    model.setFileSizeLimited(false);
+    EXPECT_EQ(QualityCeiling(model.CurrentResizeOptions()), 60);
+    ASSERT_NE(PresetOf(model.presetChoices()).find("quality"), nullptr);
+    EXPECT_EQ(PresetOf(model.presetChoices()).find("quality")->value, "60");
+    // Auto quality chooses under the limit too, and is saved.
+    model.setFileSizeLimited(true);
+    model.set(&ResizeOptions::autoQuality, AutoQuality::Small);
+    ASSERT_NE(PresetOf(model.presetChoices()).find("quality"), nullptr);
+    EXPECT_EQ(PresetOf(model.presetChoices()).find("quality")->value, "auto:small");
+}
+
 TEST(ResizeOptionModel, APresetWithAFaultChangesNothing)
 {
     ResizeOptionModel model;

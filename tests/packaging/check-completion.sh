@@ -33,7 +33,7 @@ expect() { # expected, then the command line
 expect '--optimize --output-dir --overwrite ' kestrova-cli --o
 expect 'auto auto:high auto:normal auto:small ' kestrova-cli --quality a
 expect 'long ' kestrova-cli --side l
-expect '--scale --sharpen --side --size --suffix ' kestrova-cli --s
+expect '--scale --sharpen --side --size --srgb --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect '--keep-dates ' kestrova-cli --k
 expect 'album ' kestrova-cli --output-dir ''

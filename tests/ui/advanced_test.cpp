@@ -1,4 +1,6 @@
 // The advanced options window driven as a user would, on Qt's offscreen platform.
+#include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 #include "support/recorded_screen.h"
 #include "ui/foldertreemodel.h"
 #include "ui/program_fixture.h"
@@ -125,13 +127,14 @@ private slots:
             {"Label5", "Resampling", {16, 16, 80, 13}},
             {"RadioButton1", "Exact (bilinear)", {16, 32, 161, 17}},
             {"RadioButton2", "Fine (Lanczos, shrink on load)", {16, 50, 249, 17}},
-            {"Bevel3", "", {8, 80, 265, 115}},
+            {"Bevel3", "", {8, 80, 265, 131}},
             {"Label10", "Photo information", {16, 88, 120, 13}},
             {"CheckBox2", "Turn photos upright", {16, 104, 161, 17}},
             {"RadioButton10", "Keep no other information", {16, 122, 201, 17}},
             {"RadioButton11", "Keep all but the location", {16, 138, 201, 17}},
             {"RadioButton12", "Keep all information", {16, 154, 201, 17}},
             {"KeepDatesCheckBox", "Keep each photo's date", {16, 172, 249, 17}},
+            {"SrgbCheckBox", "Convert colours to sRGB", {16, 190, 249, 17}},
         };
         QVERIFY(CheckPlaced(&form2(), photo));
         for (QWidget* control : std::initializer_list<QWidget*>{ui().Bevel2, ui().Bevel3, ui().RadioButton12})
@@ -293,6 +296,86 @@ private slots:
         QCOMPARE(::stat(program_->desktop.file("dated_small.jpg").c_str(), &result), 0);
         QCOMPARE(result.st_mtim.tv_sec, sourceTime.tv_sec);
         QCOMPARE(result.st_mtim.tv_nsec, sourceTime.tv_nsec);
+    }
+
+    // Adds `photo` to the list as NAME.jpg, resizes it with the main window's
+    // button and reads its result, NAME_small.jpg.
+    std::vector<std::uint8_t> resizedWithTheButton(const std::string& name, const std::vector<std::uint8_t>& photo)
+    {
+        testkit::WriteBytes(program_->desktop.file(name + ".jpg"), photo);
+        [&] { QVERIFY(form1().AddImages({Q(program_->desktop.file(name + ".jpg"))})); }();
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        [&] { QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); })); }();
+        return testkit::ReadBytes(program_->desktop.file(name + "_small.jpg"));
+    }
+
+    // While the file size is limited, the limit chooses the quality: the main
+    // window's quality group says so and rests, as does the custom quality
+    // slider, and the result is at the highest quality that fits. Untick it,
+    // and the quality chosen before is back.
+    void aFileSizeLimitChoosesTheQuality()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const std::vector<std::uint8_t> photo = testkit::EncodeFixture({40, 30});
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        Ui::TForm1& main = form1().ui();
+        const std::initializer_list<QRadioButton*> qualityButtons = {
+            main.RadioButton3, main.RadioButton4, main.RadioButton5, main.RadioButton6, main.RadioButton7};
+        click(main.RadioButton4); // Medium, 60
+        QVERIFY(openPage(ui().QualityPage));
+        click(ui().CheckBox5);
+        QCOMPARE(main.Label5->text(), QStringLiteral("Image Quality: set by the size limit"));
+        for (QRadioButton* button : qualityButtons)
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(!ui().TrackBar1->isEnabled());
+        const auto lumaTable = [](const std::vector<std::uint8_t>& jpeg) {
+            return testkit::ReadJpegFacts(jpeg).quantTables.at(0);
+        };
+        // Quality 100: every step of the table is 1.
+        QCOMPARE(lumaTable(resizedWithTheButton("limited", photo)), std::vector<std::uint16_t>(64, 1));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+
+        click(ui().CheckBox5);
+        QCOMPARE(main.Label5->text(), QStringLiteral("Image Quality"));
+        for (QRadioButton* button : qualityButtons)
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(main.RadioButton4->isChecked());
+        QVERIFY(ui().TrackBar1->isEnabled());
+        // libjpeg's first luma step at quality 60: 16 scaled by 80 %.
+        QCOMPARE(lumaTable(resizedWithTheButton("free", photo)).at(0), std::uint16_t(13));
+    }
+
+    // Ticked with the mouse, the switch converts a Display P3 photo to sRGB:
+    // the result carries sRGB's small profile and other values than without it.
+    void convertingColoursToSrgbReachesTheResult()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const std::vector<std::uint8_t> p3 = testkit::WideRgbProfile();
+        const std::vector<std::uint8_t> photo =
+            testkit::WithSegments(testkit::EncodeFixture({40, 30}), testkit::IccSegments(p3, 60000));
+        QVERIFY(openPage(ui().PhotoPage));
+        QVERIFY(!ui().SrgbCheckBox->isChecked());
+        QTest::mouseClick(ui().SrgbCheckBox, Qt::LeftButton, {}, QPoint(6, ui().SrgbCheckBox->height() / 2));
+        QVERIFY(ui().SrgbCheckBox->isChecked());
+        const auto profileOf = [](const std::vector<std::uint8_t>& jpeg) {
+            JpegImageFile file;
+            file.LoadFromMemory(jpeg);
+            return file.IccProfile();
+        };
+        const std::vector<std::uint8_t> converted = resizedWithTheButton("converted", photo);
+        QVERIFY(!profileOf(converted).empty());
+        QVERIFY(profileOf(converted) != p3);
+        QVERIFY(profileOf(converted).size() < p3.size() + 1024);
+
+        QTest::mouseClick(ui().SrgbCheckBox, Qt::LeftButton, {}, QPoint(6, ui().SrgbCheckBox->height() / 2));
+        const std::vector<std::uint8_t> kept = resizedWithTheButton("kept", photo);
+        QVERIFY(profileOf(kept) == p3);
+        QVERIFY(testkit::ReferenceDecode(converted) != testkit::ReferenceDecode(kept));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
     }
 
     void sizeAndFileSizeGroupsStartAtTheDefaults()

@@ -1,0 +1,92 @@
+#include "engine/pixels/srgb.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace kestrova {
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+// True when `transform` gives back every colour of a grid within one level: a
+// profile of sRGB, whose conversion would only round.
+bool KeepsColours(cmsHTRANSFORM transform)
+{
+    constexpr int kSteps[] = {0, 48, 96, 160, 208, 255};
+    std::vector<std::uint8_t> grid;
+    for (const int blue : kSteps)
+        for (const int green : kSteps)
+            for (const int red : kSteps)
+                grid.insert(grid.end(), {std::uint8_t(blue), std::uint8_t(green), std::uint8_t(red)});
+    std::vector<std::uint8_t> converted(grid.size());
+    cmsDoTransform(transform, grid.data(), converted.data(), static_cast<cmsUInt32Number>(grid.size() / 3));
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        if (std::abs(int(grid[i]) - int(converted[i])) > 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+SrgbConversion::SrgbConversion(const std::vector<std::uint8_t>& iccProfile)
+{
+    if (iccProfile.empty())
+        return;
+    const ProfileHandle source(
+        cmsOpenProfileFromMem(iccProfile.data(), static_cast<cmsUInt32Number>(iccProfile.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+        return;
+    const ProfileHandle srgb(cmsCreate_sRGBProfile());
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(source.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
+    if (!transform)
+        return;
+    if (KeepsColours(transform)) {
+        cmsDeleteTransform(transform);
+        return;
+    }
+    transform_ = transform;
+}
+
+SrgbConversion::~SrgbConversion()
+{
+    if (transform_)
+        cmsDeleteTransform(transform_);
+}
+
+void SrgbConversion::apply(Image24& image) const
+{
+    if (!transform_)
+        return;
+    // Little CMS reads and writes separate buffers.
+    std::vector<std::uint8_t> row(std::size_t(image.width()) * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy(image.row(y), image.row(y) + row.size(), row.begin());
+        cmsDoTransform(transform_, row.data(), image.row(y), static_cast<cmsUInt32Number>(image.width()));
+    }
+}
+
+const std::vector<std::uint8_t>& SrgbProfile()
+{
+    static const std::vector<std::uint8_t> bytes = [] {
+        const ProfileHandle srgb(cmsCreate_sRGBProfile());
+        cmsUInt32Number size = 0;
+        std::vector<std::uint8_t> saved;
+        if (srgb && cmsSaveProfileToMem(srgb.get(), nullptr, &size) && size > 0) {
+            saved.resize(size);
+            if (!cmsSaveProfileToMem(srgb.get(), saved.data(), &size))
+                saved.clear();
+        }
+        return saved;
+    }();
+    return bytes;
+}
+
+} // namespace kestrova
