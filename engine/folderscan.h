@@ -7,7 +7,7 @@ namespace kestrova {
 
 // The photos the folder browser adds from `folder`: ordinary, non-hidden
 // files whose name ends in ".jpg" in any letter case (".jpeg" is not included)
-// or in an extension of the other formats (HasOtherFormatExtension),
+// or in an extension of the other formats (FormatNamed),
 // sorted by name, each as `folder` + '/' + name. A missing folder gives
 // none; one that cannot be listed throws Error "Cannot open folder "%s". %s".
 std::vector<std::string> ListFolderJpegs(const std::string& folder);

@@ -157,7 +157,7 @@ bool ImageListModel::AddImage(const std::string& path)
         return false;
     ImageRow added;
     added.name = ExtractFileName(path);
-    const JpegHeader header = ReadImageHeader(path, &added.identity);
+    const PhotoHeader header = ReadPhotoHeader(path, &added.identity);
     added.width = header.width;
     added.height = header.height;
     added.progressive = header.progressive;

@@ -397,7 +397,7 @@ public:
         }
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         const HeifFile file(data_, size_, path_);
         const bool alpha = heif_image_handle_has_alpha_channel(file.handle());

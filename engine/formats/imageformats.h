@@ -58,15 +58,29 @@ private:
     Image24 image_;
 };
 
+// How the JPEG codec decodes for `request`: the fine filter's rows shrunk on
+// load, by the integer inverse DCT, greyscale as 256 greys.
+DecodeSettings JpegDecodeSettings(const RowsRequest& request);
+
+std::unique_ptr<ImageSource> OpenJpeg(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenPng(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenWebP(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenTiff(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenHeif(const FileBytes& bytes, const std::string& path);
 
+struct ImageDimensions {
+    int width = 0;
+    int height = 0;
+};
+
 // The size of a TIFF or HEIF file open at `descriptor` (of `size` bytes), read
 // with pread so that only the parts its header needs are read.
 ImageDimensions TiffDimensions(int descriptor, std::uint64_t size, const std::string& path);
 ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::string& path);
+
+// The header of the JPEG file open at `descriptor`, read from where the file
+// stands (its start) up to the header's end and not past it.
+PhotoHeader JpegHeaderAt(int descriptor);
 
 ImageDimensions PngDimensions(const std::vector<std::uint8_t>& start, const std::string& path);
 ImageDimensions WebPDimensions(const std::vector<std::uint8_t>& start, const std::string& path);

@@ -32,38 +32,116 @@ bool IsHeif(const std::uint8_t* bytes, std::size_t size)
     return false;
 }
 
+// Each format the program reads, in the order its signature is looked for:
+// JPEG last, as what every other file is read as.
+struct FormatEntry {
+    ImageFormat format;
+    const char* name; // in messages ("PNG")
+    bool (*startsLike)(const std::uint8_t* bytes, std::size_t size);
+    std::vector<std::string> extensions; // lower case, without the dot
+    bool readsAsItDecodes;               // rows decoded as the file is read, else the file whole
+    bool resultMayReplace;               // its JPEG result may take its name
+    std::unique_ptr<ImageSource> (*open)(const FileBytes& bytes, const std::string& path);
+    PhotoHeader (*header)(const std::vector<std::uint8_t>& start, int descriptor, std::uint64_t size,
+                          const std::string& path);
+};
+
+PhotoHeader Sized(formats::ImageDimensions dimensions)
+{
+    PhotoHeader header;
+    header.width = dimensions.width;
+    header.height = dimensions.height;
+    return header;
+}
+
+const std::vector<FormatEntry>& Formats()
+{
+    static const std::vector<FormatEntry> formats{
+        {ImageFormat::Png,
+         "PNG",
+         [](const std::uint8_t* bytes, std::size_t size) { return At(bytes, size, 0, "\x89PNG\r\n\x1a\n"); },
+         {"png"},
+         true,
+         false,
+         formats::OpenPng,
+         [](const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path) {
+             return Sized(formats::PngDimensions(start, path));
+         }},
+        {ImageFormat::WebP,
+         "WebP",
+         [](const std::uint8_t* bytes, std::size_t size) {
+             return At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP");
+         },
+         {"webp"},
+         false,
+         false,
+         formats::OpenWebP,
+         [](const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path) {
+             return Sized(formats::WebPDimensions(start, path));
+         }},
+        {ImageFormat::Tiff,
+         "TIFF",
+         [](const std::uint8_t* bytes, std::size_t size) {
+             return size >= 4 &&
+                    ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
+                     (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43)));
+         },
+         {"tif", "tiff"},
+         true,
+         false,
+         formats::OpenTiff,
+         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path) {
+             return Sized(formats::TiffDimensions(descriptor, size, path));
+         }},
+        {ImageFormat::Heif,
+         "HEIF",
+         IsHeif,
+         {"heic", "heif", "hif", "avif"},
+         false,
+         false,
+         formats::OpenHeif,
+         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path) {
+             return Sized(formats::HeifDimensions(descriptor, size, path));
+         }},
+        {ImageFormat::Jpeg,
+         "JPEG",
+         [](const std::uint8_t*, std::size_t) { return true; },
+         {"jpg", "jpeg", "jpe", "jfif"},
+         false,
+         true,
+         formats::OpenJpeg,
+         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t, const std::string&) {
+             return formats::JpegHeaderAt(descriptor);
+         }},
+    };
+    return formats;
+}
+
+const FormatEntry& EntryOf(ImageFormat format)
+{
+    for (const FormatEntry& entry : Formats())
+        if (entry.format == format)
+            return entry;
+    return Formats().back();
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& extension)
+{
+    return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
+           ::strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
+}
+
 } // namespace
 
 ImageFormat FormatOf(const std::uint8_t* bytes, std::size_t size)
 {
-    if (At(bytes, size, 0, "\x89PNG\r\n\x1a\n"))
-        return ImageFormat::Png;
-    if (At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP"))
-        return ImageFormat::WebP;
-    if (size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
-                      (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43))))
-        return ImageFormat::Tiff;
-    if (IsHeif(bytes, size))
-        return ImageFormat::Heif;
+    for (const FormatEntry& entry : Formats())
+        if (entry.startsLike(bytes, size))
+            return entry.format;
     return ImageFormat::Jpeg;
 }
 
-const char* FormatName(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::Png:
-        return "PNG";
-    case ImageFormat::WebP:
-        return "WebP";
-    case ImageFormat::Tiff:
-        return "TIFF";
-    case ImageFormat::Heif:
-        return "HEIF";
-    case ImageFormat::Jpeg:
-        break;
-    }
-    return "JPEG";
-}
+const char* FormatName(ImageFormat format) { return EntryOf(format).name; }
 
 std::size_t FileBytes::read(std::uint64_t offset, void* out, std::size_t count) const noexcept
 {
@@ -98,7 +176,9 @@ const std::uint8_t* FileBytes::whole(std::vector<std::uint8_t>& storage) const
     return storage.data();
 }
 
-bool ReadsAsItDecodes(ImageFormat format) { return format == ImageFormat::Png || format == ImageFormat::Tiff; }
+bool ReadsAsItDecodes(ImageFormat format) { return EntryOf(format).readsAsItDecodes; }
+
+bool ResultMayReplace(ImageFormat format) { return EntryOf(format).resultMayReplace; }
 
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path)
@@ -108,73 +188,38 @@ std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vect
 
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const FileBytes& bytes, const std::string& path)
 {
-    switch (format) {
-    case ImageFormat::Png:
-        return formats::OpenPng(bytes, path);
-    case ImageFormat::WebP:
-        return formats::OpenWebP(bytes, path);
-    case ImageFormat::Tiff:
-        return formats::OpenTiff(bytes, path);
-    case ImageFormat::Heif:
-        return formats::OpenHeif(bytes, path);
-    case ImageFormat::Jpeg:
-        break;
-    }
-    throw Error("JPEG files are read by the JPEG codec");
+    return EntryOf(format).open(bytes, path);
 }
 
-ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
-                                    std::uint64_t size, const std::string& path)
+PhotoHeader ReadFormatHeader(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
+                             std::uint64_t size, const std::string& path)
 {
-    switch (format) {
-    case ImageFormat::Png:
-        return formats::PngDimensions(start, path);
-    case ImageFormat::WebP:
-        return formats::WebPDimensions(start, path);
-    case ImageFormat::Tiff:
-        return formats::TiffDimensions(descriptor, size, path);
-    case ImageFormat::Heif:
-        return formats::HeifDimensions(descriptor, size, path);
-    case ImageFormat::Jpeg:
-        break;
-    }
-    throw Error("JPEG files are read by the JPEG codec");
+    return EntryOf(format).header(start, descriptor, size, path);
 }
 
 const std::vector<std::string>& ReadableExtensions()
 {
-    static const std::vector<std::string> extensions{"jpg", "jpeg", "jpe",  "jfif", "png", "webp",
-                                                     "tif", "tiff", "heic", "heif", "hif", "avif"};
+    static const std::vector<std::string> extensions = [] {
+        // JPEG's first, as a file dialog's filter lists them.
+        std::vector<std::string> all = EntryOf(ImageFormat::Jpeg).extensions;
+        for (const FormatEntry& entry : Formats())
+            if (entry.format != ImageFormat::Jpeg)
+                all.insert(all.end(), entry.extensions.begin(), entry.extensions.end());
+        return all;
+    }();
     return extensions;
 }
 
-namespace {
-
-bool EndsWithExtension(const std::string& name, const std::string& extension)
+std::optional<ImageFormat> FormatNamed(const std::string& name)
 {
-    return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
-           ::strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
+    for (const FormatEntry& entry : Formats())
+        for (const std::string& extension : entry.extensions)
+            if (EndsWithExtension(name, extension))
+                return entry.format;
+    return std::nullopt;
 }
 
-} // namespace
-
-bool HasReadableExtension(const std::string& name)
-{
-    for (const std::string& extension : ReadableExtensions())
-        if (EndsWithExtension(name, extension))
-            return true;
-    return false;
-}
-
-bool HasOtherFormatExtension(const std::string& name) { return HasReadableExtension(name) && !HasJpegExtension(name); }
-
-bool HasJpegExtension(const std::string& name)
-{
-    for (const char* extension : {"jpg", "jpeg", "jpe", "jfif"})
-        if (EndsWithExtension(name, extension))
-            return true;
-    return false;
-}
+bool HasReadableExtension(const std::string& name) { return FormatNamed(name).has_value(); }
 
 namespace formats {
 

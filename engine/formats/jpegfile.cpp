@@ -434,7 +434,7 @@ void TermStreamSource(j_decompress_ptr) {}
 
 } // namespace
 
-JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
+PhotoHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
 {
     JpegRowDecoder::State state;
     StreamSource source{};
@@ -449,7 +449,7 @@ JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
         decompress->src = &source.pub;
         jpeg_read_header(decompress, TRUE);
     });
-    JpegHeader header;
+    PhotoHeader header;
     header.width = static_cast<int>(decompress->image_width);
     header.height = static_cast<int>(decompress->image_height);
     header.greyscale = decompress->jpeg_color_space == JCS_GRAYSCALE;

@@ -44,8 +44,9 @@ struct EncoderSettings {
     bool fullChroma = false;
 };
 
-// What a JPEG file's header tells without decoding any pixels.
-struct JpegHeader {
+// What a photo file's header tells without decoding any pixels: its size,
+// and for a JPEG whether it is greyscale or progressive.
+struct PhotoHeader {
     int width = 0;
     int height = 0;
     bool greyscale = false;
@@ -65,7 +66,7 @@ struct JpegByteSource {
 // Reads a JPEG stream's header from `source` and nothing after it, so a large
 // photo on a slow disk costs a few kilobytes. `bytes` is left 0. A stream cut
 // short in its header fails with the codec's own error. Throws JpegError.
-JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
+PhotoHeader ReadJpegStreamHeader(const JpegByteSource& source);
 
 // Decodes a JPEG held in memory one row at a time, top to bottom. Created by
 // JpegImageFile::StartDecode; the data must outlive it.
@@ -103,7 +104,7 @@ public:
 
 private:
     friend class JpegImageFile;
-    friend JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
+    friend PhotoHeader ReadJpegStreamHeader(const JpegByteSource& source);
     struct State;
     explicit JpegRowDecoder(std::unique_ptr<State> state);
     void noteFill(const std::uint8_t* row);

@@ -311,7 +311,7 @@ public:
         orientation_ = 0; // the EXIF's, when there is one
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         warnings_ = {};
         return std::make_unique<PngRows>(bytes_, path_, &warnings_);

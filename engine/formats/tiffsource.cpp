@@ -615,7 +615,7 @@ public:
         cmyk_ = tiff.field<std::uint16_t>(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_SEPARATED;
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         warnings_ = {};
         if (streamed_)

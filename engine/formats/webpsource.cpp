@@ -67,7 +67,7 @@ public:
         orientation_ = 0;
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         const DemuxHandle demux = Demux(bytes_, path_);
         WebPIterator frame;

@@ -5,6 +5,7 @@
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/tiffheif_fixtures.h"
 

@@ -11,6 +11,7 @@
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/tiffheif_fixtures.h"
 

@@ -10,6 +10,7 @@
 #include "fuzz/checks.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/wholeimage.h"
 
@@ -505,17 +506,17 @@ TEST(ImageFormats, HeaderProbeGivesTheSizeWithoutDecoding)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         WriteBytes(dir.file(entry.name), entry.bytes);
-        const JpegHeader header = ReadImageHeader(dir.file(entry.name));
+        const PhotoHeader header = ReadPhotoHeader(dir.file(entry.name));
         EXPECT_EQ(header.width, 41);
         EXPECT_EQ(header.height, 29);
         EXPECT_EQ(header.bytes, entry.bytes.size());
     }
     // A JPEG is read as before.
     WriteBytes(dir.file("photo.jpg"), testkit::EncodeFixture({41, 29}));
-    EXPECT_EQ(ReadImageHeader(dir.file("photo.jpg")).width, 41);
+    EXPECT_EQ(ReadPhotoHeader(dir.file("photo.jpg")).width, 41);
     // A file in no format keeps the JPEG codec's message.
     WriteBytes(dir.file("animation.gif"), Bytes("GIF89a\x01\0\x01\0"));
-    EXPECT_EQ(MessageOf([&] { ReadImageHeader(dir.file("animation.gif")); }), "JPEG error #53");
+    EXPECT_EQ(MessageOf([&] { ReadPhotoHeader(dir.file("animation.gif")); }), "JPEG error #53");
 }
 
 } // namespace

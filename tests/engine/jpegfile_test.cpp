@@ -149,7 +149,7 @@ TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
         testkit::WriteBytes(path, bytes);
         JpegImageFile file;
         file.LoadFromMemory(bytes);
-        const JpegHeader header = ReadJpegHeader(path);
+        const PhotoHeader header = ReadJpegHeader(path);
         EXPECT_EQ(header.width, file.Width());
         EXPECT_EQ(header.height, file.Height());
         EXPECT_EQ(header.greyscale, file.Greyscale());

@@ -5,6 +5,7 @@
 #include "engine/rules/photoinfo.h"
 #include "support/fixtures.h"
 #include "support/held_resize.h"
+#include "support/jpegdecode.h"
 #include "support/recorded_screen.h"
 #include "ui/pictureview.h"
 #include "ui/previewwindow.h"
