@@ -75,7 +75,7 @@ Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarning
     std::optional<TargetSize> target;
     if (width > 0 && height > 0) {
         target = plan.target(width, height);
-        CheckResultMemory(*target);
+        CheckResultMemory(target->width, target->height);
         // A photo that keeps its own size is copied, which the exact path does.
         if (plan.copyAtOwnSize && *target == TargetSize{width, height})
             request.fineFilter = false;
@@ -85,7 +85,7 @@ Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarning
     const std::unique_ptr<SourceRows> rows = source.rows(request);
     if (!target) {
         target = plan.target(width, height);
-        CheckResultMemory(*target);
+        CheckResultMemory(target->width, target->height);
     }
     Image24 image(target->width, target->height);
     RowsUpToFirstWarning rowsUpToFirstWarning(*rows, source);

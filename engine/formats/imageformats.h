@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/formats/imagesource.h"
+#include "engine/formats/picturelimits.h"
 #include "engine/pixels/image24.h"
 
 #include <cstdint>
@@ -12,13 +13,6 @@
 
 // What the decoders of the other formats share; each lives in its own file.
 namespace kestrova::formats {
-
-// Throws Error naming the file unless a picture of `width` x `height` is one
-// the program can make into a JPEG (each side from 1 to kMaxJpegSide) and,
-// when `bytesPerPixel` is above 0, whole in memory at that many bytes a pixel
-// within MaxJpegFileBytes().
-void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height,
-                      int bytesPerPixel);
 
 // The Error "Cannot read "PATH" as a FORMAT image: DETAIL".
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail);

@@ -228,21 +228,6 @@ Error ReadError(const std::string& path, ImageFormat format, const std::string& 
     return Error("Cannot read \"" + path + "\" as a " + FormatName(format) + " image: " + detail);
 }
 
-void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height, int bytesPerPixel)
-{
-    if (width < 1 || height < 1)
-        throw ReadError(path, format, "it has no pixels");
-    if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw ReadError(path, format,
-                        "it is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " pixels, and a side of at most " + std::to_string(kMaxJpegSide) + " can be read");
-    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
-    if (bytes > MaxJpegFileBytes())
-        throw ReadError(path, format,
-                        "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels " +
-                            PastMemoryLimit(bytes));
-}
-
 void BgraOverWhite(const std::uint8_t* bgra, int width, std::uint8_t* bgr)
 {
     for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {

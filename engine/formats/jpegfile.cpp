@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/formats/cmyk.h"
+#include "engine/formats/picturelimits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,26 +167,6 @@ struct Compressor {
 
 namespace {
 
-// The most memory the decoder may give its whole-image buffers: the coefficients
-// of a multi-scan (progressive) file and the frame of two-pass colour
-// quantisation. A header may declare 65500 x 65500 pixels on a few bytes of data,
-// which would ask for some 13 GB there; past this limit the codec stops with its
-// own error (JERR_NO_BACKING_STORE) before allocating any of it. 2 GiB, or
-// half the physical memory when that is less, unless set.
-std::atomic<std::uint64_t> pictureMemoryLimit{0};
-
-long DecoderMemoryLimit()
-{
-    if (const std::uint64_t set = pictureMemoryLimit.load(std::memory_order_relaxed); set != 0)
-        return long(std::min<std::uint64_t>(set, std::uint64_t(std::numeric_limits<long>::max())));
-    constexpr long cap = 2L << 30;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0 && pages / 2 < cap / pageSize)
-        return pages / 2 * pageSize;
-    return cap;
-}
-
 } // namespace
 
 struct JpegRowDecoder::State {
@@ -195,7 +176,11 @@ struct JpegRowDecoder::State {
         info.err = &errors.pub;
         Guarded(errors, [this] { jpeg_create_decompress(&info); });
         created = true;
-        info.mem->max_memory_to_use = DecoderMemoryLimit();
+        // The whole-image buffers (a progressive file's coefficients, two-pass
+        // colour quantisation's frame) within the picture's limit: past it the
+        // codec stops with its own error (JERR_NO_BACKING_STORE) before
+        // allocating any of them.
+        info.mem->max_memory_to_use = long(MaxJpegFileBytes());
     }
     ~State()
     {
@@ -455,20 +440,6 @@ PhotoHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
     header.greyscale = decompress->jpeg_color_space == JCS_GRAYSCALE;
     header.progressive = jpeg_has_multiple_scans(decompress) != 0;
     return header;
-}
-
-std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
-
-void SetPictureMemoryLimit(std::uint64_t bytes) { pictureMemoryLimit.store(bytes, std::memory_order_relaxed); }
-
-std::string PastMemoryLimit(std::uint64_t bytes)
-{
-    const auto megabytes = [](std::uint64_t count) { return std::to_string((count + (1u << 20) - 1) >> 20) + " MB"; };
-    const bool set = pictureMemoryLimit.load(std::memory_order_relaxed) != 0;
-    return "need more memory than the program may use for one picture (" + megabytes(bytes) + ", where the limit is " +
-           megabytes(MaxJpegFileBytes()) +
-           (set ? ", as --memory-limit sets it)"
-                : ": half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)");
 }
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)

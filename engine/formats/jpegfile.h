@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/formats/picturelimits.h"
 #include "engine/pixels/image24.h"
 
 #include <cstddef>
@@ -135,21 +136,6 @@ struct DecodeSettings {
 // suggests for files from untrusted sources: every scan walks the whole
 // picture again, and an empty one takes a dozen bytes. A photo has about ten.
 constexpr int kMaxJpegScans = 500;
-
-// The largest file the codec is given to read: the file is held in memory beside
-// the decoder's whole-image buffers, which work within the same limit (2 GiB, or
-// half the physical memory when that is less, unless SetPictureMemoryLimit set it).
-std::uint64_t MaxJpegFileBytes();
-
-// Sets the memory one picture may take, for the whole process (kestrova-cli's
-// --memory-limit, for the rare panorama past the default); 0 restores the default.
-void SetPictureMemoryLimit(std::uint64_t bytes);
-
-// What a message says of a picture that needs `bytes` of memory, more than
-// MaxJpegFileBytes(): "need more memory than the program may use for one
-// picture (3000 MB, where the limit is 2048 MB: half of the physical memory,
-// at most 2 GiB; kestrova-cli --memory-limit MB raises it)".
-std::string PastMemoryLimit(std::uint64_t bytes);
 
 // The program's layer over libjpeg, on memory alone: a JPEG file's bytes in,
 // its header at once and then its pixels row by row; pixels in, the encoded
