@@ -142,7 +142,7 @@ QString DurationText(std::chrono::seconds span)
 QString BytesText(std::uint64_t bytes)
 {
     if (bytes < 10u * 1024 * 1024)
-        return KilobyteLabel(bytes);
+        return KbLabelRoundedDown(bytes);
     return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
@@ -423,7 +423,7 @@ void ResizeCommands::RowFinished(int row, bool failed, const batch::FileResult& 
     }
     if (!failed) {
         if (outcome.written)
-            list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes));
+            list_.setRowNote(row, batch::ResultSizeText(outcome.result) + ", " + KbTextRoundedDown(outcome.bytes));
         return;
     }
     batch_->failureShown = true;
@@ -779,7 +779,7 @@ QString ResizeCommands::PreviewSizeText(const batch::FileResult& outcome, bool s
     // The size alone, as always, unless the size rules chose more than the
     // size: then what they chose, and the dimensions under it.
     const ResizeResult& result = outcome.result;
-    QString text = KilobyteLabel(outcome.bytes);
+    QString text = KbLabelRoundedDown(outcome.bytes);
     if (sizeSaid) {
         if (result.kept)
             text += QCoreApplication::translate("ResizeCommands", ", kept");

@@ -58,7 +58,7 @@ std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::
 
 } // namespace
 
-std::vector<std::string> ListFolderJpegs(const std::string& folder) { return ScanFolder(folder, nullptr); }
+std::vector<std::string> ListFolderPhotos(const std::string& folder) { return ScanFolder(folder, nullptr); }
 
 namespace {
 

@@ -181,7 +181,8 @@ void CheckOverwriteDestination(const ResizeJob& job, bool replacesSource)
                     "\": a file of that name exists already, and it was not replaced");
 }
 
-std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+// Kilobytes rounded up, so that what the information takes is never understated.
+std::string KBTextRoundedUp(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
 
@@ -259,7 +260,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 if (smallest > limit)
                     throw Error("\"" + job.source + "\" cannot be made to fit in " +
                                 std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
-                                KilobytesText(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) + " of it");
+                                KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) +
+                                " of it");
                 const TargetSize step = SmallerStep({target.width(), target.height()}, first);
                 if (step.width == 0)
                     throw Error("\"" + job.source + "\" cannot be made to fit in " +

@@ -14,7 +14,7 @@
 
 namespace kestrova {
 
-QString KilobyteLabel(std::uint64_t bytes)
+QString KbLabelRoundedDown(std::uint64_t bytes)
 {
     return QCoreApplication::translate("ImageListModel", "%1 Kb").arg(bytes / 1024);
 }
@@ -68,7 +68,7 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         case DimensionsColumn:
             return QStringLiteral("%1 x %2").arg(r.width).arg(r.height);
         case SizeColumn:
-            return KilobyteLabel(r.bytes);
+            return KbLabelRoundedDown(r.bytes);
         }
         break;
     case Qt::ToolTipRole:

@@ -126,7 +126,7 @@ QString SponsorText()
         .arg(QStringLiteral(KESTROVA_SPONSOR_HOST));
 }
 
-bool QualifiesAsDroppedJpeg(const QString& path)
+bool QualifiesAsDroppedPhoto(const QString& path)
 {
     // Only ASCII letters are lowered, as the drop rule asks.
     QByteArray lowered = path.toUtf8();
@@ -435,7 +435,7 @@ bool TForm1::ScanFolder(const QString& folder)
 {
     QStringList paths;
     const bool listed = Guard([&] {
-        for (const std::string& path : ListFolderJpegs(ToFileSystemPath(folder)))
+        for (const std::string& path : ListFolderPhotos(ToFileSystemPath(folder)))
             paths << FromFileSystemPath(path);
     });
     if (!listed)
@@ -471,7 +471,7 @@ void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)
 {
     QStringList paths;
     for (const QUrl& url : urls)
-        if (url.isLocalFile() && QualifiesAsDroppedJpeg(url.toLocalFile()))
+        if (url.isLocalFile() && QualifiesAsDroppedPhoto(url.toLocalFile()))
             paths << url.toLocalFile();
     AddImages(paths);
 }

@@ -34,7 +34,8 @@ struct JpegExtras {
 };
 
 // How the encoder writes: the quality, and the choices that leave the default
-// (baseline, standard Huffman tables, 4:2:0 chroma) as it always was.
+// (baseline, standard Huffman tables, 4:2:0 chroma), which the golden outputs
+// are made with.
 struct EncoderSettings {
     int quality = 80;
     // Optimised Huffman tables: the same pixels in fewer bytes.

@@ -188,8 +188,8 @@ PngChunks WalkChunks(const FileBytes& bytes)
     while (at <= bytes.size && bytes.size - at >= 12 && ReadBytes(input, at, header, 8) == 8) {
         const std::uint64_t length =
             std::uint64_t(header[0]) << 24 | std::uint64_t(header[1]) << 16 | std::uint64_t(header[2]) << 8 | header[3];
-        // A chunk the file cuts short counts with what it holds, for libpng to
-        // fail on as it always has.
+        // A chunk the file cuts short counts with what it holds: libpng then
+        // reports the cut itself, in its own words.
         if (std::memcmp(header + 4, "IDAT", 4) == 0)
             chunks.pixelBytes += std::min(length, bytes.size - at - 8);
         if (length > bytes.size - at - 12 || std::memcmp(header + 4, "IEND", 4) == 0)

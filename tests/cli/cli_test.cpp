@@ -121,7 +121,7 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 
     const CliRun run = RunCli(dir.path().string(), "--size 20 --suffix _s album bad.jpg single.jpeg");
     EXPECT_EQ(run.exitCode, 1);
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     EXPECT_EQ(run.out, "album/a.JPG: 40 x 60 -> album/a_s.jpg (20 x 30), " + kb("album/a_s.jpg") + "\n" +
                            "album/b.jpg: 60 x 40 -> album/b_s.jpg (30 x 20), " + kb("album/b_s.jpg") + "\n" +
                            "./single.jpeg: 30 x 30 -> ./single_s.jpg (20 x 20), " + kb("single_s.jpg") + "\n");
@@ -148,7 +148,7 @@ TEST(Cli, ResizesEveryFormatOfAFolderIntoJpegs)
 
     CliRun run = RunCli(dir.path().string(), "--size 20 --upright phone");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     EXPECT_EQ(run.out,
               "phone/IMG_1.heic: 60 x 40 -> phone/IMG_1_small.jpg (30 x 20), " + kb("phone/IMG_1_small.jpg") + "\n" +
                   "phone/scan.tif: 60 x 40 -> phone/scan_small.jpg (20 x 30), " + kb("phone/scan_small.jpg") + "\n" +
@@ -234,7 +234,7 @@ TEST(Cli, UprightAndMetadataReachTheEngine)
         const CliRun run = RunCli(dir.path().string(), std::string("--size 10 ") + c.arguments + " p.jpg");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, "./p.jpg: 70 x 30 -> ./p_small.jpg " + std::string(c.dimensions) + ", " +
-                               KilobyteText(fs::file_size(dir.file("p_small.jpg"))) + "\n");
+                               KbTextRoundedDown(fs::file_size(dir.file("p_small.jpg"))) + "\n");
         ResizeOptions options;
         options.size = 10;
         options.upright = c.upright;
@@ -340,7 +340,8 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
         EXPECT_EQ(written.height, target.height);
         expectedOut += "./" + input.name + ": " + std::to_string(source.width) + " x " + std::to_string(source.height) +
                        " -> ./" + resized + " (" + std::to_string(target.width) + " x " +
-                       std::to_string(target.height) + "), " + KilobyteText(fs::file_size(dir.file(resized))) + "\n";
+                       std::to_string(target.height) + "), " + KbTextRoundedDown(fs::file_size(dir.file(resized))) +
+                       "\n";
     }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
@@ -508,7 +509,7 @@ TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
         const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(name)));
         return std::to_string(facts.width) + " x " + std::to_string(facts.height);
     };
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     const struct {
         const char* arguments;
         const char* file;
@@ -1524,7 +1525,7 @@ TEST(Cli, APresetGivesItsChoicesAndTheOptionsGivenWin)
     std::ofstream(presets + "web.preset") << "# long side 20\nsize = 20\nside = long\nquality = 50\nsuffix = _web\n";
     WriteBytes(dir.file("p.jpg"), EncodeFixture({61, 41}));
     const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
 
     CliRun run = RunCli(dir.path().string(), "--preset web p.jpg", withConfig);
     ASSERT_EQ(run.exitCode, 0) << run.err;

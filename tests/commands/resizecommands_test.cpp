@@ -86,7 +86,7 @@ protected:
         const std::string count =
             stems.size() == 1 ? std::string("1 image was") : std::to_string(stems.size()) + " images were";
         return "information: Resize operation completed\n\n" + count + " written in " + took + ": " +
-               KilobyteText(before) + " before, " + KilobyteText(after) + " now.";
+               KbTextRoundedDown(before) + " before, " + KbTextRoundedDown(after) + " now.";
     }
 
     // Cuts a listed file short in the middle of its data: it still resizes,
@@ -700,7 +700,7 @@ TEST_F(ResizeCommandsTest, AWrittenRowNamesItsDimensionsAndQualityOnHover)
     const QString expected = QString::fromStdString(list.row(0).path) +
                              QStringLiteral("\n%1 x %2, quality ").arg(facts.width).arg(facts.height);
     EXPECT_TRUE(tip.startsWith(expected)) << tip.toStdString();
-    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KilobyteText(fs::file_size(output("a"))))))
+    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KbTextRoundedDown(fs::file_size(output("a"))))))
         << tip.toStdString();
     EXPECT_EQ(std::max(facts.width, facts.height), 400);
     held.release();

@@ -454,8 +454,8 @@ TEST(ImageFormats, BadFilesFailWithTheirMessage)
     EXPECT_LT(testkit::PeakResidentBytes() - peakBefore, std::int64_t(512) << 20);
 }
 
-// A file in no format the program reads gets the JPEG codec's message, as it
-// always has, whatever its name.
+// A file in no format the program reads gets the JPEG codec's message, whatever
+// its name: the codec is what every other file is read as.
 TEST(ImageFormats, AFileInNoReadableFormatGetsTheJpegMessage)
 {
     testkit::TempDir dir;
@@ -474,7 +474,7 @@ TEST(ImageFormats, FoldersGiveTheirPhotosInEveryReadableFormat)
     const std::vector<std::string> expected = {folder + "a.jpg",  folder + "b.PNG",  folder + "d.webp",
                                                folder + "e.tif",  folder + "f.TIFF", folder + "g.heic",
                                                folder + "h.HEIF", folder + "i.hif",  folder + "j.avif"};
-    EXPECT_EQ(ListFolderJpegs(dir.path().string()), expected);
+    EXPECT_EQ(ListFolderPhotos(dir.path().string()), expected);
 }
 
 } // namespace
@@ -511,7 +511,7 @@ TEST(ImageFormats, HeaderProbeGivesTheSizeWithoutDecoding)
         EXPECT_EQ(header.height, 29);
         EXPECT_EQ(header.bytes, entry.bytes.size());
     }
-    // A JPEG is read as before.
+    // A JPEG's header comes from its codec.
     WriteBytes(dir.file("photo.jpg"), testkit::EncodeFixture({41, 29}));
     EXPECT_EQ(ReadPhotoHeader(dir.file("photo.jpg")).width, 41);
     // A file in no format keeps the JPEG codec's message.

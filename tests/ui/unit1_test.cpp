@@ -545,7 +545,7 @@ private slots:
         QApplication::sendEvent(&form(), &drop);
 
         QCOMPARE(rowNames(), (QStringList{"holiday.JPG", "after.jpeg"}));
-        // One file failed: the message as before, then the file, then libjpeg's text for the bytes "hi".
+        // One file failed: the codec's message, then the file, then libjpeg's text for the bytes "hi".
         QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
                                                "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
@@ -573,7 +573,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, taken);
-        QCOMPARE(QualifiesAsDroppedJpeg(path), taken);
+        QCOMPARE(QualifiesAsDroppedPhoto(path), taken);
     }
 
     void folderScanTakesVisibleJpgFilesOnly()
@@ -817,7 +817,7 @@ private slots:
         ui().SpeedButton5->click();
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(tmp + "/tmpImage.jpg"))));
     }
 
     // With the size rules in use, the label says what they chose under the
@@ -843,7 +843,8 @@ private slots:
         QCOMPARE(facts.height, 400);
         const QStringList lines = ui().Label11->text().split('\n');
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(Q(KilobyteText(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(Q(KbTextRoundedDown(fs::file_size(preview))) + ", quality "),
+                 qPrintable(lines[0]));
         QCOMPARE(lines[1], QStringLiteral("%1 x %2").arg(facts.width).arg(facts.height));
         QVERIFY(ui().Label11->height() > 13);
         QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
@@ -854,7 +855,7 @@ private slots:
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(preview))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(preview))));
         QCOMPARE(ui().Label11->geometry(), QRect(144, 330, 89, 13));
     }
 
@@ -1513,8 +1514,8 @@ private slots:
         QCOMPARE(ui().ProgressBar1->value(), 0);
     }
 
-    // Back on "Stop there", a failure ends the batch as it always has: the
-    // first failure's own box, nothing after it started.
+    // Back on "Stop there", a failure ends the batch: the first failure's own
+    // box, nothing after it started.
     void stopThereIsTheBatchAsBefore()
     {
         QVERIFY(chooseInAdvancedOptions(std::nullopt, true));
