@@ -6,6 +6,7 @@
 #include "batch/runner.h"
 #include "commands/fileerror.h"
 #include "commands/listedtext.h"
+#include "commands/problemwording.h"
 #include "engine/files/paths.h"
 #include "imagelist/imagelistmodel.h"
 #include "options/resizeoptionmodel.h"
@@ -102,16 +103,8 @@ QString SameResultText(const std::vector<ResizeJob>& jobs, const std::vector<bat
         lines);
 }
 
-// A failed file's reason as the user reads it: the message, and libjpeg's own
-// description of a codec failure.
-std::string FailureReason(const batch::FileResult& outcome)
-{
-    const Failure& failure = outcome.failure;
-    std::string reason = failure.message.empty() ? std::string("Unknown error") : failure.message;
-    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
-        reason += " (" + failure.codecText + ")";
-    return reason;
-}
+// A failed file's reason as the user reads it, in the window's language.
+std::string FailureReason(const batch::FileResult& outcome) { return FailureReasonText(outcome.failure).toStdString(); }
 
 // The notice after a stopped batch.
 QString StoppedText(int resized)
@@ -383,7 +376,7 @@ QString ResizeCommands::OutputFolderRefusal(const std::vector<ResizeJob>& ticked
     try {
         batch::PrepareOutputFolder(folder);
     } catch (const Error& error) {
-        return QString::fromStdString(error.what()) +
+        return WindowWording(FailureOf(error)) +
                QCoreApplication::translate(
                    "ResizeCommands", ". No image was resized. Choose another folder under \"Advanced options\", or "
                                      "untick \"Save into folder\" to save beside the originals.");
@@ -688,7 +681,7 @@ void ResizeCommands::RequestPreview(const std::string& path, const std::string& 
                         PreviewShown{ReadPreviewPictures(outcome.result.written, path, encoded ? &*encoded : nullptr),
                                      FromFileSystem(ExtractFileName(path)), outcome.result.quality, outcome.bytes};
                 } catch (const std::exception& error) {
-                    pictureFailure = QString::fromLocal8Bit(error.what());
+                    pictureFailure = WindowWording(FailureOf(error));
                 }
             }
             return

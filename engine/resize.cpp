@@ -177,8 +177,7 @@ bool EntryExists(const std::string& path)
 void CheckOverwriteDestination(const ResizeJob& job, bool replacesSource)
 {
     if (job.options.mode == OutputMode::Overwrite && !replacesSource && EntryExists(job.destination.path()))
-        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
-                    "\": a file of that name exists already, and it was not replaced");
+        throw Error(Problem{ProblemKind::ExistsAlready, {job.source, job.destination.path()}, {}});
 }
 
 // Kilobytes rounded up, so that what the information takes is never understated.
@@ -192,15 +191,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
         if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
-                        "\": that is the file's own name. The file was not changed");
+            throw Error(Problem{ProblemKind::OwnNameWithSuffix, {job.source, options.suffix}, {}});
         CheckOverwriteDestination(job, replacesSource);
 
         FileIdentity fileRead;
         PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
         if (replacesSource && !ResultMayReplace(photo.format))
-            throw Error("\"" + job.source + "\" is a " + FormatName(photo.format) +
-                        " image, and its resized JPEG cannot take its name. The file was not changed");
+            throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
         const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
         const int sourceWidth = source->width();
         const int sourceHeight = source->height();
@@ -229,7 +226,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         // The damaged part decodes as a grey or smeared area; replacing the
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)
-            throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
+            throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
         std::vector<std::string> notes;
         if (warnings.count > 0)
             notes.push_back(DamagedSourceWarning(warnings.first));
@@ -258,14 +255,14 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 const Image24 pixel(1, 1);
                 const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
                 if (smallest > limit)
-                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
-                                std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
-                                KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) +
-                                " of it");
+                    throw Error(Problem{ProblemKind::CannotFitInformation,
+                                        {job.source, std::to_string(options.maxKilobytes),
+                                         KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
+                                        {}});
                 const TargetSize step = SmallerStep({target.width(), target.height()}, first);
                 if (step.width == 0)
-                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
-                                std::to_string(options.maxKilobytes) + " KB, even at 1 x 1 pixel");
+                    throw Error(
+                        Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
                 // Decoded again at the smaller size, for the sharpest picture there.
                 target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
                 info = ReadPhotoInfo(*source);
@@ -315,7 +312,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         result.bytes = WriteFileBytes(encoded.bytes, job.destination.folder, job.destination.name, condition);
         return result;
     } catch (const std::bad_alloc&) {
-        throw Error("Not enough memory to resize \"" + job.source + "\"");
+        throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }
 }
 

@@ -170,8 +170,8 @@ void ForceDirectories(const std::string& folder)
         ForceDirectories(parent);
     const auto fail = [&](int errnum) {
         const std::error_code code(errnum, std::generic_category());
-        throw SystemCallError("Unable to create directory " + dir + ". " + code.message(), "Unable to create directory",
-                              dir, code);
+        throw SystemCallError(Problem{ProblemKind::CannotCreateDirectory, {dir, code.message()}, {}},
+                              "Unable to create directory", dir, code);
     };
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
         fail(errno);

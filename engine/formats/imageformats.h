@@ -16,6 +16,8 @@ namespace kestrova::formats {
 
 // The Error "Cannot read "PATH" as a FORMAT image: DETAIL".
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail);
+// The same with a detail of the program's own, to be worded by a front end.
+Error ReadError(const std::string& path, ImageFormat format, Problem detail);
 
 // What a decoder's C callbacks (which must not throw) note of its complaints:
 // those made once the pixels are being decoded are the file's damage.

@@ -172,7 +172,8 @@ const std::uint8_t* FileBytes::whole(std::vector<std::uint8_t>& storage) const
         return data;
     storage.resize(std::size_t(size));
     if (read(0, storage.data(), storage.size()) != storage.size())
-        throw Error("Cannot read the file: " + std::generic_category().message(errno ? errno : EIO));
+        throw Error(
+            Problem{ProblemKind::CannotReadTheFile, {std::generic_category().message(errno ? errno : EIO)}, {}});
     return storage.data();
 }
 
@@ -225,7 +226,12 @@ namespace formats {
 
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail)
 {
-    return Error("Cannot read \"" + path + "\" as a " + FormatName(format) + " image: " + detail);
+    return Error(Problem{ProblemKind::CannotReadAs, {path, FormatName(format), detail}, {}});
+}
+
+Error ReadError(const std::string& path, ImageFormat format, Problem detail)
+{
+    return Error(Problem{ProblemKind::CannotReadAs, {path, FormatName(format)}, {std::move(detail)}});
 }
 
 void BgraOverWhite(const std::uint8_t* bgra, int width, std::uint8_t* bgr)

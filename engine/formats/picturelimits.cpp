@@ -37,45 +37,50 @@ std::uint64_t MaxJpegFileBytes()
 
 void SetPictureMemoryLimit(std::uint64_t bytes) { pictureMemoryLimit.store(bytes, std::memory_order_relaxed); }
 
-std::string PastMemoryLimit(std::uint64_t bytes)
+Problem PastMemoryLimitProblem(std::uint64_t bytes)
 {
     const auto megabytes = [](std::uint64_t count) { return std::to_string((count + (1u << 20) - 1) >> 20) + " MB"; };
     const bool set = pictureMemoryLimit.load(std::memory_order_relaxed) != 0;
-    return "need more memory than the program may use for one picture (" + megabytes(bytes) + ", where the limit is " +
-           megabytes(MaxJpegFileBytes()) +
-           (set ? ", as --memory-limit sets it)"
-                : ": half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)");
+    return {set ? ProblemKind::PastSetMemoryLimit : ProblemKind::PastMemoryLimit,
+            {megabytes(bytes), megabytes(MaxJpegFileBytes())},
+            {}};
 }
+
+std::string PastMemoryLimit(std::uint64_t bytes) { return EnglishText(PastMemoryLimitProblem(bytes)); }
 
 void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height, int bytesPerPixel)
 {
     using formats::ReadError;
     if (width < 1 || height < 1)
-        throw ReadError(path, format, "it has no pixels");
+        throw ReadError(path, format, Problem{ProblemKind::NoPixels, {}, {}});
     if (width > kMaxJpegSide || height > kMaxJpegSide)
         throw ReadError(path, format,
-                        "it is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " pixels, and a side of at most " + std::to_string(kMaxJpegSide) + " can be read");
+                        Problem{ProblemKind::SideTooLong,
+                                {std::to_string(width), std::to_string(height), std::to_string(kMaxJpegSide)},
+                                {}});
     const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
     if (bytes > MaxJpegFileBytes())
         throw ReadError(path, format,
-                        "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels " +
-                            PastMemoryLimit(bytes));
+                        Problem{ProblemKind::PixelsPastMemory,
+                                {std::to_string(width), std::to_string(height)},
+                                {PastMemoryLimitProblem(bytes)}});
 }
 
 void CheckResultMemory(int width, int height)
 {
     const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 3;
     if (bytes > MaxJpegFileBytes())
-        throw Error("The result (" + std::to_string(width) + " x " + std::to_string(height) + ") would " +
-                    PastMemoryLimit(bytes) + "; choose a smaller size");
+        throw Error(Problem{ProblemKind::ResultPastMemory,
+                            {std::to_string(width), std::to_string(height)},
+                            {PastMemoryLimitProblem(bytes)}});
 }
 
 void CheckQualitySearchMemory(std::uint64_t bytes)
 {
     if (bytes > MaxJpegFileBytes())
-        throw Error("Choosing the quality needs " + std::to_string(bytes >> 20) + " MB, over the memory limit of " +
-                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
+        throw Error(Problem{ProblemKind::QualitySearchPastMemory,
+                            {std::to_string(bytes >> 20), std::to_string(MaxJpegFileBytes() >> 20)},
+                            {}});
 }
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/problem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,8 @@ void SetPictureMemoryLimit(std::uint64_t bytes);
 // picture (3000 MB, where the limit is 2048 MB: half of the physical memory,
 // at most 2 GiB; kestrova-cli --memory-limit MB raises it)".
 std::string PastMemoryLimit(std::uint64_t bytes);
+// The same as a problem, to be worded by a front end.
+Problem PastMemoryLimitProblem(std::uint64_t bytes);
 
 // Throws Error naming the file unless a picture of `width` x `height` is one
 // the program can make into a JPEG (each side from 1 to kMaxJpegSide) and,

@@ -425,8 +425,9 @@ public:
                                         std::uint64_t(chunkWidth_) * std::uint64_t(chunkHeight_) * 4;
         if (bandBytes > MaxJpegFileBytes())
             throw ReadError(path, ImageFormat::Tiff,
-                            "its " + std::string(tiled_ ? "tiles" : "strips") + " of " + std::to_string(chunkWidth_) +
-                                " x " + std::to_string(chunkHeight_) + " pixels " + PastMemoryLimit(bandBytes));
+                            Problem{tiled_ ? ProblemKind::TilesPastMemory : ProblemKind::StripsPastMemory,
+                                    {std::to_string(chunkWidth_), std::to_string(chunkHeight_)},
+                                    {PastMemoryLimitProblem(bandBytes)}});
         planes_ = tiff_.field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE
                       ? tiff_.field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL)
                       : 1;
