@@ -21,6 +21,20 @@ bool At(const std::uint8_t* bytes, std::size_t size, std::size_t offset, const c
     return size >= offset + length && std::memcmp(bytes + offset, text, length) == 0;
 }
 
+bool IsPng(const std::uint8_t* bytes, std::size_t size) { return At(bytes, size, 0, "\x89PNG\r\n\x1a\n"); }
+
+bool IsWebP(const std::uint8_t* bytes, std::size_t size)
+{
+    return At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP");
+}
+
+// Classic and big TIFF, in either byte order.
+bool IsTiff(const std::uint8_t* bytes, std::size_t size)
+{
+    return size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
+                         (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43)));
+}
+
 // ISO base media files that libheif reads: the brands of HEIC, HEIF and AVIF.
 bool IsHeif(const std::uint8_t* bytes, std::size_t size)
 {
@@ -30,6 +44,39 @@ bool IsHeif(const std::uint8_t* bytes, std::size_t size)
         if (At(bytes, size, 8, brand))
             return true;
     return false;
+}
+
+// What every other file is read as.
+bool AnyFile(const std::uint8_t*, std::size_t) { return true; }
+
+using HeaderReader = PhotoHeader (*)(const std::vector<std::uint8_t>& start, int descriptor, std::uint64_t size,
+                                     const std::string& path);
+
+PhotoHeader Sized(formats::ImageDimensions dimensions)
+{
+    PhotoHeader header;
+    header.width = dimensions.width;
+    header.height = dimensions.height;
+    return header;
+}
+
+// The header of a format whose size its first bytes tell.
+template <formats::ImageDimensions (*dimensions)(const std::vector<std::uint8_t>&, const std::string&)>
+PhotoHeader FromStart(const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path)
+{
+    return Sized(dimensions(start, path));
+}
+
+// The header of a format whose size is read from the open file.
+template <formats::ImageDimensions (*dimensions)(int, std::uint64_t, const std::string&)>
+PhotoHeader FromFile(const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path)
+{
+    return Sized(dimensions(descriptor, size, path));
+}
+
+PhotoHeader JpegHeader(const std::vector<std::uint8_t>&, int descriptor, std::uint64_t, const std::string&)
+{
+    return formats::JpegHeaderAt(descriptor);
 }
 
 // Each format the program reads, in the order its signature is looked for:
@@ -42,80 +89,25 @@ struct FormatEntry {
     bool readsAsItDecodes;               // rows decoded as the file is read, else the file whole
     bool resultMayReplace;               // its JPEG result may take its name
     std::unique_ptr<ImageSource> (*open)(const FileBytes& bytes, const std::string& path);
-    PhotoHeader (*header)(const std::vector<std::uint8_t>& start, int descriptor, std::uint64_t size,
-                          const std::string& path);
+    HeaderReader header;
 };
 
-PhotoHeader Sized(formats::ImageDimensions dimensions)
-{
-    PhotoHeader header;
-    header.width = dimensions.width;
-    header.height = dimensions.height;
-    return header;
-}
-
+// clang-format off
 const std::vector<FormatEntry>& Formats()
 {
     static const std::vector<FormatEntry> formats{
-        {ImageFormat::Png,
-         "PNG",
-         [](const std::uint8_t* bytes, std::size_t size) { return At(bytes, size, 0, "\x89PNG\r\n\x1a\n"); },
-         {"png"},
-         true,
-         false,
-         formats::OpenPng,
-         [](const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path) {
-             return Sized(formats::PngDimensions(start, path));
-         }},
-        {ImageFormat::WebP,
-         "WebP",
-         [](const std::uint8_t* bytes, std::size_t size) {
-             return At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP");
-         },
-         {"webp"},
-         false,
-         false,
-         formats::OpenWebP,
-         [](const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path) {
-             return Sized(formats::WebPDimensions(start, path));
-         }},
-        {ImageFormat::Tiff,
-         "TIFF",
-         [](const std::uint8_t* bytes, std::size_t size) {
-             return size >= 4 &&
-                    ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
-                     (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43)));
-         },
-         {"tif", "tiff"},
-         true,
-         false,
-         formats::OpenTiff,
-         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path) {
-             return Sized(formats::TiffDimensions(descriptor, size, path));
-         }},
-        {ImageFormat::Heif,
-         "HEIF",
-         IsHeif,
-         {"heic", "heif", "hif", "avif"},
-         false,
-         false,
-         formats::OpenHeif,
-         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path) {
-             return Sized(formats::HeifDimensions(descriptor, size, path));
-         }},
-        {ImageFormat::Jpeg,
-         "JPEG",
-         [](const std::uint8_t*, std::size_t) { return true; },
-         {"jpg", "jpeg", "jpe", "jfif"},
-         false,
-         true,
-         formats::OpenJpeg,
-         [](const std::vector<std::uint8_t>&, int descriptor, std::uint64_t, const std::string&) {
-             return formats::JpegHeaderAt(descriptor);
-         }},
+        {ImageFormat::Png, "PNG", IsPng, {"png"}, true, false, formats::OpenPng, FromStart<formats::PngDimensions>},
+        {ImageFormat::WebP, "WebP", IsWebP, {"webp"}, false, false, formats::OpenWebP,
+         FromStart<formats::WebPDimensions>},
+        {ImageFormat::Tiff, "TIFF", IsTiff, {"tif", "tiff"}, true, false, formats::OpenTiff,
+         FromFile<formats::TiffDimensions>},
+        {ImageFormat::Heif, "HEIF", IsHeif, {"heic", "heif", "hif", "avif"}, false, false, formats::OpenHeif,
+         FromFile<formats::HeifDimensions>},
+        {ImageFormat::Jpeg, "JPEG", AnyFile, {"jpg", "jpeg", "jpe", "jfif"}, false, true, formats::OpenJpeg, JpegHeader},
     };
     return formats;
 }
+// clang-format on
 
 const FormatEntry& EntryOf(ImageFormat format)
 {

@@ -41,18 +41,6 @@ PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
     return photo;
 }
 
-PhotoHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
-{
-    const OpenedFile file = OpenRegularFile(path);
-    if (identity)
-        *identity = file.identity;
-    if (file.size == 0)
-        return {};
-    PhotoHeader header = formats::JpegHeaderAt(file.descriptor.get());
-    header.bytes = file.size;
-    return header;
-}
-
 PhotoHeader ReadPhotoHeader(const std::string& path, FileIdentity* identity)
 {
     const OpenedFile file = OpenRegularFile(path);
