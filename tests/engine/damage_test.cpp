@@ -111,6 +111,39 @@ TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
     }
 }
 
+// A decode that only has to tell whether a file is whole stops at the
+// decoder's first warning, whatever the format: the same warning the whole
+// decode meets first, and the rows past it are not made.
+TEST(DamagedFormats, EverySourceStopsAtItsFirstWarningTheSameWay)
+{
+    const std::vector<std::uint8_t> jpeg = testkit::EncodeFixture({64, 48});
+    const struct {
+        const char* name;
+        ImageFormat format;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"tiles.tif", ImageFormat::Tiff, testkit::TiledTiffWithMissingTiles(64, 48, 4)},
+        {"cut.jpg", ImageFormat::Jpeg, {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3)}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const auto source = OpenImageSource(entry.format, entry.bytes, entry.name);
+        DecodePlan plan;
+        plan.target = [](int width, int height) { return TargetSize{width / 2, height / 2}; };
+        DecodeWarnings whole;
+        const Image24 wholePicture = DecodeResized(*source, plan, &whole);
+        ASSERT_GE(whole.count, 1);
+        plan.stopAtFirstWarning = true;
+        DecodeWarnings stopped;
+        const Image24 stoppedPicture = DecodeResized(*source, plan, &stopped);
+        // The rows past the damage were not made.
+        EXPECT_FALSE(stoppedPicture == wholePicture);
+        EXPECT_GE(stopped.count, 1);
+        EXPECT_LE(stopped.count, whole.count);
+        EXPECT_EQ(stopped.first, whole.first);
+    }
+}
+
 // libheif 1.15 makes a grid's picture at the size the grid declares, whatever
 // its tiles cover: a grid whose tiles do not cover it is refused before that.
 TEST(HostileFormats, AGridIsReadOnlyWhenItsTilesCoverIt)

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace kestrova {
@@ -114,6 +115,29 @@ TEST(ImageFormats, AreToldByTheirFirstBytes)
         SCOPED_TRACE(entry.what);
         EXPECT_EQ(FormatOf(entry.bytes.data(), entry.bytes.size()), entry.format);
     }
+}
+
+// A name's extension tells the format a folder scan and the overwrite rule go
+// by, in any letter case; only a JPEG's result may take its name.
+TEST(ImageFormats, AreNamedByTheirExtensions)
+{
+    const struct {
+        const char* name;
+        std::optional<ImageFormat> format;
+    } cases[] = {
+        {"a.JPG", ImageFormat::Jpeg},  {"a.jfif", ImageFormat::Jpeg}, {"a.Png", ImageFormat::Png},
+        {"a.webp", ImageFormat::WebP}, {"a.TIF", ImageFormat::Tiff},  {"a.tiff", ImageFormat::Tiff},
+        {"a.hif", ImageFormat::Heif},  {"a.avif", ImageFormat::Heif}, {"a.png.txt", std::nullopt},
+        {".png", std::nullopt},        {"apng", std::nullopt},        {"a.gif", std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(FormatNamed(entry.name), entry.format);
+        EXPECT_EQ(HasReadableExtension(entry.name), entry.format.has_value());
+    }
+    EXPECT_TRUE(ResultMayReplace(ImageFormat::Jpeg));
+    for (const ImageFormat other : {ImageFormat::Png, ImageFormat::WebP, ImageFormat::Tiff, ImageFormat::Heif})
+        EXPECT_FALSE(ResultMayReplace(other)) << FormatName(other);
 }
 
 // Each reader gives 8-bit RGB rows whatever the file stores: 16-bit samples
