@@ -79,6 +79,8 @@ Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarning
         // A photo that keeps its own size is copied, which the exact path does.
         if (plan.copyAtOwnSize && *target == TargetSize{width, height})
             request.fineFilter = false;
+        // A decoder's shrink averages gamma-encoded values, which would undo
+        // what linear light is for: in linear light the filter takes the whole picture.
         else if (request.fineFilter && !plan.linearLight)
             request.shrink = source.shrinkOnLoad(target->width, target->height);
     }

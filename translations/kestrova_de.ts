@@ -654,6 +654,22 @@
         <source>its strips of %1 x %2 pixels %3</source>
         <translation>seine Streifen von %1 x %2 Pixeln würden %3</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine normale Datei</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Sie führt zu dem Foto, das gerade skaliert wird; es wurde nicht verändert</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Die Datei „%1“ wurde während des Skalierens verschoben oder ersetzt; sie wurde nicht überschrieben</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

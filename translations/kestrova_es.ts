@@ -654,6 +654,22 @@
         <source>its strips of %1 x %2 pixels %3</source>
         <translation>sus franjas de %1 x %2 píxeles llegarían a %3</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>No es un archivo normal</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>Es un enlace simbólico a un archivo que no existe</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Lleva a la foto que se está redimensionando, que no se ha modificado</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>El archivo «%1» se movió o reemplazó mientras se redimensionaba; no se ha sobrescrito</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

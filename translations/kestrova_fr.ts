@@ -654,6 +654,22 @@
         <source>its strips of %1 x %2 pixels %3</source>
         <translation>ses bandes de %1 x %2 pixels devraient %3</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>C&apos;est un lien symbolique vers un fichier qui n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Il mène à la photo en cours de redimensionnement, qui n&apos;a pas été modifiée</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Le fichier « %1 » a été déplacé ou remplacé pendant son redimensionnement ; il n&apos;a pas été remplacé</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -654,6 +654,22 @@
         <source>its strips of %1 x %2 pixels %3</source>
         <translation>le sue strisce di %1 x %2 pixel dovrebbero %3</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Non è un file normale</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>È un collegamento simbolico a un file che non esiste</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Porta alla foto in corso di ridimensionamento, che non è stata modificata</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Il file &quot;%1&quot; è stato spostato o sostituito durante il ridimensionamento; non è stato sovrascritto</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

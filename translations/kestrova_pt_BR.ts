@@ -654,6 +654,22 @@
         <source>its strips of %1 x %2 pixels %3</source>
         <translation>suas faixas de %1 x %2 pixels iriam %3</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>É um link simbólico para um arquivo que não existe</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Ele leva à foto que está sendo redimensionada, que não foi alterada</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>O arquivo &quot;%1&quot; foi movido ou substituído enquanto era redimensionado; ele não foi sobrescrito</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -33,13 +33,13 @@ std::string FileToReplace(const std::string& path)
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved) {
         if (errno == ENOENT)
-            throw Error("Cannot write file \"" + path + "\". It is a symbolic link to a file that does not exist");
+            throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::LinkToNothing, {}, {}}}});
         Fail("Cannot write file", path, errno);
     }
     if (::stat(resolved.get(), &info) != 0)
         Fail("Cannot write file", path, errno);
     if (!S_ISREG(info.st_mode))
-        throw Error("Cannot write file \"" + path + "\". Not a regular file");
+        throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::NotARegularFile, {}, {}}}});
     return resolved.get();
 }
 
@@ -57,7 +57,7 @@ OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
     if (S_ISDIR(info.st_mode))
         Fail("Cannot open file", path, EISDIR);
     if (!S_ISREG(info.st_mode))
-        throw Error("Cannot open file \"" + path + "\". Not a regular file");
+        throw Error(Problem{ProblemKind::CannotOpenFile, {path}, {{ProblemKind::NotARegularFile, {}, {}}}});
     if (std::uint64_t(info.st_size) > maxBytes)
         Fail("Cannot open file", path, EFBIG);
     const int flags = ::fcntl(file.get(), F_GETFL);
@@ -144,9 +144,8 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
         file.commit(condition);
     } catch (const TargetChanged& changed) {
         if (changed.kind() == ReplaceCondition::Kind::TheFileRead)
-            throw Error("The file \"" + path +
-                        "\" was moved or replaced while it was being resized; it was not overwritten");
-        throw Error("Cannot write file \"" + path + "\". It leads to the photo being resized, which was not changed");
+            throw Error(Problem{ProblemKind::MovedWhileResized, {path}, {}});
+        throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::LeadsToTheSource, {}, {}}}});
     } catch (const TargetRefused& refusal) {
         throw Error("Cannot write file \"" + path + "\". " + refusal.what());
     } catch (const AttributesNotKept& refusal) {

@@ -100,8 +100,8 @@ public:
     // change the pixels its results have.
     virtual int shrinkOnLoad(int /*targetWidth*/, int /*targetHeight*/) const { return 1; }
     // The JPEG file the source reads, whose own bytes may stand for a result
-    // that would be larger, and whose EXIF thumbnail shows its stored pixels;
-    // null for a file that no JPEG result stands in for.
+    // that would be larger ("keep the original if it is smaller"); null for a
+    // file in another format, which a JPEG result never stands in for.
     virtual const JpegImageFile* keepableJpeg() const { return nullptr; }
     // True when the EXIF thumbnail is trusted to show the stored pixels, as a
     // camera's JPEG keeps it; the other formats' files are mostly made by
