@@ -190,19 +190,6 @@ PhotoHeader ReadFormatHeader(ImageFormat format, const std::vector<std::uint8_t>
     return EntryOf(format).header(start, descriptor, size, path);
 }
 
-const std::vector<std::string>& ReadableExtensions()
-{
-    static const std::vector<std::string> extensions = [] {
-        // JPEG's first, as a file dialog's filter lists them.
-        std::vector<std::string> all = EntryOf(ImageFormat::Jpeg).extensions;
-        for (const FormatEntry& entry : Formats())
-            if (entry.format != ImageFormat::Jpeg)
-                all.insert(all.end(), entry.extensions.begin(), entry.extensions.end());
-        return all;
-    }();
-    return extensions;
-}
-
 std::optional<ImageFormat> FormatNamed(const std::string& name)
 {
     for (const FormatEntry& entry : Formats())
@@ -211,8 +198,6 @@ std::optional<ImageFormat> FormatNamed(const std::string& name)
                 return entry.format;
     return std::nullopt;
 }
-
-bool HasReadableExtension(const std::string& name) { return FormatNamed(name).has_value(); }
 
 namespace formats {
 

@@ -160,15 +160,9 @@ bool ResultMayReplace(ImageFormat format);
 PhotoHeader ReadFormatHeader(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
                              std::uint64_t size, const std::string& path);
 
-// The file name extensions, lower case and without the dot, of the formats the
-// program reads, JPEG's first ("jpg", "jpeg", ..., "png", "webp", ...).
-const std::vector<std::string>& ReadableExtensions();
-
-// The format whose extension `name` ends in, in any letter case; nothing for
-// a name without one of ReadableExtensions().
+// The format whose extension `name` ends in ("jpg", "jpeg", "jpe", "jfif",
+// "png", "webp", "tif", "tiff", "heic", "heif", "hif", "avif"), in any letter
+// case; nothing for a name without one of them.
 std::optional<ImageFormat> FormatNamed(const std::string& name);
-
-// True when `name` ends in one of ReadableExtensions(), in any letter case.
-bool HasReadableExtension(const std::string& name);
 
 } // namespace kestrova

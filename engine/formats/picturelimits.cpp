@@ -46,8 +46,6 @@ Problem PastMemoryLimitProblem(std::uint64_t bytes)
             {}};
 }
 
-std::string PastMemoryLimit(std::uint64_t bytes) { return EnglishText(PastMemoryLimitProblem(bytes)); }
-
 void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height, int bytesPerPixel)
 {
     using formats::ReadError;

@@ -23,11 +23,10 @@ std::uint64_t MaxJpegFileBytes();
 void SetPictureMemoryLimit(std::uint64_t bytes);
 
 // What a message says of a picture that needs `bytes` of memory, more than
-// MaxJpegFileBytes(): "need more memory than the program may use for one
-// picture (3000 MB, where the limit is 2048 MB: half of the physical memory,
-// at most 2 GiB; kestrova-cli --memory-limit MB raises it)".
-std::string PastMemoryLimit(std::uint64_t bytes);
-// The same as a problem, to be worded by a front end.
+// MaxJpegFileBytes(), as a problem a front end words: "need more memory than
+// the program may use for one picture (3000 MB, where the limit is 2048 MB:
+// half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB
+// raises it)".
 Problem PastMemoryLimitProblem(std::uint64_t bytes);
 
 // Throws Error naming the file unless a picture of `width` x `height` is one

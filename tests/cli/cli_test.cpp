@@ -912,7 +912,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "--size 48000 a.jpg",
          1,
          {},
-         "./a.jpg: The result (64000 x 48000) would " + PastMemoryLimit(64000ull * 48000 * 3) +
+         "./a.jpg: The result (64000 x 48000) would " + testkit::PastMemoryLimit(64000ull * 48000 * 3) +
              "; choose a smaller size\n",
          {}},
         {"a result past the memory limit given",

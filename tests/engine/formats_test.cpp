@@ -133,7 +133,6 @@ TEST(ImageFormats, AreNamedByTheirExtensions)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(FormatNamed(entry.name), entry.format);
-        EXPECT_EQ(HasReadableExtension(entry.name), entry.format.has_value());
     }
     EXPECT_TRUE(ResultMayReplace(ImageFormat::Jpeg));
     for (const ImageFormat other : {ImageFormat::Png, ImageFormat::WebP, ImageFormat::Tiff, ImageFormat::Heif})
