@@ -670,6 +670,34 @@
         <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
         <translation>Die Datei „%1“ wurde während des Skalierens verschoben oder ersetzt; sie wurde nicht überschrieben</translation>
     </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>die Datei ist beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>die Datei enthält kein Bild</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>die Bilddaten sind beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>die Datei hat keinen lesbaren Kopf</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>die Datei hat keinen Kopf</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>das Bild wird in einer anderen Größe decodiert, als die Datei angibt</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -670,6 +670,34 @@
         <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
         <translation>El archivo «%1» se movió o reemplazó mientras se redimensionaba; no se ha sobrescrito</translation>
     </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>el archivo está dañado</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>el archivo está dañado o cortado</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>el archivo no contiene ninguna imagen</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>los datos de la imagen están dañados o cortados</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>el archivo no tiene una cabecera legible</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>el archivo no tiene cabecera</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>la imagen se decodifica con otro tamaño del que indica el archivo</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -670,6 +670,34 @@
         <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
         <translation>Le fichier « %1 » a été déplacé ou remplacé pendant son redimensionnement ; il n&apos;a pas été remplacé</translation>
     </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>le fichier est endommagé</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>le fichier est endommagé ou tronqué</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>le fichier ne contient aucune image</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>les données de l&apos;image sont endommagées ou tronquées</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>le fichier n&apos;a pas d&apos;en-tête lisible</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>le fichier n&apos;a pas d&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>l&apos;image se décode à une autre taille que celle indiquée par le fichier</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

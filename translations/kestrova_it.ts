@@ -670,6 +670,34 @@
         <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
         <translation>Il file &quot;%1&quot; è stato spostato o sostituito durante il ridimensionamento; non è stato sovrascritto</translation>
     </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>il file è danneggiato</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>il file è danneggiato o troncato</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>il file non contiene alcuna immagine</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>i dati dell&apos;immagine sono danneggiati o troncati</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>il file non ha un&apos;intestazione leggibile</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>il file non ha un&apos;intestazione</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>l&apos;immagine si decodifica a una dimensione diversa da quella indicata dal file</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

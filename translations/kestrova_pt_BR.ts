@@ -670,6 +670,34 @@
         <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
         <translation>O arquivo &quot;%1&quot; foi movido ou substituído enquanto era redimensionado; ele não foi sobrescrito</translation>
     </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>o arquivo está danificado</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>o arquivo está danificado ou cortado</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>o arquivo não contém nenhuma imagem</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>os dados da imagem estão danificados ou cortados</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>o arquivo não tem um cabeçalho legível</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>o arquivo não tem cabeçalho</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>a imagem é decodificada em outro tamanho do que o arquivo indica</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

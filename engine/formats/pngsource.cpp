@@ -332,7 +332,7 @@ ImageDimensions PngDimensions(const std::vector<std::uint8_t>& start, const std:
 {
     // The signature, then the IHDR chunk's length and type, then the size.
     if (start.size() < 24 || std::memcmp(&start[12], "IHDR", 4) != 0)
-        throw ReadError(path, ImageFormat::Png, "the file has no header");
+        throw ReadError(path, ImageFormat::Png, Problem{ProblemKind::NoHeader, {}, {}});
     const auto number = [&](std::size_t at) {
         return std::uint32_t(start[at]) << 24 | std::uint32_t(start[at + 1]) << 16 | std::uint32_t(start[at + 2]) << 8 |
                start[at + 3];

@@ -132,7 +132,8 @@ public:
     [[noreturn]] void fail() const
     {
         const char* complaint = input_.message[0] ? input_.message : input_.complaints.first;
-        throw ReadError(path_, ImageFormat::Tiff, complaint[0] ? complaint : "the file is damaged");
+        throw complaint[0] ? ReadError(path_, ImageFormat::Tiff, complaint)
+                           : ReadError(path_, ImageFormat::Tiff, Problem{ProblemKind::FileDamaged, {}, {}});
     }
 
     template <class T> T field(ttag_t tag) const
@@ -434,7 +435,8 @@ public:
         expansion_ = MostExpansion(tiff_.field<std::uint16_t>(TIFFTAG_COMPRESSION));
         char message[1024] = "";
         if (!TIFFRGBAImageOK(file, message) || !TIFFRGBAImageBegin(&image_, file, 0, message))
-            throw ReadError(path, ImageFormat::Tiff, message[0] ? message : "the file is damaged");
+            throw message[0] ? ReadError(path, ImageFormat::Tiff, message)
+                             : ReadError(path, ImageFormat::Tiff, Problem{ProblemKind::FileDamaged, {}, {}});
         begun_ = true;
         // In the file's own order: the orientation is the pipeline's to apply.
         image_.req_orientation = std::uint16_t(orientation);
