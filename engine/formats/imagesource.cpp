@@ -103,7 +103,8 @@ const std::vector<FormatEntry>& Formats()
          FromFile<formats::TiffDimensions>},
         {ImageFormat::Heif, "HEIF", IsHeif, {"heic", "heif", "hif", "avif"}, false, false, formats::OpenHeif,
          FromFile<formats::HeifDimensions>},
-        {ImageFormat::Jpeg, "JPEG", AnyFile, {"jpg", "jpeg", "jpe", "jfif"}, false, true, formats::OpenJpeg, JpegHeader},
+        {ImageFormat::Jpeg, "JPEG", AnyFile, {"jpg", "jpeg", "jpe", "jfif"}, false, true, formats::OpenJpeg,
+         JpegHeader},
     };
     return formats;
 }

@@ -72,11 +72,12 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width, int height,
                         std::vector<std::string>* dropped = nullptr);
 
-// The source's JPEG file (ImageSource::keepableJpeg)'s own bytes as its result, carrying only the information the
-// output would (OutputExtras at the file's own size; a CMYK file keeps the profile of its CMYK pixels, which stay), its
-// picture neither decoded nor encoded again (WithInformationReplaced). Nothing when its markers cannot be rewritten.
-// Nothing for a source that has no JPEG file to keep. The sentences for what
-// was left out for a fault go to `dropped`.
+// The source's own JPEG file (ImageSource::keepableJpeg) as its result,
+// carrying only the information the output would (OutputExtras at the file's
+// own size; a CMYK file keeps the profile of its CMYK pixels, which stay), its
+// picture neither decoded nor encoded again (WithInformationReplaced). Nothing
+// for a source in another format, or when the file's markers cannot be
+// rewritten. The sentences for what was left out for a fault go to `dropped`.
 std::optional<std::vector<std::uint8_t>> KeptOriginal(const ImageSource& source, const ResizeOptions& options,
                                                       std::vector<std::string>* dropped = nullptr);
 
