@@ -61,7 +61,7 @@ Image24 MakeThumbnail(const std::string& path, int side)
     PhotoFile photo = ReadPhotoFile(path);
     const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), path);
     if (source->width() < 1 || source->height() < 1)
-        throw Error("The file is empty");
+        throw Error(Problem{ProblemKind::EmptyFile, {}, {}});
     const PhotoInfo info = ReadPhotoInfo(*source);
     if (source->exifThumbnailShowsPixels() && info.exif && info.exif->data && info.exif->size > 0) {
         try {

@@ -698,6 +698,26 @@
         <source>the picture decodes to another size than the file says</source>
         <translation>das Bild wird in einer anderen Größe decodiert, als die Datei angibt</translation>
     </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>Er ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Er gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>Das progressive JPEG-Bild hat mehr als %1 Scans; kein Foto braucht so viele, daher wurde die Datei nicht decodiert</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Ein Farbprofil von %1 Bytes passt nicht in eine JPEG-Datei</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -698,6 +698,26 @@
         <source>the picture decodes to another size than the file says</source>
         <translation>la imagen se decodifica con otro tamaño del que indica el archivo</translation>
     </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>Es un enlace simbólico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>El archivo está vacío</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>La imagen JPEG progresiva tiene más de %1 pasadas; ninguna foto necesita tantas, así que el archivo no se decodificó</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un perfil de color de %1 bytes no cabe en un archivo JPEG</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -698,6 +698,26 @@
         <source>the picture decodes to another size than the file says</source>
         <translation>l&apos;image se décode à une autre taille que celle indiquée par le fichier</translation>
     </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>C&apos;est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Il appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Le fichier est vide</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>L&apos;image JPEG progressive a plus de %1 passes ; aucune photo n&apos;en a besoin d&apos;autant, le fichier n&apos;a donc pas été décodé</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un profil de couleur de %1 octets ne tient pas dans un fichier JPEG</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

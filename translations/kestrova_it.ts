@@ -698,6 +698,26 @@
         <source>the picture decodes to another size than the file says</source>
         <translation>l&apos;immagine si decodifica a una dimensione diversa da quella indicata dal file</translation>
     </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>È un collegamento simbolico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Il file è vuoto</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>L&apos;immagine JPEG progressiva ha più di %1 scansioni; nessuna foto ne ha bisogno di così tante, quindi il file non è stato decodificato</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un profilo colore di %1 byte non entra in un file JPEG</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

@@ -698,6 +698,26 @@
         <source>the picture decodes to another size than the file says</source>
         <translation>a imagem é decodificada em outro tamanho do que o arquivo indica</translation>
     </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>É um link simbólico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>O arquivo está vazio</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>A imagem JPEG progressiva tem mais de %1 varreduras; nenhuma foto precisa de tantas, então o arquivo não foi decodificado</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Um perfil de cor de %1 bytes não cabe em um arquivo JPEG</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::QtMessageBoxes</name>

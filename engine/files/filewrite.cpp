@@ -181,7 +181,9 @@ void ForceDirectories(const std::string& folder)
 void EnsurePrivateFolder(const std::string& folder)
 {
     static constexpr const char* kOperation = "Cannot use the temporary folder";
-    const auto refuse = [&](const std::string& why) { throw Error(kOperation + (" \"" + folder + "\". ") + why); };
+    const auto refuse = [&](ProblemKind why) {
+        throw Error(Problem{ProblemKind::CannotUseTemporaryFolder, {folder}, {{why, {}, {}}}});
+    };
     const auto fail = [&](int errnum) {
         throw SystemCallError(kOperation, folder, std::error_code(errnum, std::generic_category()));
     };
@@ -194,11 +196,11 @@ void EnsurePrivateFolder(const std::string& folder)
     if (::lstat(name.c_str(), &info) != 0)
         fail(errno);
     if (S_ISLNK(info.st_mode))
-        refuse("It is a symbolic link");
+        refuse(ProblemKind::SymbolicLink);
     if (!S_ISDIR(info.st_mode))
         fail(ENOTDIR);
     if (info.st_uid != ::geteuid())
-        refuse("It belongs to another user");
+        refuse(ProblemKind::AnotherUsersFolder);
     if ((info.st_mode & 07777) != 0700 && ::chmod(name.c_str(), 0700) != 0)
         fail(errno);
 }

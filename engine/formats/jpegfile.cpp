@@ -43,9 +43,7 @@ struct ErrorManager {
 
 [[noreturn]] void OnErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
-constexpr const char* kTooManyScansText = "Progressive JPEG image has more than 500 scans; no photo needs that "
-                                          "many, so the file was not decoded";
-static_assert(kMaxJpegScans == 500, "the text above names the limit");
+Error TooManyScans() { return Error(Problem{ProblemKind::TooManyScans, {std::to_string(kMaxJpegScans)}, {}}); }
 
 // Nothing is printed. A stream cut short or with corrupt data decodes with the
 // gap filled, as the codec does by itself; its warnings (level -1) are counted,
@@ -103,7 +101,7 @@ template <class Call> void Guarded(ErrorManager& errors, Call&& call)
                   "only plain C data may live across the codec's longjmp");
     if (setjmp(errors.jump) != 0) {
         if (errors.tooManyScans)
-            throw Error(kTooManyScansText);
+            throw TooManyScans();
         throw JpegErrorFrom(errors.pub);
     }
     call();
@@ -506,7 +504,7 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
         // Counted first, so that such a file is refused before any scan is
         // decoded; the progress monitor holds the decoder to the same limit.
         if (CountScans(data_, kMaxJpegScans) > kMaxJpegScans)
-            throw Error(kTooManyScansText);
+            throw TooManyScans();
         state->progress.progress_monitor = OnProgress;
         info->progress = &state->progress;
     } else if (!info->quantize_colors || info->out_color_space == JCS_GRAYSCALE) {
@@ -533,8 +531,7 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, co
 {
     // libjpeg would number the segments past 255 modulo 256, a broken profile.
     if (extras.iccProfile.size() > kMaxJpegIccProfileBytes)
-        throw Error("A colour profile of " + std::to_string(extras.iccProfile.size()) +
-                    " bytes does not fit in a JPEG file");
+        throw Error(Problem{ProblemKind::ColourProfileTooLarge, {std::to_string(extras.iccProfile.size())}, {}});
     Compressor compressor;
     compressor.dest.capacity = 65536;
     compressor.dest.buffer = static_cast<JOCTET*>(std::malloc(compressor.dest.capacity));
