@@ -91,7 +91,7 @@ BatchPlan PlanBatch(const BatchRequest& request)
     const bool preview = request.previewFolder.has_value();
     if (!preview) {
         if (std::string problem = OutputProblem(request.options); !problem.empty()) {
-            plan.problem = {BatchProblem::Kind::Suffix, std::move(problem)};
+            plan.problem = {BatchProblem::Kind::Suffix, std::move(problem), {}};
             return plan;
         }
     }
@@ -122,20 +122,20 @@ BatchPlan PlanBatch(const BatchRequest& request)
         // saving with a suffix, the batch is refused.
         if (request.options.mode == OutputMode::WithSuffix && request.options.suffix.empty() &&
             SourceInAResultsFolder(plan.jobs, included)) {
-            plan.problem = {BatchProblem::Kind::SourceInOutputFolder, SuffixProblem("")};
+            plan.problem = {BatchProblem::Kind::SourceInOutputFolder, SuffixProblem(""), {}};
             return plan;
         }
         if (request.sharedNamesRefuseTheBatch) {
             plan.sharedNames = SharedNamesOf(plan.refusals);
             if (!plan.sharedNames.empty()) {
-                plan.problem = {BatchProblem::Kind::SharedNames, {}};
+                plan.problem = {BatchProblem::Kind::SharedNames, {}, {}};
                 return plan;
             }
         }
         try {
             PrepareOutputFolder(outputFolder);
         } catch (const Error& error) {
-            plan.problem = {BatchProblem::Kind::OutputFolder, error.what()};
+            plan.problem = {BatchProblem::Kind::OutputFolder, error.what(), FailureOf(error)};
             return plan;
         }
     }

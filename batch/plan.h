@@ -53,6 +53,8 @@ struct BatchProblem {
     };
     Kind kind = Kind::None;
     std::string message;
+    // Kind::OutputFolder: the failure itself, for a front end to word.
+    Failure failure;
 };
 
 // A result's name that several jobs would write: the first of them and the later ones.

@@ -29,9 +29,10 @@ int main(int argc, char** argv)
     std::printf("| photo | q80 bytes | q80 SSIM | optimised q80 bytes | level | quality | bytes | x q80 | SSIM |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int i = 2; i < argc; ++i) {
-        JpegImageFile file;
-        file.LoadFromMemory(ReadJpegFile(argv[i]));
-        const Image24 resized = DecodeResized(file, size);
+        const std::unique_ptr<ImageSource> file = OpenImageSource(ImageFormat::Jpeg, ReadJpegFile(argv[i]), argv[i]);
+        DecodePlan plan;
+        plan.target = [size](int width, int height) { return TargetSizeFor(width, height, size); };
+        const Image24 resized = DecodeResized(*file, plan);
         ResizeOptions options;
         const auto q80 = JpegImageFile::EncodeToMemory(resized, 80);
         const double q80Ssim = LumaSsim(resized, DecodedPixels(q80));

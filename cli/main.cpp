@@ -174,7 +174,7 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
     std::vector<std::string> warnings;
     for (const std::string& warning : result.warnings)
         warnings.push_back(shown + ": warning: " + warning);
-    const std::string size = KilobyteText(file.bytes);
+    const std::string size = KbTextRoundedDown(file.bytes);
     const std::string dimensions = batch::ResultSizeText(result);
     if (preview)
         return {true, result.kept || result.qualityChosen ? size + " (" + dimensions + ")" : size, std::move(warnings)};

@@ -56,7 +56,7 @@ std::vector<SourceFile> Expand(const std::vector<std::string>& arguments, const 
                 for (auto& unlisted : tree.unlisted)
                     problems.push_back({std::move(unlisted.folder), std::move(unlisted.message)});
             } else {
-                found = ListFolderJpegs(argument);
+                found = ListFolderPhotos(argument);
             }
         } catch (const Error& error) {
             problems.push_back({argument, error.what()});

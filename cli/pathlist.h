@@ -25,7 +25,7 @@ struct PathRules {
 };
 
 // The files the paths stand for, in order. A folder stands for its photos
-// (ListFolderJpegs: "*.jpg" and the other formats read; with `recursive`,
+// (ListFolderPhotos: "*.jpg" and the other formats read; with `recursive`,
 // those of its sub-folders too); a file is taken as
 // given, with "./" in front of a bare name so that its folder is the current
 // one. With an output folder, a file given by name goes straight into it and

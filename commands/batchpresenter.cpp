@@ -1,5 +1,7 @@
 #include "batchpresenter.h"
 
+#include "commands/problemwording.h"
+
 #include "commands/listedtext.h"
 #include "engine/files/paths.h"
 #include "imagelist/imagelistmodel.h"
@@ -41,7 +43,7 @@ QString DurationText(std::chrono::seconds span)
 QString BytesText(std::uint64_t bytes)
 {
     if (bytes < 10u * 1024 * 1024)
-        return KilobyteLabel(bytes);
+        return KbLabelRoundedDown(bytes);
     return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
@@ -118,18 +120,11 @@ QString FailuresText(const batch::SessionEnd& end, const std::vector<std::string
 
 QString FromFileSystem(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-std::string FailureReason(const batch::FileResult& outcome)
-{
-    const Failure& failure = outcome.failure;
-    std::string reason = failure.message.empty() ? std::string("Unknown error") : failure.message;
-    if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
-        reason += " (" + failure.codecText + ")";
-    return reason;
-}
+std::string FailureReason(const batch::FileResult& outcome) { return FailureReasonText(outcome.failure).toStdString(); }
 
 std::string WrittenNote(const batch::FileResult& outcome)
 {
-    return batch::ResultSizeText(outcome.result) + ", " + KilobyteText(outcome.bytes);
+    return batch::ResultSizeText(outcome.result) + ", " + KbTextRoundedDown(outcome.bytes);
 }
 
 void BatchPresenter::showProgress(const std::optional<batch::SessionProgress>& progress)
@@ -180,7 +175,7 @@ void BatchPresenter::showRefusal(const batch::BatchPlan& plan)
         boxes_.error(SharedNamesText(plan));
         return;
     case batch::BatchProblem::Kind::OutputFolder:
-        boxes_.error(QString::fromStdString(problem.message) +
+        boxes_.error(WindowWording(problem.failure) +
                      QCoreApplication::translate(
                          "ResizeCommands", ". No image was resized. Choose another folder under \"Advanced options\", "
                                            "or untick \"Save into folder\" to save beside the originals."));

@@ -1,5 +1,7 @@
 #include "previewcommand.h"
 
+#include "commands/problemwording.h"
+
 #include "batchpresenter.h"
 
 #include "commands/fileerror.h"
@@ -30,7 +32,7 @@ QString PreviewSizeText(const batch::FileResult& outcome, bool sizeSaid)
     // The size alone unless the size rules chose more than the size: then
     // what they chose, and the dimensions under it.
     const ResizeResult& result = outcome.result;
-    QString text = KilobyteLabel(outcome.bytes);
+    QString text = KbLabelRoundedDown(outcome.bytes);
     if (sizeSaid) {
         if (result.kept)
             text += QCoreApplication::translate("ResizeCommands", ", kept");
@@ -115,7 +117,7 @@ void PreviewCommand::request(const std::string& path, const std::string& folder,
                         ReadPreviewPictures(outcome.file.result.written, path, encoded ? &*encoded : nullptr),
                         FromFileSystem(ExtractFileName(path)), outcome.file.result.quality, outcome.file.bytes};
                 } catch (const std::exception& error) {
-                    outcome.pictureFailure = QString::fromLocal8Bit(error.what());
+                    outcome.pictureFailure = WindowWording(FailureOf(error));
                 }
             }
             return [ended, outcome = std::move(outcome)] { ended(outcome); };
@@ -164,7 +166,7 @@ void PreviewCommand::refresh()
     try {
         folder = previewFolder_();
     } catch (const std::exception& error) {
-        display_->showFailure(QString::fromLocal8Bit(error.what()));
+        display_->showFailure(WindowWording(FailureOf(error)));
         return;
     }
     const std::string path = list_.row(selected).path;

@@ -20,9 +20,12 @@ bool EndsWithJpg(const std::string& name)
     return name.size() >= 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".jpg") == 0;
 }
 
-// A folder gives its "*.jpg" files (not "*.jpeg", as it always has) and its
-// photos in the other formats the program reads.
-bool TakenFromFolder(const std::string& name) { return EndsWithJpg(name) || HasOtherFormatExtension(name); }
+// A folder gives the files its "*.jpg" pattern matches (which names ending in
+// ".jpeg" do not) and its photos in the other formats the program reads.
+bool TakenFromFolder(const std::string& name)
+{
+    return EndsWithJpg(name) || FormatNamed(name).value_or(ImageFormat::Jpeg) != ImageFormat::Jpeg;
+}
 
 // Reads `folder` once: its "*.jpg" files, sorted by name, each with the
 // folder in front, and, when `subfolders` is given, the names of its
@@ -55,7 +58,7 @@ std::vector<std::string> ScanFolder(const std::string& folder, std::vector<std::
 
 } // namespace
 
-std::vector<std::string> ListFolderJpegs(const std::string& folder) { return ScanFolder(folder, nullptr); }
+std::vector<std::string> ListFolderPhotos(const std::string& folder) { return ScanFolder(folder, nullptr); }
 
 namespace {
 

@@ -7,10 +7,10 @@ namespace kestrova {
 
 // The photos the folder browser adds from `folder`: ordinary, non-hidden
 // files whose name ends in ".jpg" in any letter case (".jpeg" is not included)
-// or in an extension of the other formats (HasOtherFormatExtension),
+// or in an extension of the other formats (FormatNamed),
 // sorted by name, each as `folder` + '/' + name. A missing folder gives
 // none; one that cannot be listed throws Error "Cannot open folder "%s". %s".
-std::vector<std::string> ListFolderJpegs(const std::string& folder);
+std::vector<std::string> ListFolderPhotos(const std::string& folder);
 
 // A sub-folder that could not be listed, and the message that says why
 // ("Cannot open folder "%s". %s").
@@ -25,11 +25,11 @@ struct FolderTree {
     std::vector<UnlistedFolder> unlisted;
 };
 
-// ListFolderJpegs of `folder`, then of each sub-folder in name order, depth
+// ListFolderPhotos of `folder`, then of each sub-folder in name order, depth
 // first. Hidden folders are skipped and symbolic links to folders are not
 // followed (no loops, no file found twice through a link). A sub-folder that
 // cannot be listed is reported in `unlisted` and the rest is still scanned;
-// `folder` itself throws as ListFolderJpegs does. The folder `excluded` (when
+// `folder` itself throws as ListFolderPhotos does. The folder `excluded` (when
 // not empty and it exists: the folder results are written into) is never
 // entered, however it is spelt.
 FolderTree ScanFolderTree(const std::string& folder, const std::string& excluded = {});

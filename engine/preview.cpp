@@ -16,17 +16,14 @@ PreviewPictures ReadPreviewPictures(const std::string& written, const std::strin
 {
     PreviewPictures pictures;
 
-    JpegImageFile result;
-    result.LoadFromMemory(ReadJpegFile(written));
-    const int resultOrientation = ReadPhotoInfo(result).orientation;
+    std::vector<std::uint8_t> resultBytes = ReadJpegFile(written);
+    const std::unique_ptr<ImageSource> result = OpenImageSource(
+        ImageFormat::Jpeg, FileBytes{resultBytes.data(), -1, resultBytes.size(), &resultBytes}, written);
     // At its own size the decode is a copy of the file's pixels.
-    pictures.result = TurnedUpright(DecodeResized(
-                                        result,
-                                        [](int width, int height) {
-                                            return TargetSize{width, height};
-                                        },
-                                        true, false, ResampleFilter::Bilinear),
-                                    resultOrientation);
+    DecodePlan copy;
+    copy.target = [](int width, int height) { return TargetSize{width, height}; };
+    copy.copyAtOwnSize = true;
+    pictures.result = TurnedUpright(DecodeResized(*result, copy), ReadPhotoInfo(*result).orientation);
     const int width = pictures.result.width();
     const int height = pictures.result.height();
 
@@ -41,18 +38,15 @@ PreviewPictures ReadPreviewPictures(const std::string& written, const std::strin
     }
 
     PhotoFile photo = ReadPhotoFile(source);
-    JpegImageFile file;
-    std::unique_ptr<ImageSource> other;
-    if (photo.format == ImageFormat::Jpeg)
-        file.LoadFromMemory(std::move(photo.bytes));
-    else
-        other = OpenImageSource(photo.format, photo.source(), source);
-    const int orientation = other ? ReadPhotoInfo(*other).orientation : ReadPhotoInfo(file).orientation;
+    const std::unique_ptr<ImageSource> file = OpenImageSource(photo.format, photo.source(), source);
+    const int orientation = ReadPhotoInfo(*file).orientation;
     // Stored the other way round, the source is scaled to the turned size.
     const TargetSize stored = SeenUpright({width, height}, orientation);
-    const TargetRule toStored = [stored](int, int) { return stored; };
-    Image24 original = other ? DecodeResized(*other, toStored, true, ResampleFilter::Lanczos)
-                             : DecodeResized(file, toStored, true, false, ResampleFilter::Lanczos);
+    DecodePlan scaled;
+    scaled.target = [stored](int, int) { return stored; };
+    scaled.filter = ResampleFilter::Lanczos;
+    scaled.copyAtOwnSize = true;
+    Image24 original = DecodeResized(*file, scaled);
     pictures.original = TurnedUpright(std::move(original), orientation);
     return pictures;
 }

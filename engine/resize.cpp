@@ -27,67 +27,29 @@ namespace kestrova {
 
 namespace {
 
-// libjpeg-turbo's SIMD colour conversion writes a row that starts on a 16- or
-// 32-byte boundary with non-temporal stores, which bypass the cache. That suits
-// a whole image, but the resampler reads each row right after it is decoded, and
-// would then fetch it back from main memory. So a row buffer here starts 8 bytes
-// past such a boundary, which keeps the rows in the cache.
-constexpr std::uintptr_t kStreamingBoundary = 32;
-constexpr std::uintptr_t kCachedRowOffset = 8;
-
 // Thrown out of the resampler when a decode that only has to tell whether the
-// file is whole meets the codec's first warning.
+// file is whole meets the decoder's first warning.
 struct StoppedAtWarning {};
 
-// Feeds decoded rows to the resampler as it asks for them, so the whole source
-// image is never held in memory. Keeps the two newest rows.
-class DecoderRows final : public SourceRows {
+// A source's rows that stop at the decoder's first warning.
+class RowsUpToFirstWarning final : public SourceRows {
 public:
-    DecoderRows(JpegRowDecoder& decoder, bool stopAtFirstWarning)
-        : decoder_(decoder), stopAtFirstWarning_(stopAtFirstWarning)
-    {
-        const std::size_t rowBytes = std::size_t(decoder.width()) * 3;
-        for (int i = 0; i < 2; ++i) {
-            buffers_[i].resize(rowBytes + kStreamingBoundary);
-            const auto address = reinterpret_cast<std::uintptr_t>(buffers_[i].data());
-            // Unsigned arithmetic wraps modulo a power of two, a multiple of the boundary.
-            rows_[i] = buffers_[i].data() + (kCachedRowOffset - address) % kStreamingBoundary;
-        }
-        if (decoder.indexed())
-            indices_.resize(std::size_t(decoder.width()));
-    }
-
-    int width() const override { return decoder_.width(); }
-    int height() const override { return decoder_.height(); }
-
+    RowsUpToFirstWarning(SourceRows& rows, const ImageSource& source) : rows_(rows), source_(source) {}
+    int width() const override { return rows_.width(); }
+    int height() const override { return rows_.height(); }
     const std::uint8_t* row(int y) override
     {
-        // In the codec's fill every row is the same: the ones in between are
-        // passed over, and both buffers end up holding it.
-        if (decoder_.fillFrom() >= 0 && decoder_.rowsRead() + 1 < y)
-            decoder_.skipFillRows(y - 1);
-        while (decoder_.rowsRead() <= y) {
-            std::uint8_t* bgr = rows_[decoder_.rowsRead() & 1];
-            if (decoder_.indexed()) {
-                decoder_.readRow(indices_.data());
-                PaletteRowToBgr(decoder_.palette(), indices_.data(), decoder_.width(), bgr);
-            } else {
-                decoder_.readRow(bgr);
-            }
-            if (stopAtFirstWarning_ && decoder_.warnings() > 0)
-                throw StoppedAtWarning{};
-        }
-        return rows_[y & 1];
+        const std::uint8_t* row = rows_.row(y);
+        if (source_.warnings().count > 0)
+            throw StoppedAtWarning{};
+        return row;
     }
-
-    bool sameAsPrevious(int y) override { return decoder_.fillFrom() >= 0 && y - 1 >= decoder_.fillFrom(); }
+    bool sameAsPrevious(int y) override { return rows_.sameAsPrevious(y); }
+    void finish() override { rows_.finish(); }
 
 private:
-    JpegRowDecoder& decoder_;
-    const bool stopAtFirstWarning_;
-    std::vector<std::uint8_t> buffers_[2];
-    std::uint8_t* rows_[2] = {};
-    std::vector<std::uint8_t> indices_;
+    SourceRows& rows_;
+    const ImageSource& source_;
 };
 
 } // namespace
@@ -106,79 +68,43 @@ std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::
     return bytes.size();
 }
 
-DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen)
+Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarnings* warnings)
 {
-    DecodeSettings settings;
-    settings.quantizeForLowColourScreen = lowColourScreen;
-    settings.greyscaleAsPalette = false;
-    settings.scaleDenominator = ShrinkOnLoadDenominator(file.Width(), file.Height(), target.width, target.height);
-    // Exact and the same on every machine, and faster than the float one.
-    settings.integerDct = true;
-    return settings;
-}
-
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen, ResampleFilter filter,
-                      DecodeWarnings* warnings, bool stopAtFirstWarning)
-{
-    return DecodeResized(
-        file, [size](int width, int height) { return TargetSizeFor(width, height, size); }, false, lowColourScreen,
-        filter, warnings, stopAtFirstWarning);
-}
-
-Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
-                      ResampleFilter filter, DecodeWarnings* warnings, bool stopAtFirstWarning, bool linearLight)
-{
-    bool fine = filter == ResampleFilter::Lanczos;
-    DecodeSettings settings;
-    settings.quantizeForLowColourScreen = lowColourScreen;
-    // Worked out once: before the decode for the fine filter, which shrinks by
-    // it (an empty file has no size to shrink by; the codec reports it below),
-    // after the decode's start for the exact one, as it always was.
+    const int width = source.width();
+    const int height = source.height();
+    RowsRequest request;
+    request.lowColourScreen = plan.lowColourScreen;
+    request.fineFilter = plan.filter == ResampleFilter::Lanczos;
+    // An empty file has no size to plan for; its decoder reports it when its rows start.
     std::optional<TargetSize> target;
-    if (fine && file.Width() > 0 && file.Height() > 0) {
-        target = targetFor(file.Width(), file.Height());
+    if (width > 0 && height > 0) {
+        target = plan.target(width, height);
+        CheckResultMemory(target->width, target->height);
         // A photo that keeps its own size is copied, which the exact path does.
-        if (copyAtOwnSize && *target == TargetSize{file.Width(), file.Height()})
-            fine = false;
-        else
-            settings = LanczosDecodeSettings(file, *target, lowColourScreen);
-        // The codec's shrink averages gamma-encoded values, which would undo
+        if (plan.copyAtOwnSize && *target == TargetSize{width, height})
+            request.fineFilter = false;
+        // A decoder's shrink averages gamma-encoded values, which would undo
         // what linear light is for: in linear light the filter takes the whole picture.
-        if (linearLight)
-            settings.scaleDenominator = 1;
+        else if (request.fineFilter && !plan.linearLight)
+            request.shrink = source.shrinkOnLoad(target->width, target->height);
     }
-    const auto decoder = file.StartDecode(settings);
-    if (!target)
-        target = targetFor(file.Width(), file.Height());
-    CheckResultMemory(*target);
+    const std::unique_ptr<SourceRows> rows = source.rows(request);
+    if (!target) {
+        target = plan.target(width, height);
+        CheckResultMemory(target->width, target->height);
+    }
     Image24 image(target->width, target->height);
-    DecoderRows rows(*decoder, stopAtFirstWarning && warnings);
+    RowsUpToFirstWarning rowsUpToFirstWarning(*rows, source);
+    SourceRows& feed = plan.stopAtFirstWarning && warnings ? rowsUpToFirstWarning : *rows;
     try {
-        if (fine)
-            ResampleLanczos(rows, {file.Width(), file.Height(), settings.scaleDenominator}, image, linearLight);
+        if (request.fineFilter)
+            ResampleLanczos(feed, {width, height, request.shrink}, image, plan.linearLight);
         else
-            ResampleRows(rows, image); // a pixel copy at the source's own size
-        decoder->finish();
+            ResampleRows(feed, image); // a pixel copy at the source's own size
+        feed.finish();
     } catch (const StoppedAtWarning&) {
         // The picture is unfinished; the warning is what the caller asked for.
     }
-    if (warnings)
-        *warnings = {decoder->warnings(), decoder->firstWarning()};
-    return image;
-}
-
-Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
-                      bool linearLight, DecodeWarnings* warnings)
-{
-    const TargetSize target = targetFor(source.width(), source.height());
-    CheckResultMemory(target);
-    const auto rows = source.rows();
-    Image24 image(target.width, target.height);
-    const bool ownSize = target == TargetSize{source.width(), source.height()};
-    if (filter == ResampleFilter::Lanczos && !(copyAtOwnSize && ownSize))
-        ResampleLanczos(*rows, {source.width(), source.height(), 1}, image, linearLight);
-    else
-        ResampleRows(*rows, image);
     if (warnings)
         *warnings = source.warnings();
     return image;
@@ -257,16 +183,7 @@ bool EntryExists(const std::string& path)
 void CheckOverwriteDestination(const ResizeJob& job, bool replacesSource)
 {
     if (job.options.mode == OutputMode::Overwrite && !replacesSource && EntryExists(job.destination.path()))
-        throw Error("Cannot save \"" + job.source + "\" as \"" + job.destination.path() +
-                    "\": a file of that name exists already, and it was not replaced");
-}
-
-// A photo in another format is never replaced by its JPEG.
-void CheckOtherFormatDestination(const ResizeJob& job, ImageFormat format, bool replacesSource)
-{
-    if (replacesSource)
-        throw Error("\"" + job.source + "\" is a " + FormatName(format) +
-                    " image, and its resized JPEG cannot take its name. The file was not changed");
+        throw Error(Problem{ProblemKind::ExistsAlready, {job.source, job.destination.path()}, {}});
 }
 
 // Writes the result of `job`; with keepDates, it takes the modification time
@@ -307,7 +224,8 @@ JpegExtras ExtrasFor(PhotoInfo info, const SrgbConversion& toSrgb, const ResizeO
     return extras;
 }
 
-std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+// Kilobytes rounded up, so that what the information takes is never understated.
+std::string KBTextRoundedUp(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
 
@@ -317,36 +235,31 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
         if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
-                        "\": that is the file's own name. The file was not changed");
+            throw Error(Problem{ProblemKind::OwnNameWithSuffix, {job.source, options.suffix}, {}});
         CheckOverwriteDestination(job, replacesSource);
 
         FileIdentity fileRead;
-        JpegImageFile file;
-        // A photo in another format reads from this file.
         PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
-        std::unique_ptr<ImageSource> other;
-        if (photo.format == ImageFormat::Jpeg) {
-            file.LoadFromMemory(std::move(photo.bytes));
-        } else {
-            CheckOtherFormatDestination(job, photo.format, replacesSource);
-            other = OpenImageSource(photo.format, photo.source(), job.source);
-        }
-        const int sourceWidth = other ? other->width() : file.Width();
-        const int sourceHeight = other ? other->height() : file.Height();
-        const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
-        PhotoInfo info = readInfo();
+        if (replacesSource && !ResultMayReplace(photo.format))
+            throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
+        const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
+        const int sourceWidth = source->width();
+        const int sourceHeight = source->height();
+        PhotoInfo info = ReadPhotoInfo(*source);
         const int orientation = info.orientation;
         const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+            const bool fine = options.filter == ResampleFilter::Lanczos;
+            DecodePlan plan;
+            plan.target = targetFor;
+            plan.filter = options.filter;
+            plan.copyAtOwnSize = options.sizing.noEnlarge;
+            plan.linearLight = fine && options.linearLight;
+            plan.lowColourScreen = job.lowColourScreen;
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
-            const bool fine = options.filter == ResampleFilter::Lanczos;
-            const bool linear = fine && options.linearLight;
-            Image24 image =
-                other ? DecodeResized(*other, targetFor, options.sizing.noEnlarge, options.filter, linear, warnings)
-                      : DecodeResized(file, targetFor, options.sizing.noEnlarge, job.lowColourScreen, options.filter,
-                                      warnings, replacesSource, linear);
+            plan.stopAtFirstWarning = replacesSource;
+            Image24 image = DecodeResized(*source, plan, warnings);
             toSrgb.apply(image);
             // Sharpening makes up for what a reduction softens; a copy needs none.
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
@@ -359,7 +272,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         // The damaged part decodes as a grey or smeared area; replacing the
         // original would lose what is left of its data for good.
         if (replacesSource && warnings.count > 0)
-            throw Error("The file \"" + job.source + "\" is damaged (" + warnings.first + "); it was not overwritten");
+            throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
         std::vector<std::string> notes;
         if (warnings.count > 0)
             notes.push_back(DamagedSourceWarning(warnings.first));
@@ -388,16 +301,17 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 const Image24 pixel(1, 1);
                 const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
                 if (smallest > limit)
-                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
-                                std::to_string(options.maxKilobytes) + " KB: the photo information kept takes " +
-                                KilobytesText(smallest - EncodeAs(pixel, floor, options, {}).bytes.size()) + " of it");
+                    throw Error(Problem{ProblemKind::CannotFitInformation,
+                                        {job.source, std::to_string(options.maxKilobytes),
+                                         KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
+                                        {}});
                 const TargetSize step = SmallerStep({target.width(), target.height()}, first);
                 if (step.width == 0)
-                    throw Error("\"" + job.source + "\" cannot be made to fit in " +
-                                std::to_string(options.maxKilobytes) + " KB, even at 1 x 1 pixel");
+                    throw Error(
+                        Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
                 // Decoded again at the smaller size, for the sharpest picture there.
                 target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
-                info = readInfo();
+                info = ReadPhotoInfo(*source);
             }
         }
 
@@ -416,16 +330,17 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             encoded.quality,
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
                             false};
-        // A source in another format is never a JPEG result, however small,
-        // and a kept copy can neither turn its pixels upright nor convert their colours.
-        if (options.neverBigger && !other && !(options.upright && orientation != 1) && !toSrgb.converts()) {
+        // Only a JPEG file may stand for its result, however small, and a kept
+        // copy can neither turn its pixels upright nor convert their colours.
+        const JpegImageFile* keepable = source->keepableJpeg();
+        if (options.neverBigger && keepable && !(options.upright && orientation != 1) && !toSrgb.converts()) {
             std::vector<std::string> keptNotes(result.warnings.begin(),
                                                result.warnings.begin() + std::ptrdiff_t(sourceNotes));
             // Overwriting keeps the original itself, untouched (whatever it
             // carries stays in the user's own file); a copy carries only the
             // information asked for.
-            const auto copy = replacesSource ? std::nullopt : KeptOriginal(file, options, &keptNotes);
-            const std::size_t keptBytes = replacesSource ? file.Bytes().size()
+            const auto copy = replacesSource ? std::nullopt : KeptOriginal(*source, options, &keptNotes);
+            const std::size_t keptBytes = replacesSource ? keepable->Bytes().size()
                                           : copy         ? copy->size()
                                                          : std::numeric_limits<std::size_t>::max();
             if (keptBytes < encoded.bytes.size()) {
@@ -441,7 +356,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         result.bytes = WriteResult(encoded.bytes, job, condition, result.warnings);
         return result;
     } catch (const std::bad_alloc&) {
-        throw Error("Not enough memory to resize \"" + job.source + "\"");
+        throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/fileidentity.h"
+#include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/pixels/image24.h"
 #include "engine/rules/jobs.h"
@@ -42,30 +43,32 @@ struct ResizeResult {
 // being libjpeg's text for the first of them.
 std::string DamagedSourceWarning(const std::string& first);
 
-// Decodes a loaded file straight into an image whose shorter side is `size`
-// (TargetSizeFor), feeding decoded rows to the resampler as it asks for them so
-// the whole source is never held in memory. Throws Error or JpegError. The
-// codec's warnings go to `warnings` when given; with `stopAtFirstWarning` the
-// decode ends at the first of them, and the picture is then unfinished.
-Image24 DecodeResized(const JpegImageFile& file, int size, bool lowColourScreen = false,
-                      ResampleFilter filter = ResampleFilter::Bilinear, DecodeWarnings* warnings = nullptr,
-                      bool stopAtFirstWarning = false);
-
 // The result's size for stored pixels of `width` x `height`.
 using TargetRule = std::function<TargetSize(int width, int height)>;
 
-// DecodeResized to the size `targetFor` gives; with `copyAtOwnSize`, a result
-// of the source's own size is a copy of its pixels, whatever the filter.
-// With `linearLight`, the fine filter averages light.
-Image24 DecodeResized(const JpegImageFile& file, const TargetRule& targetFor, bool copyAtOwnSize, bool lowColourScreen,
-                      ResampleFilter filter, DecodeWarnings* warnings = nullptr, bool stopAtFirstWarning = false,
-                      bool linearLight = false);
+// How a source is decoded into its result's pixels.
+struct DecodePlan {
+    TargetRule target;
+    ResampleFilter filter = ResampleFilter::Bilinear;
+    // A result of the source's own size is a copy of its pixels, whatever the filter.
+    bool copyAtOwnSize = false;
+    // The fine filter averages light (and the decoder does not shrink, which
+    // would average gamma-encoded values).
+    bool linearLight = false;
+    // For a screen of 8 bits per pixel or fewer (a JPEG decodes through a palette).
+    bool lowColourScreen = false;
+    // The decode ends at the decoder's first warning, the picture unfinished:
+    // enough to tell that a file is damaged.
+    bool stopAtFirstWarning = false;
+};
 
-class ImageSource;
-// DecodeResized for a photo in another format: its rows through the same
-// filters. The decoder's complaints about the pixels go to `warnings` when given.
-Image24 DecodeResized(ImageSource& source, const TargetRule& targetFor, bool copyAtOwnSize, ResampleFilter filter,
-                      bool linearLight = false, DecodeWarnings* warnings = nullptr);
+// Decodes `source` straight into an image of the size `plan.target` gives,
+// feeding decoded rows to the resampler as it asks for them so the whole
+// source is never held in memory; the fine filter asks the source to shrink
+// on load as far as the target allows. The decoder's warnings go to
+// `warnings` when given (and only then does the decode stop at the first).
+// The result's memory is checked before it is allocated. Throws Error.
+Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarnings* warnings = nullptr);
 
 // A size of the stored pixels as a viewer sees them after `orientation`, or
 // back (the turn is its own inverse): orientations 5 to 8 swap the sides.
@@ -78,10 +81,6 @@ TargetSize AsMeasured(TargetSize stored, const ResizeOptions& options, int orien
 // The result's size for stored pixels of `width` x `height` as `options` say;
 // when the photo is turned upright, the rule measures it as the viewer sees it.
 TargetSize PlannedTarget(int width, int height, const ResizeOptions& options, int orientation);
-
-// How the fine filter decodes `file` for a target of `target`: shrunk on load,
-// integer inverse DCT, greyscale as 256 greys.
-DecodeSettings LanczosDecodeSettings(const JpegImageFile& file, TargetSize target, bool lowColourScreen);
 
 // Decodes the job's source, resamples it to the target size and writes it to
 // the job's destination. A damaged source (one that decodes with warnings) is

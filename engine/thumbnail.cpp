@@ -33,48 +33,25 @@ TargetRule FittingIn(int side)
     return [side](int width, int height) { return FitIn(width, height, side); };
 }
 
-Image24 DecodeShrunk(const JpegImageFile& file, int side)
+Image24 DecodeShrunk(ImageSource& source, int side)
 {
-    return DecodeResized(file, FittingIn(side), true, false, ResampleFilter::Lanczos);
+    DecodePlan plan;
+    plan.target = FittingIn(side);
+    plan.filter = ResampleFilter::Lanczos;
+    plan.copyAtOwnSize = true;
+    return DecodeResized(source, plan);
 }
 
 // The EXIF thumbnail, when it is a JPEG of the photo's shape (no bars added)
 // at least as large as the picture wanted.
-bool UsableExifThumbnail(const JpegImageFile& thumbnail, const JpegImageFile& photo, int side)
+bool UsableExifThumbnail(const ImageSource& thumbnail, const ImageSource& photo, int side)
 {
-    const TargetSize wanted = FitIn(photo.Width(), photo.Height(), side);
-    if (thumbnail.Width() < wanted.width || thumbnail.Height() < wanted.height)
+    const TargetSize wanted = FitIn(photo.width(), photo.height(), side);
+    if (thumbnail.width() < wanted.width || thumbnail.height() < wanted.height)
         return false;
-    const double photoShape = double(photo.Width()) / photo.Height();
-    const double thumbnailShape = double(thumbnail.Width()) / thumbnail.Height();
+    const double photoShape = double(photo.width()) / photo.height();
+    const double thumbnailShape = double(thumbnail.width()) / thumbnail.height();
     return std::abs(photoShape / thumbnailShape - 1.0) < 0.03;
-}
-
-Image24 JpegThumbnail(std::vector<std::uint8_t> bytes, int side)
-{
-    JpegImageFile file;
-    file.LoadFromMemory(std::move(bytes));
-    if (file.Width() < 1 || file.Height() < 1)
-        throw Error("The file is empty");
-    const PhotoInfo info = ReadPhotoInfo(file);
-    if (info.exif && info.exif->data && info.exif->size > 0) {
-        try {
-            JpegImageFile thumbnail;
-            thumbnail.LoadFromMemory({info.exif->data, info.exif->data + info.exif->size});
-            if (UsableExifThumbnail(thumbnail, file, side))
-                return TurnedUpright(DecodeShrunk(thumbnail, side), info.orientation);
-        } catch (const std::exception&) {
-            // A damaged thumbnail: the photo itself is decoded.
-        }
-    }
-    return TurnedUpright(DecodeShrunk(file, side), info.orientation);
-}
-
-Image24 OtherFormatThumbnail(const PhotoFile& photo, const std::string& path, int side)
-{
-    const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), path);
-    const PhotoInfo info = ReadPhotoInfo(*source);
-    return TurnedUpright(DecodeResized(*source, FittingIn(side), true, ResampleFilter::Lanczos), info.orientation);
 }
 
 } // namespace
@@ -82,9 +59,21 @@ Image24 OtherFormatThumbnail(const PhotoFile& photo, const std::string& path, in
 Image24 MakeThumbnail(const std::string& path, int side)
 {
     PhotoFile photo = ReadPhotoFile(path);
-    if (photo.format == ImageFormat::Jpeg)
-        return JpegThumbnail(std::move(photo.bytes), side);
-    return OtherFormatThumbnail(photo, path, side);
+    const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), path);
+    if (source->width() < 1 || source->height() < 1)
+        throw Error(Problem{ProblemKind::EmptyFile, {}, {}});
+    const PhotoInfo info = ReadPhotoInfo(*source);
+    if (source->exifThumbnailShowsPixels() && info.exif && info.exif->data && info.exif->size > 0) {
+        try {
+            const std::vector<std::uint8_t> bytes(info.exif->data, info.exif->data + info.exif->size);
+            const std::unique_ptr<ImageSource> thumbnail = OpenImageSource(ImageFormat::Jpeg, bytes, path);
+            if (UsableExifThumbnail(*thumbnail, *source, side))
+                return TurnedUpright(DecodeShrunk(*thumbnail, side), info.orientation);
+        } catch (const std::exception&) {
+            // A damaged thumbnail: the photo itself is decoded.
+        }
+    }
+    return TurnedUpright(DecodeShrunk(*source, side), info.orientation);
 }
 
 } // namespace kestrova

@@ -8,6 +8,7 @@
 #include "engine/pixels/sharpen.h"
 #include "engine/resize.h"
 #include "engine/rules/photoinfo.h"
+#include "support/jpegdecode.h"
 #include "support/wholeimage.h"
 
 #include <utility>
@@ -76,9 +77,12 @@ void CheckResize(const std::uint8_t* data, std::size_t size)
     try {
         // The input's length picks linear light or not, and a sharpening.
         const bool linear = size % 2 == 1;
-        Image24 fine = DecodeResized(
-            file, [](int width, int height) { return TargetSizeFor(width, height, kTargetSize); }, false,
-            LowColourScreen(size), ResampleFilter::Lanczos, nullptr, false, linear);
+        DecodePlan plan;
+        plan.target = [](int width, int height) { return TargetSizeFor(width, height, kTargetSize); };
+        plan.filter = ResampleFilter::Lanczos;
+        plan.lowColourScreen = LowColourScreen(size);
+        plan.linearLight = linear;
+        Image24 fine = DecodeResized(*JpegSourceOf(file), plan);
         Expect(fine.width() == target.width && fine.height() == target.height,
                "the Lanczos resize is not at the target size");
         SharpenLuma(fine, static_cast<Sharpening>(size % 3));
@@ -154,8 +158,10 @@ void CheckOtherFormat(ImageFormat format, const std::uint8_t* data, std::size_t 
     const ResampleFilter filter = size % 2 == 1 ? ResampleFilter::Lanczos : ResampleFilter::Bilinear;
     Image24 resized;
     try {
-        resized = DecodeResized(
-            *source, [&](int, int) { return target; }, false, filter);
+        DecodePlan plan;
+        plan.target = [&](int, int) { return target; };
+        plan.filter = filter;
+        resized = DecodeResized(*source, plan);
     } catch (const Error&) {
         return;
     }

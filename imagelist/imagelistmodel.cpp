@@ -14,7 +14,7 @@
 
 namespace kestrova {
 
-QString KilobyteLabel(std::uint64_t bytes)
+QString KbLabelRoundedDown(std::uint64_t bytes)
 {
     return QCoreApplication::translate("ImageListModel", "%1 Kb").arg(bytes / 1024);
 }
@@ -68,7 +68,7 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         case DimensionsColumn:
             return QStringLiteral("%1 x %2").arg(r.width).arg(r.height);
         case SizeColumn:
-            return KilobyteLabel(r.bytes);
+            return KbLabelRoundedDown(r.bytes);
         }
         break;
     case Qt::ToolTipRole:
@@ -163,7 +163,7 @@ ImageRow ImageListModel::ReadRow(const std::string& path)
 {
     ImageRow added;
     added.name = ExtractFileName(path);
-    const JpegHeader header = ReadImageHeader(path, &added.identity);
+    const PhotoHeader header = ReadPhotoHeader(path, &added.identity);
     added.width = header.width;
     added.height = header.height;
     added.progressive = header.progressive;

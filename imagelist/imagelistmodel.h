@@ -18,8 +18,9 @@
 
 namespace kestrova {
 
-// A file's size as the window shows it, in whole kilobytes ("124 Kb").
-QString KilobyteLabel(std::uint64_t bytes);
+// A file's size as the window shows it, in whole kilobytes rounded down, in
+// the window's language ("124 Kb"): the text KbTextRoundedDown gives in English.
+QString KbLabelRoundedDown(std::uint64_t bytes);
 
 // Where a row stands in the running batch.
 enum class RowMark { None, Running, Done, Failed, Warned }; // Warned: done, with a warning

@@ -573,6 +573,173 @@
     </message>
 </context>
 <context>
+    <name>kestrova::Problem</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>Der Ordner „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot use the temporary folder &quot;%1&quot;. %2</source>
+        <translation>Der temporäre Ordner „%1“ kann nicht verwendet werden. %2</translation>
+    </message>
+    <message>
+        <source>Unable to create directory %1. %2</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>JPEG error #%1</source>
+        <translation>JPEG-Fehler Nr. %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize &quot;%1&quot;</source>
+        <translation>Nicht genügend Arbeitsspeicher, um „%1“ zu skalieren</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged (%2); it was not overwritten</source>
+        <translation>Die Datei „%1“ ist beschädigt (%2); sie wurde nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as &quot;%2&quot;: a file of that name exists already, and it was not replaced</source>
+        <translation>„%1“ kann nicht als „%2“ gespeichert werden: Eine Datei dieses Namens gibt es bereits, und sie wurde nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; with the suffix &quot;%2&quot;: that is the file&apos;s own name. The file was not changed</source>
+        <translation>„%1“ kann nicht mit dem Suffix „%2“ gespeichert werden: Das ist der eigene Name der Datei. Die Datei wurde nicht verändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2 image, and its resized JPEG cannot take its name. The file was not changed</source>
+        <translation>„%1“ ist ein %2-Bild, und sein skaliertes JPEG kann nicht seinen Namen tragen. Die Datei wurde nicht verändert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB: the photo information kept takes %3 of it</source>
+        <translation>„%1“ lässt sich nicht auf %2 KB bringen: Die beibehaltenen Fotoinformationen belegen davon %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB, even at 1 x 1 pixel</source>
+        <translation>„%1“ lässt sich nicht auf %2 KB bringen, nicht einmal mit 1 x 1 Pixel</translation>
+    </message>
+    <message>
+        <source>The result (%1 x %2) would %3; choose a smaller size</source>
+        <translation>Das Ergebnis (%1 x %2) würde %3; wählen Sie eine kleinere Größe</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2: half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)</source>
+        <translation>mehr Arbeitsspeicher brauchen, als das Programm für ein Bild verwenden darf (%1, wobei die Grenze bei %2 liegt: die Hälfte des physischen Arbeitsspeichers, höchstens 2 GiB; kestrova-cli --memory-limit MB hebt sie an)</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2, as --memory-limit sets it)</source>
+        <translation>mehr Arbeitsspeicher brauchen, als das Programm für ein Bild verwenden darf (%1, wobei die Grenze bei %2 liegt, wie --memory-limit sie setzt)</translation>
+    </message>
+    <message>
+        <source>Choosing the quality needs %1 MB, over the memory limit of %2 MB</source>
+        <translation>Die Wahl der Qualität braucht %1 MB, mehr als die Speichergrenze von %2 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot; as a %2 image: %3</source>
+        <translation>„%1“ kann nicht als %2-Bild gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>es hat keine Pixel</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels, and a side of at most %3 can be read</source>
+        <translation>es hat %1 x %2 Pixel, und eine Seite von höchstens %3 kann gelesen werden</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels %3</source>
+        <translation>seine %1 x %2 Pixel würden %3</translation>
+    </message>
+    <message>
+        <source>its tiles of %1 x %2 pixels %3</source>
+        <translation>seine Kacheln von %1 x %2 Pixeln würden %3</translation>
+    </message>
+    <message>
+        <source>its strips of %1 x %2 pixels %3</source>
+        <translation>seine Streifen von %1 x %2 Pixeln würden %3</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine normale Datei</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Sie führt zu dem Foto, das gerade skaliert wird; es wurde nicht verändert</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Die Datei „%1“ wurde während des Skalierens verschoben oder ersetzt; sie wurde nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>die Datei ist beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>die Datei enthält kein Bild</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>die Bilddaten sind beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>die Datei hat keinen lesbaren Kopf</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>die Datei hat keinen Kopf</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>das Bild wird in einer anderen Größe decodiert, als die Datei angibt</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>Er ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Er gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>Das progressive JPEG-Bild hat mehr als %1 Scans; kein Foto braucht so viele, daher wurde die Datei nicht decodiert</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Ein Farbprofil von %1 Bytes passt nicht in eine JPEG-Datei</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::QtMessageBoxes</name>
     <message>
         <source>&amp;Yes</source>

@@ -573,6 +573,173 @@
     </message>
 </context>
 <context>
+    <name>kestrova::Problem</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>No se puede abrir el archivo «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>No se puede escribir el archivo «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>No se puede abrir la carpeta «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot use the temporary folder &quot;%1&quot;. %2</source>
+        <translation>No se puede usar la carpeta temporal «%1». %2</translation>
+    </message>
+    <message>
+        <source>Unable to create directory %1. %2</source>
+        <translation>No se puede crear la carpeta %1. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>No se puede leer el archivo: %1</translation>
+    </message>
+    <message>
+        <source>JPEG error #%1</source>
+        <translation>Error JPEG n.º %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Memoria insuficiente</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize &quot;%1&quot;</source>
+        <translation>Memoria insuficiente para redimensionar «%1»</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged (%2); it was not overwritten</source>
+        <translation>El archivo «%1» está dañado (%2); no se ha sobrescrito</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as &quot;%2&quot;: a file of that name exists already, and it was not replaced</source>
+        <translation>No se puede guardar «%1» como «%2»: ya existe un archivo con ese nombre, y no se ha reemplazado</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; with the suffix &quot;%2&quot;: that is the file&apos;s own name. The file was not changed</source>
+        <translation>No se puede guardar «%1» con el sufijo «%2»: es el nombre del propio archivo. El archivo no se ha modificado</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2 image, and its resized JPEG cannot take its name. The file was not changed</source>
+        <translation>«%1» es una imagen %2, y su JPEG redimensionado no puede tomar su nombre. El archivo no se ha modificado</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB: the photo information kept takes %3 of it</source>
+        <translation>«%1» no cabe en %2 KB: la información de la foto que se conserva ocupa %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB, even at 1 x 1 pixel</source>
+        <translation>«%1» no cabe en %2 KB, ni siquiera a 1 x 1 píxel</translation>
+    </message>
+    <message>
+        <source>The result (%1 x %2) would %3; choose a smaller size</source>
+        <translation>El resultado (%1 x %2) llegaría a %3; elija un tamaño menor</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2: half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)</source>
+        <translation>necesitar más memoria de la que el programa puede usar para una imagen (%1, donde el límite es %2: la mitad de la memoria física, como máximo 2 GiB; kestrova-cli --memory-limit MB lo aumenta)</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2, as --memory-limit sets it)</source>
+        <translation>necesitar más memoria de la que el programa puede usar para una imagen (%1, donde el límite es %2, como lo fija --memory-limit)</translation>
+    </message>
+    <message>
+        <source>Choosing the quality needs %1 MB, over the memory limit of %2 MB</source>
+        <translation>Elegir la calidad necesita %1 MB, por encima del límite de memoria de %2 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot; as a %2 image: %3</source>
+        <translation>No se puede leer «%1» como imagen %2: %3</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>no tiene píxeles</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels, and a side of at most %3 can be read</source>
+        <translation>tiene %1 x %2 píxeles, y se puede leer un lado de %3 como máximo</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels %3</source>
+        <translation>sus %1 x %2 píxeles llegarían a %3</translation>
+    </message>
+    <message>
+        <source>its tiles of %1 x %2 pixels %3</source>
+        <translation>sus mosaicos de %1 x %2 píxeles llegarían a %3</translation>
+    </message>
+    <message>
+        <source>its strips of %1 x %2 pixels %3</source>
+        <translation>sus franjas de %1 x %2 píxeles llegarían a %3</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>No es un archivo normal</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>Es un enlace simbólico a un archivo que no existe</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Lleva a la foto que se está redimensionando, que no se ha modificado</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>El archivo «%1» se movió o reemplazó mientras se redimensionaba; no se ha sobrescrito</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>el archivo está dañado</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>el archivo está dañado o cortado</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>el archivo no contiene ninguna imagen</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>los datos de la imagen están dañados o cortados</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>el archivo no tiene una cabecera legible</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>el archivo no tiene cabecera</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>la imagen se decodifica con otro tamaño del que indica el archivo</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>Es un enlace simbólico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>El archivo está vacío</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>La imagen JPEG progresiva tiene más de %1 pasadas; ninguna foto necesita tantas, así que el archivo no se decodificó</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un perfil de color de %1 bytes no cabe en un archivo JPEG</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::QtMessageBoxes</name>
     <message>
         <source>&amp;Yes</source>

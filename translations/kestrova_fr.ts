@@ -573,6 +573,173 @@
     </message>
 </context>
 <context>
+    <name>kestrova::Problem</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Impossible d&apos;ouvrir le fichier « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Impossible d&apos;écrire le fichier « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>Impossible d&apos;ouvrir le dossier « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>Cannot use the temporary folder &quot;%1&quot;. %2</source>
+        <translation>Impossible d&apos;utiliser le dossier temporaire « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>Unable to create directory %1. %2</source>
+        <translation>Impossible de créer le dossier %1. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>Impossible de lire le fichier : %1</translation>
+    </message>
+    <message>
+        <source>JPEG error #%1</source>
+        <translation>Erreur JPEG n° %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize &quot;%1&quot;</source>
+        <translation>Mémoire insuffisante pour redimensionner « %1 »</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged (%2); it was not overwritten</source>
+        <translation>Le fichier « %1 » est endommagé (%2) ; il n&apos;a pas été remplacé</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as &quot;%2&quot;: a file of that name exists already, and it was not replaced</source>
+        <translation>Impossible d&apos;enregistrer « %1 » sous « %2 » : un fichier de ce nom existe déjà, et il n&apos;a pas été remplacé</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; with the suffix &quot;%2&quot;: that is the file&apos;s own name. The file was not changed</source>
+        <translation>Impossible d&apos;enregistrer « %1 » avec le suffixe « %2 » : c&apos;est le nom du fichier lui-même. Le fichier n&apos;a pas été modifié</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2 image, and its resized JPEG cannot take its name. The file was not changed</source>
+        <translation>« %1 » est une image %2, et son JPEG redimensionné ne peut pas prendre son nom. Le fichier n&apos;a pas été modifié</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB: the photo information kept takes %3 of it</source>
+        <translation>« %1 » ne peut pas tenir en %2 KB : les informations de la photo conservées en occupent %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB, even at 1 x 1 pixel</source>
+        <translation>« %1 » ne peut pas tenir en %2 KB, même à 1 x 1 pixel</translation>
+    </message>
+    <message>
+        <source>The result (%1 x %2) would %3; choose a smaller size</source>
+        <translation>Le résultat (%1 x %2) devrait %3 ; choisissez une taille plus petite</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2: half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)</source>
+        <translation>utiliser plus de mémoire que le programme ne peut en prendre pour une image (%1, la limite étant de %2 : la moitié de la mémoire physique, au plus 2 Gio ; kestrova-cli --memory-limit MB l&apos;augmente)</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2, as --memory-limit sets it)</source>
+        <translation>utiliser plus de mémoire que le programme ne peut en prendre pour une image (%1, la limite étant de %2, telle que --memory-limit la fixe)</translation>
+    </message>
+    <message>
+        <source>Choosing the quality needs %1 MB, over the memory limit of %2 MB</source>
+        <translation>Le choix de la qualité demande %1 Mo, au-delà de la limite de mémoire de %2 Mo</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot; as a %2 image: %3</source>
+        <translation>Impossible de lire « %1 » comme image %2 : %3</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>elle n&apos;a aucun pixel</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels, and a side of at most %3 can be read</source>
+        <translation>elle fait %1 x %2 pixels, et un côté d&apos;au plus %3 peut être lu</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels %3</source>
+        <translation>ses %1 x %2 pixels devraient %3</translation>
+    </message>
+    <message>
+        <source>its tiles of %1 x %2 pixels %3</source>
+        <translation>ses tuiles de %1 x %2 pixels devraient %3</translation>
+    </message>
+    <message>
+        <source>its strips of %1 x %2 pixels %3</source>
+        <translation>ses bandes de %1 x %2 pixels devraient %3</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>C&apos;est un lien symbolique vers un fichier qui n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Il mène à la photo en cours de redimensionnement, qui n&apos;a pas été modifiée</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Le fichier « %1 » a été déplacé ou remplacé pendant son redimensionnement ; il n&apos;a pas été remplacé</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>le fichier est endommagé</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>le fichier est endommagé ou tronqué</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>le fichier ne contient aucune image</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>les données de l&apos;image sont endommagées ou tronquées</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>le fichier n&apos;a pas d&apos;en-tête lisible</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>le fichier n&apos;a pas d&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>l&apos;image se décode à une autre taille que celle indiquée par le fichier</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>C&apos;est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Il appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Le fichier est vide</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>L&apos;image JPEG progressive a plus de %1 passes ; aucune photo n&apos;en a besoin d&apos;autant, le fichier n&apos;a donc pas été décodé</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un profil de couleur de %1 octets ne tient pas dans un fichier JPEG</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::QtMessageBoxes</name>
     <message>
         <source>&amp;Yes</source>

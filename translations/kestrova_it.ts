@@ -573,6 +573,173 @@
     </message>
 </context>
 <context>
+    <name>kestrova::Problem</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Impossibile aprire il file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Impossibile scrivere il file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>Impossibile aprire la cartella &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot use the temporary folder &quot;%1&quot;. %2</source>
+        <translation>Impossibile usare la cartella temporanea &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Unable to create directory %1. %2</source>
+        <translation>Impossibile creare la cartella %1. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>Impossibile leggere il file: %1</translation>
+    </message>
+    <message>
+        <source>JPEG error #%1</source>
+        <translation>Errore JPEG n. %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Memoria insufficiente</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize &quot;%1&quot;</source>
+        <translation>Memoria insufficiente per ridimensionare &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged (%2); it was not overwritten</source>
+        <translation>Il file &quot;%1&quot; è danneggiato (%2); non è stato sovrascritto</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as &quot;%2&quot;: a file of that name exists already, and it was not replaced</source>
+        <translation>Impossibile salvare &quot;%1&quot; come &quot;%2&quot;: esiste già un file con quel nome, e non è stato sostituito</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; with the suffix &quot;%2&quot;: that is the file&apos;s own name. The file was not changed</source>
+        <translation>Impossibile salvare &quot;%1&quot; con il suffisso &quot;%2&quot;: è il nome del file stesso. Il file non è stato modificato</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2 image, and its resized JPEG cannot take its name. The file was not changed</source>
+        <translation>&quot;%1&quot; è un&apos;immagine %2, e il suo JPEG ridimensionato non può prenderne il nome. Il file non è stato modificato</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB: the photo information kept takes %3 of it</source>
+        <translation>&quot;%1&quot; non può stare in %2 KB: le informazioni della foto mantenute ne occupano %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB, even at 1 x 1 pixel</source>
+        <translation>&quot;%1&quot; non può stare in %2 KB, nemmeno a 1 x 1 pixel</translation>
+    </message>
+    <message>
+        <source>The result (%1 x %2) would %3; choose a smaller size</source>
+        <translation>Il risultato (%1 x %2) dovrebbe %3; scegliere una dimensione più piccola</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2: half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)</source>
+        <translation>richiedere più memoria di quella che il programma può usare per un&apos;immagine (%1, dove il limite è %2: metà della memoria fisica, al massimo 2 GiB; kestrova-cli --memory-limit MB lo aumenta)</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2, as --memory-limit sets it)</source>
+        <translation>richiedere più memoria di quella che il programma può usare per un&apos;immagine (%1, dove il limite è %2, come lo imposta --memory-limit)</translation>
+    </message>
+    <message>
+        <source>Choosing the quality needs %1 MB, over the memory limit of %2 MB</source>
+        <translation>La scelta della qualità richiede %1 MB, oltre il limite di memoria di %2 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot; as a %2 image: %3</source>
+        <translation>Impossibile leggere &quot;%1&quot; come immagine %2: %3</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>non ha pixel</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels, and a side of at most %3 can be read</source>
+        <translation>è di %1 x %2 pixel, e si può leggere un lato di al massimo %3</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels %3</source>
+        <translation>i suoi %1 x %2 pixel dovrebbero %3</translation>
+    </message>
+    <message>
+        <source>its tiles of %1 x %2 pixels %3</source>
+        <translation>le sue tessere di %1 x %2 pixel dovrebbero %3</translation>
+    </message>
+    <message>
+        <source>its strips of %1 x %2 pixels %3</source>
+        <translation>le sue strisce di %1 x %2 pixel dovrebbero %3</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Non è un file normale</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>È un collegamento simbolico a un file che non esiste</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Porta alla foto in corso di ridimensionamento, che non è stata modificata</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>Il file &quot;%1&quot; è stato spostato o sostituito durante il ridimensionamento; non è stato sovrascritto</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>il file è danneggiato</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>il file è danneggiato o troncato</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>il file non contiene alcuna immagine</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>i dati dell&apos;immagine sono danneggiati o troncati</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>il file non ha un&apos;intestazione leggibile</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>il file non ha un&apos;intestazione</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>l&apos;immagine si decodifica a una dimensione diversa da quella indicata dal file</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>È un collegamento simbolico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Il file è vuoto</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>L&apos;immagine JPEG progressiva ha più di %1 scansioni; nessuna foto ne ha bisogno di così tante, quindi il file non è stato decodificato</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Un profilo colore di %1 byte non entra in un file JPEG</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::QtMessageBoxes</name>
     <message>
         <source>&amp;Yes</source>

@@ -573,6 +573,173 @@
     </message>
 </context>
 <context>
+    <name>kestrova::Problem</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Não é possível abrir o arquivo &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Não é possível gravar o arquivo &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot open folder &quot;%1&quot;. %2</source>
+        <translation>Não é possível abrir a pasta &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot use the temporary folder &quot;%1&quot;. %2</source>
+        <translation>Não é possível usar a pasta temporária &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Unable to create directory %1. %2</source>
+        <translation>Não é possível criar a pasta %1. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>Não é possível ler o arquivo: %1</translation>
+    </message>
+    <message>
+        <source>JPEG error #%1</source>
+        <translation>Erro JPEG nº %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Memória insuficiente</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize &quot;%1&quot;</source>
+        <translation>Memória insuficiente para redimensionar &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is damaged (%2); it was not overwritten</source>
+        <translation>O arquivo &quot;%1&quot; está danificado (%2); ele não foi sobrescrito</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as &quot;%2&quot;: a file of that name exists already, and it was not replaced</source>
+        <translation>Não é possível salvar &quot;%1&quot; como &quot;%2&quot;: já existe um arquivo com esse nome, e ele não foi substituído</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; with the suffix &quot;%2&quot;: that is the file&apos;s own name. The file was not changed</source>
+        <translation>Não é possível salvar &quot;%1&quot; com o sufixo &quot;%2&quot;: esse é o nome do próprio arquivo. O arquivo não foi alterado</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2 image, and its resized JPEG cannot take its name. The file was not changed</source>
+        <translation>&quot;%1&quot; é uma imagem %2, e o seu JPEG redimensionado não pode ficar com o nome dela. O arquivo não foi alterado</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB: the photo information kept takes %3 of it</source>
+        <translation>&quot;%1&quot; não cabe em %2 KB: as informações da foto mantidas ocupam %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be made to fit in %2 KB, even at 1 x 1 pixel</source>
+        <translation>&quot;%1&quot; não cabe em %2 KB, nem mesmo com 1 x 1 pixel</translation>
+    </message>
+    <message>
+        <source>The result (%1 x %2) would %3; choose a smaller size</source>
+        <translation>O resultado (%1 x %2) iria %3; escolha um tamanho menor</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2: half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)</source>
+        <translation>precisar de mais memória do que o programa pode usar para uma imagem (%1, sendo o limite %2: metade da memória física, no máximo 2 GiB; kestrova-cli --memory-limit MB o aumenta)</translation>
+    </message>
+    <message>
+        <source>need more memory than the program may use for one picture (%1, where the limit is %2, as --memory-limit sets it)</source>
+        <translation>precisar de mais memória do que o programa pode usar para uma imagem (%1, sendo o limite %2, como --memory-limit o define)</translation>
+    </message>
+    <message>
+        <source>Choosing the quality needs %1 MB, over the memory limit of %2 MB</source>
+        <translation>Escolher a qualidade precisa de %1 MB, acima do limite de memória de %2 MB</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot; as a %2 image: %3</source>
+        <translation>Não é possível ler &quot;%1&quot; como imagem %2: %3</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>ela não tem pixels</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels, and a side of at most %3 can be read</source>
+        <translation>ela tem %1 x %2 pixels, e um lado de no máximo %3 pode ser lido</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels %3</source>
+        <translation>seus %1 x %2 pixels iriam %3</translation>
+    </message>
+    <message>
+        <source>its tiles of %1 x %2 pixels %3</source>
+        <translation>seus blocos de %1 x %2 pixels iriam %3</translation>
+    </message>
+    <message>
+        <source>its strips of %1 x %2 pixels %3</source>
+        <translation>suas faixas de %1 x %2 pixels iriam %3</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link to a file that does not exist</source>
+        <translation>É um link simbólico para um arquivo que não existe</translation>
+    </message>
+    <message>
+        <source>It leads to the photo being resized, which was not changed</source>
+        <translation>Ele leva à foto que está sendo redimensionada, que não foi alterada</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was moved or replaced while it was being resized; it was not overwritten</source>
+        <translation>O arquivo &quot;%1&quot; foi movido ou substituído enquanto era redimensionado; ele não foi sobrescrito</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>o arquivo está danificado</translation>
+    </message>
+    <message>
+        <source>the file is damaged or cut short</source>
+        <translation>o arquivo está danificado ou cortado</translation>
+    </message>
+    <message>
+        <source>the file holds no picture</source>
+        <translation>o arquivo não contém nenhuma imagem</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s data is damaged or cut short</source>
+        <translation>os dados da imagem estão danificados ou cortados</translation>
+    </message>
+    <message>
+        <source>the file has no readable header</source>
+        <translation>o arquivo não tem um cabeçalho legível</translation>
+    </message>
+    <message>
+        <source>the file has no header</source>
+        <translation>o arquivo não tem cabeçalho</translation>
+    </message>
+    <message>
+        <source>the picture decodes to another size than the file says</source>
+        <translation>a imagem é decodificada em outro tamanho do que o arquivo indica</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link</source>
+        <translation>É um link simbólico</translation>
+    </message>
+    <message>
+        <source>It belongs to another user</source>
+        <translation>Pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>O arquivo está vazio</translation>
+    </message>
+    <message>
+        <source>Progressive JPEG image has more than %1 scans; no photo needs that many, so the file was not decoded</source>
+        <translation>A imagem JPEG progressiva tem mais de %1 varreduras; nenhuma foto precisa de tantas, então o arquivo não foi decodificado</translation>
+    </message>
+    <message>
+        <source>A colour profile of %1 bytes does not fit in a JPEG file</source>
+        <translation>Um perfil de cor de %1 bytes não cabe em um arquivo JPEG</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::QtMessageBoxes</name>
     <message>
         <source>&amp;Yes</source>

@@ -24,8 +24,7 @@ QString MessageLines(const ErrorMessage& message)
 
 ErrorMessage FileErrorMessage(const FileError& error)
 {
-    ErrorMessage message{QString::fromLocal8Bit(error.what()),
-                         {QFile::decodeName(QByteArray::fromStdString(error.path()))}};
+    ErrorMessage message{WindowWording(error.failure()), {QFile::decodeName(QByteArray::fromStdString(error.path()))}};
     const Failure& failure = error.failure();
     if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
         message.details << QString::fromLocal8Bit(failure.codecText.c_str());

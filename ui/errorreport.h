@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/fileerror.h"
+#include "commands/problemwording.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -62,9 +63,9 @@ template <class Body> bool RunGuarded(ErrorReport& report, Body&& body) noexcept
         } catch (const FileError& error) {
             report.Show(FileErrorMessage(error));
         } catch (const std::bad_alloc&) {
-            report.Show({QString::fromLatin1(kOutOfMemoryText), {}});
+            report.Show({WindowWording(Problem{ProblemKind::OutOfMemory, {}, {}}), {}});
         } catch (const std::exception& error) {
-            report.Show({QString::fromLocal8Bit(error.what()), {}});
+            report.Show({WindowWording(FailureOf(error)), {}});
         } catch (...) {
             report.Show({QCoreApplication::translate("kestrova::ErrorReport", "Unknown error"), {}});
         }

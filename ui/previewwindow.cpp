@@ -58,7 +58,7 @@ void PreviewWindow::showPicture(const PreviewShown& shown)
                 .arg(result_.width())
                 .arg(result_.height())
                 .arg(shown.quality)
-                .arg(KilobyteLabel(shown.bytes))
+                .arg(KbLabelRoundedDown(shown.bytes))
                 .arg(shown.bytes);
     ShowChosenPicture();
     if (!isVisible()) {

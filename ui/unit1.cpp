@@ -132,7 +132,7 @@ QString SponsorText()
         .arg(QStringLiteral(KESTROVA_SPONSOR_HOST));
 }
 
-bool QualifiesAsDroppedJpeg(const QString& path)
+bool QualifiesAsDroppedPhoto(const QString& path)
 {
     // Only ASCII letters are lowered, as the drop rule asks.
     QByteArray lowered = path.toUtf8();
@@ -499,7 +499,7 @@ bool TForm1::StartAdding(std::vector<std::string> files, AddingDone finish, Imag
 bool TForm1::ScanFolder(const QString& folder)
 {
     std::vector<std::string> files;
-    if (!Guard([&] { files = ListFolderJpegs(ToFileSystemPath(folder)); }))
+    if (!Guard([&] { files = ListFolderPhotos(ToFileSystemPath(folder)); }))
         return false;
     if (list_.rowsLocked()) {
         QStringList paths;
@@ -526,7 +526,7 @@ void TForm1::HandleDroppedFiles(const QList<QUrl>& urls)
 {
     QStringList paths;
     for (const QUrl& url : urls)
-        if (url.isLocalFile() && QualifiesAsDroppedJpeg(url.toLocalFile()))
+        if (url.isLocalFile() && QualifiesAsDroppedPhoto(url.toLocalFile()))
             paths << url.toLocalFile();
     AddImages(paths);
 }

@@ -36,7 +36,7 @@ QString SponsorText();
 // Whether a dropped path is taken: its text, lower-cased, contains ".jpeg" or
 // ".jpg", or the extension of one of the other formats read (".png", ".webp",
 // ".tif", ".heic", ".heif", ".hif", ".avif").
-bool QualifiesAsDroppedJpeg(const QString& path);
+bool QualifiesAsDroppedPhoto(const QString& path);
 
 // The main window: the options, the image list and its commands, and the three
 // ways of adding images. Closing it ends the program.

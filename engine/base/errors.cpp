@@ -9,8 +9,18 @@
 
 namespace kestrova {
 
+Error::Error(const std::string& message) : std::runtime_error(message), problem_(std::make_shared<Problem>()) {}
+
+Error::Error(const char* message) : std::runtime_error(message), problem_(std::make_shared<Problem>()) {}
+
+Error::Error(Problem problem)
+    : std::runtime_error(EnglishText(problem)), problem_(std::make_shared<Problem>(std::move(problem)))
+{
+}
+
 JpegError::JpegError(int code, std::string description)
-    : Error("JPEG error #" + std::to_string(code)), code_(code), description_(std::move(description))
+    : Error(Problem{ProblemKind::CodecError, {std::to_string(code)}, {}}), code_(code),
+      description_(std::move(description))
 {
 }
 
@@ -33,15 +43,25 @@ JpegError CodecError(int code, int parameter)
     return JpegErrorFrom(errors);
 }
 
+namespace {
+
+Problem SystemCallProblem(const std::string& operation, const std::string& path, std::error_code code)
+{
+    const ProblemKind kind = SystemCallKind(operation);
+    if (kind == ProblemKind::SystemCall)
+        return {kind, {operation, path, code.message()}, {}};
+    return {kind, {path, code.message()}, {}};
+}
+
+} // namespace
+
 SystemCallError::SystemCallError(std::string operation, std::string path, std::error_code code)
-    : Error(operation + " \"" + path + "\". " + code.message()), operation_(std::move(operation)),
-      path_(std::move(path)), code_(code)
+    : SystemCallError(SystemCallProblem(operation, path, code), operation, path, code)
 {
 }
 
-SystemCallError::SystemCallError(const std::string& message, std::string operation, std::string path,
-                                 std::error_code code)
-    : Error(message), operation_(std::move(operation)), path_(std::move(path)), code_(code)
+SystemCallError::SystemCallError(Problem problem, std::string operation, std::string path, std::error_code code)
+    : Error(std::move(problem)), operation_(std::move(operation)), path_(std::move(path)), code_(code)
 {
 }
 
@@ -51,9 +71,12 @@ Failure FailureOf(const std::exception& error)
     if (dynamic_cast<const std::bad_alloc*>(&error)) {
         failure.kind = Failure::Kind::OutOfMemory;
         failure.message = kOutOfMemoryText;
+        failure.problem.kind = ProblemKind::OutOfMemory;
         return failure;
     }
     failure.message = error.what();
+    if (const auto* engine = dynamic_cast<const Error*>(&error))
+        failure.problem = engine->problem();
     if (const auto* codec = dynamic_cast<const JpegError*>(&error)) {
         failure.kind = Failure::Kind::Codec;
         failure.codecCode = codec->code();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/problem.h"
+
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -25,10 +28,19 @@ struct DecodeWarnings {
     }
 };
 
-// Every failure of the engine is an Error; its message is what the user sees.
+// Every failure of the engine is an Error; its message is what the user sees
+// in English. An Error made of a Problem carries it, for a front end to word
+// in its own language; one made of a message alone carries an Unworded one.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message);
+    explicit Error(const char* message);
+    explicit Error(Problem problem);
+    const Problem& problem() const noexcept { return *problem_; }
+
+private:
+    // Shared, so that copying the error cannot throw.
+    std::shared_ptr<const Problem> problem_;
 };
 
 // An error reported by the JPEG codec, carrying libjpeg's message code. The
@@ -60,8 +72,8 @@ JpegError CodecError(int code, int parameter);
 class SystemCallError : public Error {
 public:
     SystemCallError(std::string operation, std::string path, std::error_code code);
-    // For a message worded otherwise ("Unable to create directory /a/b. Not a directory").
-    SystemCallError(const std::string& message, std::string operation, std::string path, std::error_code code);
+    // For a problem worded otherwise ("Unable to create directory /a/b. Not a directory").
+    SystemCallError(Problem problem, std::string operation, std::string path, std::error_code code);
     const std::string& operation() const noexcept { return operation_; }
     const std::string& path() const noexcept { return path_; }
     std::error_code code() const noexcept { return code_; }
@@ -82,6 +94,7 @@ struct Failure {
     enum class Kind { Other, Codec, SystemCall, OutOfMemory };
     Kind kind = Kind::Other;
     std::string message;        // the error's own message, as the user sees it
+    Problem problem;            // what the message says, for a front end to word
     int codecCode = 0;          // Codec: libjpeg's message code
     std::string codecText;      // Codec: libjpeg's own description of it, or empty
     std::error_code systemCode; // SystemCall: the system's code

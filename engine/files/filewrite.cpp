@@ -33,13 +33,13 @@ std::string FileToReplace(const std::string& path)
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved) {
         if (errno == ENOENT)
-            throw Error("Cannot write file \"" + path + "\". It is a symbolic link to a file that does not exist");
+            throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::LinkToNothing, {}, {}}}});
         Fail("Cannot write file", path, errno);
     }
     if (::stat(resolved.get(), &info) != 0)
         Fail("Cannot write file", path, errno);
     if (!S_ISREG(info.st_mode))
-        throw Error("Cannot write file \"" + path + "\". Not a regular file");
+        throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::NotARegularFile, {}, {}}}});
     return resolved.get();
 }
 
@@ -57,7 +57,7 @@ OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
     if (S_ISDIR(info.st_mode))
         Fail("Cannot open file", path, EISDIR);
     if (!S_ISREG(info.st_mode))
-        throw Error("Cannot open file \"" + path + "\". Not a regular file");
+        throw Error(Problem{ProblemKind::CannotOpenFile, {path}, {{ProblemKind::NotARegularFile, {}, {}}}});
     if (std::uint64_t(info.st_size) > maxBytes)
         Fail("Cannot open file", path, EFBIG);
     const int flags = ::fcntl(file.get(), F_GETFL);
@@ -144,9 +144,8 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
         file.commit(condition);
     } catch (const TargetChanged& changed) {
         if (changed.kind() == ReplaceCondition::Kind::TheFileRead)
-            throw Error("The file \"" + path +
-                        "\" was moved or replaced while it was being resized; it was not overwritten");
-        throw Error("Cannot write file \"" + path + "\". It leads to the photo being resized, which was not changed");
+            throw Error(Problem{ProblemKind::MovedWhileResized, {path}, {}});
+        throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::LeadsToTheSource, {}, {}}}});
     } catch (const TargetRefused& refusal) {
         throw Error("Cannot write file \"" + path + "\". " + refusal.what());
     } catch (const AttributesNotKept& refusal) {
@@ -170,8 +169,8 @@ void ForceDirectories(const std::string& folder)
         ForceDirectories(parent);
     const auto fail = [&](int errnum) {
         const std::error_code code(errnum, std::generic_category());
-        throw SystemCallError("Unable to create directory " + dir + ". " + code.message(), "Unable to create directory",
-                              dir, code);
+        throw SystemCallError(Problem{ProblemKind::CannotCreateDirectory, {dir, code.message()}, {}},
+                              "Unable to create directory", dir, code);
     };
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
         fail(errno);
@@ -182,7 +181,9 @@ void ForceDirectories(const std::string& folder)
 void EnsurePrivateFolder(const std::string& folder)
 {
     static constexpr const char* kOperation = "Cannot use the temporary folder";
-    const auto refuse = [&](const std::string& why) { throw Error(kOperation + (" \"" + folder + "\". ") + why); };
+    const auto refuse = [&](ProblemKind why) {
+        throw Error(Problem{ProblemKind::CannotUseTemporaryFolder, {folder}, {{why, {}, {}}}});
+    };
     const auto fail = [&](int errnum) {
         throw SystemCallError(kOperation, folder, std::error_code(errnum, std::generic_category()));
     };
@@ -195,11 +196,11 @@ void EnsurePrivateFolder(const std::string& folder)
     if (::lstat(name.c_str(), &info) != 0)
         fail(errno);
     if (S_ISLNK(info.st_mode))
-        refuse("It is a symbolic link");
+        refuse(ProblemKind::SymbolicLink);
     if (!S_ISDIR(info.st_mode))
         fail(ENOTDIR);
     if (info.st_uid != ::geteuid())
-        refuse("It belongs to another user");
+        refuse(ProblemKind::AnotherUsersFolder);
     if ((info.st_mode & 07777) != 0700 && ::chmod(name.c_str(), 0700) != 0)
         fail(errno);
 }

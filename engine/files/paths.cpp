@@ -38,6 +38,6 @@ std::string WithoutTrailingSlash(std::string folder)
     return folder;
 }
 
-std::string KilobyteText(std::uint64_t bytes) { return std::to_string(bytes / 1024) + " Kb"; }
+std::string KbTextRoundedDown(std::uint64_t bytes) { return std::to_string(bytes / 1024) + " Kb"; }
 
 } // namespace kestrova

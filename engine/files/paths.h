@@ -21,6 +21,6 @@ std::string WithTrailingSlash(std::string folder);
 std::string WithoutTrailingSlash(std::string folder);
 
 // A byte count as whole kilobytes followed by " Kb" (1023 bytes give "0 Kb").
-std::string KilobyteText(std::uint64_t bytes);
+std::string KbTextRoundedDown(std::uint64_t bytes);
 
 } // namespace kestrova

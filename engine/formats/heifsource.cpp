@@ -303,7 +303,8 @@ public:
     void check(const heif_error& error) const
     {
         if (error.code != heif_error_Ok)
-            throw ReadError(path_, ImageFormat::Heif, error.message ? error.message : "the file is damaged");
+            throw error.message ? ReadError(path_, ImageFormat::Heif, error.message)
+                                : ReadError(path_, ImageFormat::Heif, Problem{ProblemKind::FileDamaged, {}, {}});
     }
 
 private:
@@ -397,7 +398,7 @@ public:
         }
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         const HeifFile file(data_, size_, path_);
         const bool alpha = heif_image_handle_has_alpha_channel(file.handle());
@@ -414,7 +415,7 @@ public:
         const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
         if (!plane || heif_image_get_width(decoded, heif_channel_interleaved) != width_ ||
             heif_image_get_height(decoded, heif_channel_interleaved) != height_)
-            throw ReadError(path_, format_, "the picture decodes to another size than the file says");
+            throw ReadError(path_, format_, Problem{ProblemKind::DecodesToAnotherSize, {}, {}});
         return std::make_unique<HeifRows>(std::move(owned), plane, stride, width_, height_, alpha);
     }
 
@@ -480,7 +481,8 @@ ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::st
         throw std::bad_alloc();
     const auto check = [&](const heif_error& error) {
         if (error.code != heif_error_Ok)
-            throw ReadError(path, ImageFormat::Heif, error.message ? error.message : "the file is damaged");
+            throw error.message ? ReadError(path, ImageFormat::Heif, error.message)
+                                : ReadError(path, ImageFormat::Heif, Problem{ProblemKind::FileDamaged, {}, {}});
     };
     check(heif_context_read_from_reader(context.get(), &reader, &file, nullptr));
     heif_image_handle* handle = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/formats/imagesource.h"
+#include "engine/formats/picturelimits.h"
 #include "engine/pixels/image24.h"
 
 #include <cstdint>
@@ -13,15 +14,10 @@
 // What the decoders of the other formats share; each lives in its own file.
 namespace kestrova::formats {
 
-// Throws Error naming the file unless a picture of `width` x `height` is one
-// the program can make into a JPEG (each side from 1 to kMaxJpegSide) and,
-// when `bytesPerPixel` is above 0, whole in memory at that many bytes a pixel
-// within MaxJpegFileBytes().
-void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height,
-                      int bytesPerPixel);
-
 // The Error "Cannot read "PATH" as a FORMAT image: DETAIL".
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail);
+// The same with a detail of the program's own, to be worded by a front end.
+Error ReadError(const std::string& path, ImageFormat format, Problem detail);
 
 // What a decoder's C callbacks (which must not throw) note of its complaints:
 // those made once the pixels are being decoded are the file's damage.
@@ -58,15 +54,29 @@ private:
     Image24 image_;
 };
 
+// How the JPEG codec decodes for `request`: the fine filter's rows shrunk on
+// load, by the integer inverse DCT, greyscale as 256 greys.
+DecodeSettings JpegDecodeSettings(const RowsRequest& request);
+
+std::unique_ptr<ImageSource> OpenJpeg(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenPng(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenWebP(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenTiff(const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenHeif(const FileBytes& bytes, const std::string& path);
 
+struct ImageDimensions {
+    int width = 0;
+    int height = 0;
+};
+
 // The size of a TIFF or HEIF file open at `descriptor` (of `size` bytes), read
 // with pread so that only the parts its header needs are read.
 ImageDimensions TiffDimensions(int descriptor, std::uint64_t size, const std::string& path);
 ImageDimensions HeifDimensions(int descriptor, std::uint64_t size, const std::string& path);
+
+// The header of the JPEG file open at `descriptor`, read from where the file
+// stands (its start) up to the header's end and not past it.
+PhotoHeader JpegHeaderAt(int descriptor);
 
 ImageDimensions PngDimensions(const std::vector<std::uint8_t>& start, const std::string& path);
 ImageDimensions WebPDimensions(const std::vector<std::uint8_t>& start, const std::string& path);

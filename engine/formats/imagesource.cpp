@@ -21,6 +21,20 @@ bool At(const std::uint8_t* bytes, std::size_t size, std::size_t offset, const c
     return size >= offset + length && std::memcmp(bytes + offset, text, length) == 0;
 }
 
+bool IsPng(const std::uint8_t* bytes, std::size_t size) { return At(bytes, size, 0, "\x89PNG\r\n\x1a\n"); }
+
+bool IsWebP(const std::uint8_t* bytes, std::size_t size)
+{
+    return At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP");
+}
+
+// Classic and big TIFF, in either byte order.
+bool IsTiff(const std::uint8_t* bytes, std::size_t size)
+{
+    return size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
+                         (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43)));
+}
+
 // ISO base media files that libheif reads: the brands of HEIC, HEIF and AVIF.
 bool IsHeif(const std::uint8_t* bytes, std::size_t size)
 {
@@ -32,38 +46,95 @@ bool IsHeif(const std::uint8_t* bytes, std::size_t size)
     return false;
 }
 
+// What every other file is read as.
+bool AnyFile(const std::uint8_t*, std::size_t) { return true; }
+
+using HeaderReader = PhotoHeader (*)(const std::vector<std::uint8_t>& start, int descriptor, std::uint64_t size,
+                                     const std::string& path);
+
+PhotoHeader Sized(formats::ImageDimensions dimensions)
+{
+    PhotoHeader header;
+    header.width = dimensions.width;
+    header.height = dimensions.height;
+    return header;
+}
+
+// The header of a format whose size its first bytes tell.
+template <formats::ImageDimensions (*dimensions)(const std::vector<std::uint8_t>&, const std::string&)>
+PhotoHeader FromStart(const std::vector<std::uint8_t>& start, int, std::uint64_t, const std::string& path)
+{
+    return Sized(dimensions(start, path));
+}
+
+// The header of a format whose size is read from the open file.
+template <formats::ImageDimensions (*dimensions)(int, std::uint64_t, const std::string&)>
+PhotoHeader FromFile(const std::vector<std::uint8_t>&, int descriptor, std::uint64_t size, const std::string& path)
+{
+    return Sized(dimensions(descriptor, size, path));
+}
+
+PhotoHeader JpegHeader(const std::vector<std::uint8_t>&, int descriptor, std::uint64_t, const std::string&)
+{
+    return formats::JpegHeaderAt(descriptor);
+}
+
+// Each format the program reads, in the order its signature is looked for:
+// JPEG last, as what every other file is read as.
+struct FormatEntry {
+    ImageFormat format;
+    const char* name; // in messages ("PNG")
+    bool (*startsLike)(const std::uint8_t* bytes, std::size_t size);
+    std::vector<std::string> extensions; // lower case, without the dot
+    bool readsAsItDecodes;               // rows decoded as the file is read, else the file whole
+    bool resultMayReplace;               // its JPEG result may take its name
+    std::unique_ptr<ImageSource> (*open)(const FileBytes& bytes, const std::string& path);
+    HeaderReader header;
+};
+
+// clang-format off
+const std::vector<FormatEntry>& Formats()
+{
+    static const std::vector<FormatEntry> formats{
+        {ImageFormat::Png, "PNG", IsPng, {"png"}, true, false, formats::OpenPng, FromStart<formats::PngDimensions>},
+        {ImageFormat::WebP, "WebP", IsWebP, {"webp"}, false, false, formats::OpenWebP,
+         FromStart<formats::WebPDimensions>},
+        {ImageFormat::Tiff, "TIFF", IsTiff, {"tif", "tiff"}, true, false, formats::OpenTiff,
+         FromFile<formats::TiffDimensions>},
+        {ImageFormat::Heif, "HEIF", IsHeif, {"heic", "heif", "hif", "avif"}, false, false, formats::OpenHeif,
+         FromFile<formats::HeifDimensions>},
+        {ImageFormat::Jpeg, "JPEG", AnyFile, {"jpg", "jpeg", "jpe", "jfif"}, false, true, formats::OpenJpeg,
+         JpegHeader},
+    };
+    return formats;
+}
+// clang-format on
+
+const FormatEntry& EntryOf(ImageFormat format)
+{
+    for (const FormatEntry& entry : Formats())
+        if (entry.format == format)
+            return entry;
+    return Formats().back();
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& extension)
+{
+    return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
+           ::strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
+}
+
 } // namespace
 
 ImageFormat FormatOf(const std::uint8_t* bytes, std::size_t size)
 {
-    if (At(bytes, size, 0, "\x89PNG\r\n\x1a\n"))
-        return ImageFormat::Png;
-    if (At(bytes, size, 0, "RIFF") && At(bytes, size, 8, "WEBP"))
-        return ImageFormat::WebP;
-    if (size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
-                      (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43))))
-        return ImageFormat::Tiff;
-    if (IsHeif(bytes, size))
-        return ImageFormat::Heif;
+    for (const FormatEntry& entry : Formats())
+        if (entry.startsLike(bytes, size))
+            return entry.format;
     return ImageFormat::Jpeg;
 }
 
-const char* FormatName(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::Png:
-        return "PNG";
-    case ImageFormat::WebP:
-        return "WebP";
-    case ImageFormat::Tiff:
-        return "TIFF";
-    case ImageFormat::Heif:
-        return "HEIF";
-    case ImageFormat::Jpeg:
-        break;
-    }
-    return "JPEG";
-}
+const char* FormatName(ImageFormat format) { return EntryOf(format).name; }
 
 std::size_t FileBytes::read(std::uint64_t offset, void* out, std::size_t count) const noexcept
 {
@@ -94,11 +165,14 @@ const std::uint8_t* FileBytes::whole(std::vector<std::uint8_t>& storage) const
         return data;
     storage.resize(std::size_t(size));
     if (read(0, storage.data(), storage.size()) != storage.size())
-        throw Error("Cannot read the file: " + std::generic_category().message(errno ? errno : EIO));
+        throw Error(
+            Problem{ProblemKind::CannotReadTheFile, {std::generic_category().message(errno ? errno : EIO)}, {}});
     return storage.data();
 }
 
-bool ReadsAsItDecodes(ImageFormat format) { return format == ImageFormat::Png || format == ImageFormat::Tiff; }
+bool ReadsAsItDecodes(ImageFormat format) { return EntryOf(format).readsAsItDecodes; }
+
+bool ResultMayReplace(ImageFormat format) { return EntryOf(format).resultMayReplace; }
 
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path)
@@ -108,94 +182,34 @@ std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vect
 
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const FileBytes& bytes, const std::string& path)
 {
-    switch (format) {
-    case ImageFormat::Png:
-        return formats::OpenPng(bytes, path);
-    case ImageFormat::WebP:
-        return formats::OpenWebP(bytes, path);
-    case ImageFormat::Tiff:
-        return formats::OpenTiff(bytes, path);
-    case ImageFormat::Heif:
-        return formats::OpenHeif(bytes, path);
-    case ImageFormat::Jpeg:
-        break;
-    }
-    throw Error("JPEG files are read by the JPEG codec");
+    return EntryOf(format).open(bytes, path);
 }
 
-ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
-                                    std::uint64_t size, const std::string& path)
+PhotoHeader ReadFormatHeader(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
+                             std::uint64_t size, const std::string& path)
 {
-    switch (format) {
-    case ImageFormat::Png:
-        return formats::PngDimensions(start, path);
-    case ImageFormat::WebP:
-        return formats::WebPDimensions(start, path);
-    case ImageFormat::Tiff:
-        return formats::TiffDimensions(descriptor, size, path);
-    case ImageFormat::Heif:
-        return formats::HeifDimensions(descriptor, size, path);
-    case ImageFormat::Jpeg:
-        break;
-    }
-    throw Error("JPEG files are read by the JPEG codec");
+    return EntryOf(format).header(start, descriptor, size, path);
 }
 
-const std::vector<std::string>& ReadableExtensions()
+std::optional<ImageFormat> FormatNamed(const std::string& name)
 {
-    static const std::vector<std::string> extensions{"jpg", "jpeg", "jpe",  "jfif", "png", "webp",
-                                                     "tif", "tiff", "heic", "heif", "hif", "avif"};
-    return extensions;
-}
-
-namespace {
-
-bool EndsWithExtension(const std::string& name, const std::string& extension)
-{
-    return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
-           ::strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
-}
-
-} // namespace
-
-bool HasReadableExtension(const std::string& name)
-{
-    for (const std::string& extension : ReadableExtensions())
-        if (EndsWithExtension(name, extension))
-            return true;
-    return false;
-}
-
-bool HasOtherFormatExtension(const std::string& name) { return HasReadableExtension(name) && !HasJpegExtension(name); }
-
-bool HasJpegExtension(const std::string& name)
-{
-    for (const char* extension : {"jpg", "jpeg", "jpe", "jfif"})
-        if (EndsWithExtension(name, extension))
-            return true;
-    return false;
+    for (const FormatEntry& entry : Formats())
+        for (const std::string& extension : entry.extensions)
+            if (EndsWithExtension(name, extension))
+                return entry.format;
+    return std::nullopt;
 }
 
 namespace formats {
 
 Error ReadError(const std::string& path, ImageFormat format, const std::string& detail)
 {
-    return Error("Cannot read \"" + path + "\" as a " + FormatName(format) + " image: " + detail);
+    return Error(Problem{ProblemKind::CannotReadAs, {path, FormatName(format), detail}, {}});
 }
 
-void CheckPictureSize(const std::string& path, ImageFormat format, long long width, long long height, int bytesPerPixel)
+Error ReadError(const std::string& path, ImageFormat format, Problem detail)
 {
-    if (width < 1 || height < 1)
-        throw ReadError(path, format, "it has no pixels");
-    if (width > kMaxJpegSide || height > kMaxJpegSide)
-        throw ReadError(path, format,
-                        "it is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " pixels, and a side of at most " + std::to_string(kMaxJpegSide) + " can be read");
-    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
-    if (bytes > MaxJpegFileBytes())
-        throw ReadError(path, format,
-                        "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels " +
-                            PastMemoryLimit(bytes));
+    return Error(Problem{ProblemKind::CannotReadAs, {path, FormatName(format)}, {std::move(detail)}});
 }
 
 void BgraOverWhite(const std::uint8_t* bgra, int width, std::uint8_t* bgr)

@@ -1,24 +1,26 @@
 #pragma once
 
 #include "engine/base/errors.h"
+#include "engine/formats/jpegfile.h"
 #include "engine/pixels/resample.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The photo formats other than JPEG that the program reads: HEIF (HEIC, and
-// AVIF where libheif decodes it), PNG, WebP and TIFF. Each is told by its first
-// bytes, never by its name. JPEG keeps its own codec (jpegfile.h), with shrink
-// on load; the other formats come here as rows of 24-bit pixels.
+// The photo formats the program reads: JPEG, HEIF (HEIC, and AVIF where libheif
+// decodes it), PNG, WebP and TIFF. Each is told by its first bytes, never by
+// its name, and each is read through an ImageSource, which gives its pixels as
+// rows of 24-bit pixels.
 namespace kestrova {
 
 enum class ImageFormat { Jpeg, Png, WebP, Tiff, Heif };
 
 // The format whose signature `bytes` start with; Jpeg for anything else, so
-// that the JPEG codec refuses it in its own words, as it always has.
+// that the JPEG codec refuses it in its own words.
 ImageFormat FormatOf(const std::uint8_t* bytes, std::size_t size);
 
 // The format's name in messages ("PNG").
@@ -34,6 +36,9 @@ struct FileBytes {
     const std::uint8_t* data = nullptr; // the file in memory, or null
     int descriptor = -1;                // else the open file
     std::uint64_t size = 0;
+    // The vector `data` points into, when the reader may take it over (a
+    // JPEG's codec keeps the file whole): it is then left empty.
+    std::vector<std::uint8_t>* takeable = nullptr;
     // Copies up to `count` bytes from `offset` to `out` and says how many: fewer
     // at the end of the file, 0 on a read error.
     std::size_t read(std::uint64_t offset, void* out, std::size_t count) const noexcept;
@@ -41,8 +46,21 @@ struct FileBytes {
     const std::uint8_t* whole(std::vector<std::uint8_t>& storage) const;
 };
 
-// A photo in one of the other formats as the pipeline reads it: its size, its
-// own information and its pixels.
+// How the pipeline asks a source for its rows.
+struct RowsRequest {
+    // The reduction the decoder makes as it decodes, 1 or one that
+    // shrinkOnLoad() offered: the rows are the picture's size divided by it,
+    // rounded up.
+    int shrink = 1;
+    // The rows feed the fine filter, which wants them exact and the same on
+    // every machine (a JPEG's integer inverse DCT, greys as 256 greys); else
+    // the exact filter's decode.
+    bool fineFilter = false;
+    // For a screen of 8 bits per pixel or fewer: a JPEG decodes through a palette.
+    bool lowColourScreen = false;
+};
+
+// A photo as the pipeline reads it: its size, its own information and its pixels.
 class ImageSource {
 public:
     virtual ~ImageSource() = default;
@@ -57,26 +75,48 @@ public:
     // 8, still to apply to the pixels; 0 when the EXIF's counts. HEIF's own
     // rotation and mirror are applied to the pixels already.
     int orientation() const { return orientation_; }
-    // The EXIF block from its TIFF header on, as PNG, WebP and HEIF keep it;
-    // empty when there is none.
+    // The EXIF block from its TIFF header on (a JPEG's first EXIF segment
+    // without its "Exif" header); empty when there is none.
     const std::vector<std::uint8_t>& exif() const { return exif_; }
+    // The XMP packets (APP1) and comments (COM) of a JPEG, in the file's order.
+    const std::vector<JpegSegment>& xmpAndComments() const { return xmpAndComments_; }
     // The ICC profile for the pixels rows() gives; empty when there is none, or
-    // when the pixels were converted to sRGB (CMYK).
+    // when the pixels were converted to sRGB (CMYK, but for a JPEG's).
     const std::vector<std::uint8_t>& iccProfile() const { return iccProfile_; }
+    // True when the file has pieces of an ICC profile that do not fit together.
+    bool iccProfileBroken() const { return iccProfileBroken_; }
     // True when the EXIF's orientation tag does not describe the pixels (HEIF
     // has turned them already): it is to be read as 1.
     bool exifOrientationApplied() const { return exifOrientationApplied_; }
     // True when the file's pixels are CMYK, which rows() gives converted to
-    // sRGB (through iccProfile() when it is a CMYK profile).
+    // sRGB (through iccProfile() when it is a CMYK profile; a CMYK JPEG's
+    // profile is kept, as the profile of its pixels, for a copy of the file).
     bool cmyk() const { return cmyk_; }
+
+    // The largest reduction the decoder can make as it decodes that still
+    // leaves at least `targetWidth` x `targetHeight` pixels for the fine filter
+    // (a JPEG's scaled inverse DCT, as libvips's loaders shrink on load); 1
+    // when it cannot shrink. WebP does not offer libwebp's scaling: it would
+    // change the pixels its results have.
+    virtual int shrinkOnLoad(int /*targetWidth*/, int /*targetHeight*/) const { return 1; }
+    // The JPEG file the source reads, whose own bytes may stand for a result
+    // that would be larger ("keep the original if it is smaller"); null for a
+    // file in another format, which a JPEG result never stands in for.
+    virtual const JpegImageFile* keepableJpeg() const { return nullptr; }
+    // True when the EXIF thumbnail is trusted to show the stored pixels, as a
+    // camera's JPEG keeps it; the other formats' files are mostly made by
+    // programs that turn the pixels (HEIF) or leave a stale thumbnail.
+    virtual bool exifThumbnailShowsPixels() const { return false; }
 
     // Decodes the pixels from the start, as blue-green-red rows top to bottom
     // (16-bit samples rounded to 8 bits, palette and grey as RGB, alpha
-    // composed over white). May be called again for a new decode; the source
-    // must outlive the rows. Throws Error naming the file.
-    virtual std::unique_ptr<SourceRows> rows() = 0;
-    // What the decoder reported about the pixels of the last rows(), once they
-    // have all been read: a damaged file it still decoded, its gaps filled.
+    // composed over white), as `request` asks. May be called again for a new
+    // decode; the source must outlive the rows. Throws Error naming the file
+    // (a JPEG's codec throws JpegError).
+    virtual std::unique_ptr<SourceRows> rows(const RowsRequest& request) = 0;
+    std::unique_ptr<SourceRows> rows() { return rows(RowsRequest{}); }
+    // What the decoder reported about the pixels of the last rows() so far: a
+    // damaged file it still decoded, its gaps filled.
     const DecodeWarnings& warnings() const { return warnings_; }
 
 protected:
@@ -88,17 +128,21 @@ protected:
     int orientation_ = 1;
     bool exifOrientationApplied_ = false;
     bool cmyk_ = false;
+    bool iccProfileBroken_ = false;
     std::vector<std::uint8_t> exif_;
+    std::vector<JpegSegment> xmpAndComments_;
     std::vector<std::uint8_t> iccProfile_;
     // Filled by the decoder's warning and error handlers as rows() is read.
     DecodeWarnings warnings_;
 };
 
-// Reads the header and information of `bytes` (a file in `format`, not Jpeg,
-// read from `path`), whose memory or descriptor must outlive the source. PNG
-// and TIFF read the bytes as their rows are decoded; WebP and HEIF take the
-// file whole. Throws Error naming the file when it is not a readable image of
-// that format, or too large to decode within MaxJpegFileBytes() of memory.
+// Reads the header and information of `bytes` (a file in `format`, read from
+// `path`), whose memory or descriptor must outlive the source. PNG and TIFF
+// read the bytes as their rows are decoded; JPEG, WebP and HEIF take the file
+// whole. Throws Error naming the file when it is not a readable image of that
+// format, or too large to decode within MaxJpegFileBytes() of memory (a JPEG's
+// codec throws JpegError; an empty JPEG file opens, with no pixels, and fails
+// when its rows are decoded).
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const FileBytes& bytes, const std::string& path);
 std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vector<std::uint8_t>& bytes,
                                              const std::string& path);
@@ -106,30 +150,19 @@ std::unique_ptr<ImageSource> OpenImageSource(ImageFormat format, const std::vect
 // True for the formats whose rows are decoded as the file is read (PNG, TIFF).
 bool ReadsAsItDecodes(ImageFormat format);
 
-struct ImageDimensions {
-    int width = 0;
-    int height = 0;
-};
+// True for the formats whose file its JPEG result may replace (JPEG alone).
+bool ResultMayReplace(ImageFormat format);
 
-// The size of an image in `format` (not Jpeg) open at `descriptor` (of
-// `size` bytes), whose first bytes are `start`: what a file list shows. Only
-// what the format's header needs is read (with pread), no pixels are decoded.
-// Throws Error naming the file.
-ImageDimensions ReadImageDimensions(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
-                                    std::uint64_t size, const std::string& path);
+// The header of a photo in `format` open at `descriptor` (of `size` bytes, read
+// from its start), whose first bytes are `start`: what a file list shows. Only
+// what the format's header needs is read, no pixels are decoded; `bytes` is
+// left 0. Throws Error naming the file, or JpegError.
+PhotoHeader ReadFormatHeader(ImageFormat format, const std::vector<std::uint8_t>& start, int descriptor,
+                             std::uint64_t size, const std::string& path);
 
-// The file name extensions, lower case and without the dot, of the formats the
-// program reads, JPEG's first ("jpg", "jpeg", ..., "png", "webp", ...).
-const std::vector<std::string>& ReadableExtensions();
-
-// True when `name` ends in one of ReadableExtensions(), in any letter case.
-bool HasReadableExtension(const std::string& name);
-
-// True when `name` ends in ".jpg", ".jpeg", ".jpe" or ".jfif", in any letter case.
-bool HasJpegExtension(const std::string& name);
-
-// True when `name` ends in ".png", ".webp", ".tif", ".tiff", ".heic", ".heif",
-// ".hif" or ".avif", in any letter case.
-bool HasOtherFormatExtension(const std::string& name);
+// The format whose extension `name` ends in ("jpg", "jpeg", "jpe", "jfif",
+// "png", "webp", "tif", "tiff", "heic", "heif", "hif", "avif"), in any letter
+// case; nothing for a name without one of them.
+std::optional<ImageFormat> FormatNamed(const std::string& name);
 
 } // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/formats/cmyk.h"
+#include "engine/formats/picturelimits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +43,7 @@ struct ErrorManager {
 
 [[noreturn]] void OnErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
-constexpr const char* kTooManyScansText = "Progressive JPEG image has more than 500 scans; no photo needs that "
-                                          "many, so the file was not decoded";
-static_assert(kMaxJpegScans == 500, "the text above names the limit");
+Error TooManyScans() { return Error(Problem{ProblemKind::TooManyScans, {std::to_string(kMaxJpegScans)}, {}}); }
 
 // Nothing is printed. A stream cut short or with corrupt data decodes with the
 // gap filled, as the codec does by itself; its warnings (level -1) are counted,
@@ -102,7 +101,7 @@ template <class Call> void Guarded(ErrorManager& errors, Call&& call)
                   "only plain C data may live across the codec's longjmp");
     if (setjmp(errors.jump) != 0) {
         if (errors.tooManyScans)
-            throw Error(kTooManyScansText);
+            throw TooManyScans();
         throw JpegErrorFrom(errors.pub);
     }
     call();
@@ -166,26 +165,6 @@ struct Compressor {
 
 namespace {
 
-// The most memory the decoder may give its whole-image buffers: the coefficients
-// of a multi-scan (progressive) file and the frame of two-pass colour
-// quantisation. A header may declare 65500 x 65500 pixels on a few bytes of data,
-// which would ask for some 13 GB there; past this limit the codec stops with its
-// own error (JERR_NO_BACKING_STORE) before allocating any of it. 2 GiB, or
-// half the physical memory when that is less, unless set.
-std::atomic<std::uint64_t> pictureMemoryLimit{0};
-
-long DecoderMemoryLimit()
-{
-    if (const std::uint64_t set = pictureMemoryLimit.load(std::memory_order_relaxed); set != 0)
-        return long(std::min<std::uint64_t>(set, std::uint64_t(std::numeric_limits<long>::max())));
-    constexpr long cap = 2L << 30;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0 && pages / 2 < cap / pageSize)
-        return pages / 2 * pageSize;
-    return cap;
-}
-
 } // namespace
 
 struct JpegRowDecoder::State {
@@ -195,7 +174,11 @@ struct JpegRowDecoder::State {
         info.err = &errors.pub;
         Guarded(errors, [this] { jpeg_create_decompress(&info); });
         created = true;
-        info.mem->max_memory_to_use = DecoderMemoryLimit();
+        // The whole-image buffers (a progressive file's coefficients, two-pass
+        // colour quantisation's frame) within the picture's limit: past it the
+        // codec stops with its own error (JERR_NO_BACKING_STORE) before
+        // allocating any of them.
+        info.mem->max_memory_to_use = long(MaxJpegFileBytes());
     }
     ~State()
     {
@@ -434,7 +417,7 @@ void TermStreamSource(j_decompress_ptr) {}
 
 } // namespace
 
-JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
+PhotoHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
 {
     JpegRowDecoder::State state;
     StreamSource source{};
@@ -449,26 +432,12 @@ JpegHeader ReadJpegStreamHeader(const JpegByteSource& bytes)
         decompress->src = &source.pub;
         jpeg_read_header(decompress, TRUE);
     });
-    JpegHeader header;
+    PhotoHeader header;
     header.width = static_cast<int>(decompress->image_width);
     header.height = static_cast<int>(decompress->image_height);
     header.greyscale = decompress->jpeg_color_space == JCS_GRAYSCALE;
     header.progressive = jpeg_has_multiple_scans(decompress) != 0;
     return header;
-}
-
-std::uint64_t MaxJpegFileBytes() { return std::uint64_t(DecoderMemoryLimit()); }
-
-void SetPictureMemoryLimit(std::uint64_t bytes) { pictureMemoryLimit.store(bytes, std::memory_order_relaxed); }
-
-std::string PastMemoryLimit(std::uint64_t bytes)
-{
-    const auto megabytes = [](std::uint64_t count) { return std::to_string((count + (1u << 20) - 1) >> 20) + " MB"; };
-    const bool set = pictureMemoryLimit.load(std::memory_order_relaxed) != 0;
-    return "need more memory than the program may use for one picture (" + megabytes(bytes) + ", where the limit is " +
-           megabytes(MaxJpegFileBytes()) +
-           (set ? ", as --memory-limit sets it)"
-                : ": half of the physical memory, at most 2 GiB; kestrova-cli --memory-limit MB raises it)");
 }
 
 void JpegImageFile::LoadFromMemory(std::vector<std::uint8_t> data)
@@ -535,7 +504,7 @@ std::unique_ptr<JpegRowDecoder> JpegImageFile::StartDecode(const DecodeSettings&
         // Counted first, so that such a file is refused before any scan is
         // decoded; the progress monitor holds the decoder to the same limit.
         if (CountScans(data_, kMaxJpegScans) > kMaxJpegScans)
-            throw Error(kTooManyScansText);
+            throw TooManyScans();
         state->progress.progress_monitor = OnProgress;
         info->progress = &state->progress;
     } else if (!info->quantize_colors || info->out_color_space == JCS_GRAYSCALE) {
@@ -562,8 +531,7 @@ std::vector<std::uint8_t> JpegImageFile::EncodeToMemory(const Image24& image, co
 {
     // libjpeg would number the segments past 255 modulo 256, a broken profile.
     if (extras.iccProfile.size() > kMaxJpegIccProfileBytes)
-        throw Error("A colour profile of " + std::to_string(extras.iccProfile.size()) +
-                    " bytes does not fit in a JPEG file");
+        throw Error(Problem{ProblemKind::ColourProfileTooLarge, {std::to_string(extras.iccProfile.size())}, {}});
     Compressor compressor;
     compressor.dest.capacity = 65536;
     compressor.dest.buffer = static_cast<JOCTET*>(std::malloc(compressor.dest.capacity));

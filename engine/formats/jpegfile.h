@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/formats/picturelimits.h"
 #include "engine/pixels/image24.h"
 
 #include <cstddef>
@@ -33,7 +34,8 @@ struct JpegExtras {
 };
 
 // How the encoder writes: the quality, and the choices that leave the default
-// (baseline, standard Huffman tables, 4:2:0 chroma) as it always was.
+// (baseline, standard Huffman tables, 4:2:0 chroma), which the golden outputs
+// are made with.
 struct EncoderSettings {
     int quality = 80;
     // Optimised Huffman tables: the same pixels in fewer bytes.
@@ -44,8 +46,9 @@ struct EncoderSettings {
     bool fullChroma = false;
 };
 
-// What a JPEG file's header tells without decoding any pixels.
-struct JpegHeader {
+// What a photo file's header tells without decoding any pixels: its size,
+// and for a JPEG whether it is greyscale or progressive.
+struct PhotoHeader {
     int width = 0;
     int height = 0;
     bool greyscale = false;
@@ -65,7 +68,7 @@ struct JpegByteSource {
 // Reads a JPEG stream's header from `source` and nothing after it, so a large
 // photo on a slow disk costs a few kilobytes. `bytes` is left 0. A stream cut
 // short in its header fails with the codec's own error. Throws JpegError.
-JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
+PhotoHeader ReadJpegStreamHeader(const JpegByteSource& source);
 
 // Decodes a JPEG held in memory one row at a time, top to bottom. Created by
 // JpegImageFile::StartDecode; the data must outlive it.
@@ -103,7 +106,7 @@ public:
 
 private:
     friend class JpegImageFile;
-    friend JpegHeader ReadJpegStreamHeader(const JpegByteSource& source);
+    friend PhotoHeader ReadJpegStreamHeader(const JpegByteSource& source);
     struct State;
     explicit JpegRowDecoder(std::unique_ptr<State> state);
     void noteFill(const std::uint8_t* row);
@@ -134,21 +137,6 @@ struct DecodeSettings {
 // suggests for files from untrusted sources: every scan walks the whole
 // picture again, and an empty one takes a dozen bytes. A photo has about ten.
 constexpr int kMaxJpegScans = 500;
-
-// The largest file the codec is given to read: the file is held in memory beside
-// the decoder's whole-image buffers, which work within the same limit (2 GiB, or
-// half the physical memory when that is less, unless SetPictureMemoryLimit set it).
-std::uint64_t MaxJpegFileBytes();
-
-// Sets the memory one picture may take, for the whole process (kestrova-cli's
-// --memory-limit, for the rare panorama past the default); 0 restores the default.
-void SetPictureMemoryLimit(std::uint64_t bytes);
-
-// What a message says of a picture that needs `bytes` of memory, more than
-// MaxJpegFileBytes(): "need more memory than the program may use for one
-// picture (3000 MB, where the limit is 2048 MB: half of the physical memory,
-// at most 2 GiB; kestrova-cli --memory-limit MB raises it)".
-std::string PastMemoryLimit(std::uint64_t bytes);
 
 // The program's layer over libjpeg, on memory alone: a JPEG file's bytes in,
 // its header at once and then its pixels row by row; pixels in, the encoded

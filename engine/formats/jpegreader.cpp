@@ -1,27 +1,13 @@
 #include "engine/formats/jpegreader.h"
 
 #include "engine/files/filewrite.h"
+#include "engine/formats/imageformats.h"
 #include "engine/formats/imagesource.h"
 
 #include <cerrno>
 #include <unistd.h>
 
 namespace kestrova {
-
-namespace {
-
-// A JpegByteSource over an open file descriptor (the context points at it).
-std::size_t ReadDescriptor(void* context, std::uint8_t* buffer, std::size_t capacity) noexcept
-{
-    const int descriptor = *static_cast<const int*>(context);
-    ssize_t got;
-    do
-        got = ::read(descriptor, buffer, capacity);
-    while (got < 0 && errno == EINTR);
-    return got > 0 ? std::size_t(got) : 0;
-}
-
-} // namespace
 
 std::vector<std::uint8_t> ReadJpegFile(const std::string& path, FileIdentity* identity)
 {
@@ -55,27 +41,14 @@ PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
     return photo;
 }
 
-JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity)
+PhotoHeader ReadPhotoHeader(const std::string& path, FileIdentity* identity)
 {
     const OpenedFile file = OpenRegularFile(path);
     if (identity)
         *identity = file.identity;
     if (file.size == 0)
         return {};
-    int descriptor = file.descriptor.get();
-    JpegHeader header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
-    header.bytes = file.size;
-    return header;
-}
-
-JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity)
-{
-    const OpenedFile file = OpenRegularFile(path);
-    if (identity)
-        *identity = file.identity;
-    if (file.size == 0)
-        return {};
-    int descriptor = file.descriptor.get();
+    const int descriptor = file.descriptor.get();
     // The first bytes, read in place: the JPEG reader starts from the file's start.
     std::vector<std::uint8_t> start(64);
     ssize_t got;
@@ -83,15 +56,7 @@ JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity)
         got = ::pread(descriptor, start.data(), start.size(), 0);
     while (got < 0 && errno == EINTR);
     start.resize(got > 0 ? std::size_t(got) : 0);
-    const ImageFormat format = FormatOf(start.data(), start.size());
-    JpegHeader header;
-    if (format == ImageFormat::Jpeg) {
-        header = ReadJpegStreamHeader({ReadDescriptor, &descriptor});
-    } else {
-        const ImageDimensions dimensions = ReadImageDimensions(format, start, descriptor, file.size, path);
-        header.width = dimensions.width;
-        header.height = dimensions.height;
-    }
+    PhotoHeader header = ReadFormatHeader(FormatOf(start.data(), start.size()), start, descriptor, file.size, path);
     header.bytes = file.size;
     return header;
 }

@@ -26,12 +26,12 @@ struct PhotoFile {
     ImageFormat format = ImageFormat::Jpeg;
     std::vector<std::uint8_t> bytes; // the whole file, unless it is kept open
     OpenedFile opened;               // the file kept open, for PNG and TIFF
-    // Where an ImageSource reads the file from.
-    FileBytes source() const
+    // Where an ImageSource reads the file from; a JPEG source takes `bytes` over.
+    FileBytes source()
     {
         if (opened.descriptor.get() >= 0)
             return {nullptr, opened.descriptor.get(), opened.size};
-        return {bytes.data(), -1, bytes.size()};
+        return {bytes.data(), -1, bytes.size(), &bytes};
     }
 };
 
@@ -39,16 +39,13 @@ struct PhotoFile {
 // ReadJpegFile gives. Throws Error "Cannot open file ...".
 PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity = nullptr);
 
-// Reads the header of the JPEG file at `path` and nothing after it, so adding a
-// large photo from a slow disk costs a few kilobytes. An empty file gives width
-// and height 0, as it does once read whole. Throws Error "Cannot open file ..."
-// or JpegError. `identity`, when given, is set to the file as it was when opened.
-JpegHeader ReadJpegHeader(const std::string& path, FileIdentity* identity = nullptr);
-
-// ReadJpegHeader for a photo in any format the program reads: a file that
-// starts like one of the other formats (imagesource.h) has the size its header
-// gives (greyscale and progressive false), read without decoding pixels; any
-// other file is read as ReadJpegHeader does. Throws Error or JpegError.
-JpegHeader ReadImageHeader(const std::string& path, FileIdentity* identity = nullptr);
+// Reads the header of the photo at `path` and nothing after it, so adding a
+// large photo from a slow disk costs a few kilobytes: a file that starts like
+// one of the other formats (imagesource.h) has the size its header gives
+// (greyscale and progressive false); any other file is read as a JPEG's
+// header. An empty file gives width and height 0, as it does once read whole.
+// Throws Error "Cannot open file ..." or JpegError. `identity`, when given, is
+// set to the file as it was when opened.
+PhotoHeader ReadPhotoHeader(const std::string& path, FileIdentity* identity = nullptr);
 
 } // namespace kestrova

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+
 namespace kestrova {
 
 namespace {
@@ -154,6 +157,22 @@ std::optional<std::vector<std::uint8_t>> WithInformationReplaced(const std::vect
     if (!extrasWritten && !writeExtras())
         return std::nullopt;
     return out;
+}
+
+bool StartsWith(const std::vector<std::uint8_t>& data, std::string_view prefix)
+{
+    return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
+}
+
+bool IsExif(const JpegSegment& segment)
+{
+    return segment.marker == JPEG_APP0 + 1 && StartsWith(segment.data, kExifHeader);
+}
+
+bool IsXmp(const JpegSegment& segment)
+{
+    return segment.marker == JPEG_APP0 + 1 &&
+           (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
 }
 
 } // namespace kestrova

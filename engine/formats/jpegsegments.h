@@ -4,9 +4,24 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+// What the APP1 segments a photo's information lives in start with.
+constexpr std::string_view kExifHeader{"Exif\0\0", 6};
+constexpr std::string_view kXmpHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
+constexpr std::string_view kExtendedXmpHeader{"http://ns.adobe.com/xmp/extension/\0", 35};
+
+// True when `data` starts with `prefix`.
+bool StartsWith(const std::vector<std::uint8_t>& data, std::string_view prefix);
+
+// True for an EXIF segment (APP1, "Exif" header).
+bool IsExif(const JpegSegment& segment);
+
+// True for a segment of an XMP packet, main or extended (APP1).
+bool IsXmp(const JpegSegment& segment);
 
 // `jpeg`, a whole JPEG file, carrying `extras` instead of its own information,
 // without decoding it: its APPn and COM segments are left out but for the JFIF

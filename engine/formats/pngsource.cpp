@@ -188,8 +188,8 @@ PngChunks WalkChunks(const FileBytes& bytes)
     while (at <= bytes.size && bytes.size - at >= 12 && ReadBytes(input, at, header, 8) == 8) {
         const std::uint64_t length =
             std::uint64_t(header[0]) << 24 | std::uint64_t(header[1]) << 16 | std::uint64_t(header[2]) << 8 | header[3];
-        // A chunk the file cuts short counts with what it holds, for libpng to
-        // fail on as it always has.
+        // A chunk the file cuts short counts with what it holds: libpng then
+        // reports the cut itself, in its own words.
         if (std::memcmp(header + 4, "IDAT", 4) == 0)
             chunks.pixelBytes += std::min(length, bytes.size - at - 8);
         if (length > bytes.size - at - 12 || std::memcmp(header + 4, "IEND", 4) == 0)
@@ -311,7 +311,7 @@ public:
         orientation_ = 0; // the EXIF's, when there is one
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         warnings_ = {};
         return std::make_unique<PngRows>(bytes_, path_, &warnings_);
@@ -332,7 +332,7 @@ ImageDimensions PngDimensions(const std::vector<std::uint8_t>& start, const std:
 {
     // The signature, then the IHDR chunk's length and type, then the size.
     if (start.size() < 24 || std::memcmp(&start[12], "IHDR", 4) != 0)
-        throw ReadError(path, ImageFormat::Png, "the file has no header");
+        throw ReadError(path, ImageFormat::Png, Problem{ProblemKind::NoHeader, {}, {}});
     const auto number = [&](std::size_t at) {
         return std::uint32_t(start[at]) << 24 | std::uint32_t(start[at + 1]) << 16 | std::uint32_t(start[at + 2]) << 8 |
                start[at + 3];

@@ -132,7 +132,8 @@ public:
     [[noreturn]] void fail() const
     {
         const char* complaint = input_.message[0] ? input_.message : input_.complaints.first;
-        throw ReadError(path_, ImageFormat::Tiff, complaint[0] ? complaint : "the file is damaged");
+        throw complaint[0] ? ReadError(path_, ImageFormat::Tiff, complaint)
+                           : ReadError(path_, ImageFormat::Tiff, Problem{ProblemKind::FileDamaged, {}, {}});
     }
 
     template <class T> T field(ttag_t tag) const
@@ -425,15 +426,17 @@ public:
                                         std::uint64_t(chunkWidth_) * std::uint64_t(chunkHeight_) * 4;
         if (bandBytes > MaxJpegFileBytes())
             throw ReadError(path, ImageFormat::Tiff,
-                            "its " + std::string(tiled_ ? "tiles" : "strips") + " of " + std::to_string(chunkWidth_) +
-                                " x " + std::to_string(chunkHeight_) + " pixels " + PastMemoryLimit(bandBytes));
+                            Problem{tiled_ ? ProblemKind::TilesPastMemory : ProblemKind::StripsPastMemory,
+                                    {std::to_string(chunkWidth_), std::to_string(chunkHeight_)},
+                                    {PastMemoryLimitProblem(bandBytes)}});
         planes_ = tiff_.field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE
                       ? tiff_.field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL)
                       : 1;
         expansion_ = MostExpansion(tiff_.field<std::uint16_t>(TIFFTAG_COMPRESSION));
         char message[1024] = "";
         if (!TIFFRGBAImageOK(file, message) || !TIFFRGBAImageBegin(&image_, file, 0, message))
-            throw ReadError(path, ImageFormat::Tiff, message[0] ? message : "the file is damaged");
+            throw message[0] ? ReadError(path, ImageFormat::Tiff, message)
+                             : ReadError(path, ImageFormat::Tiff, Problem{ProblemKind::FileDamaged, {}, {}});
         begun_ = true;
         // In the file's own order: the orientation is the pipeline's to apply.
         image_.req_orientation = std::uint16_t(orientation);
@@ -615,7 +618,7 @@ public:
         cmyk_ = tiff.field<std::uint16_t>(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_SEPARATED;
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         warnings_ = {};
         if (streamed_)

@@ -21,7 +21,7 @@ template <class Bytes> DemuxHandle Demux(const Bytes& bytes, const std::string& 
     const WebPData data{bytes.data(), bytes.size()};
     DemuxHandle demux(WebPDemux(&data));
     if (!demux)
-        throw ReadError(path, ImageFormat::WebP, "the file is damaged or cut short");
+        throw ReadError(path, ImageFormat::WebP, Problem{ProblemKind::FileDamagedOrCut, {}, {}});
     return demux;
 }
 
@@ -45,7 +45,7 @@ public:
         const DemuxHandle demux = Demux(bytes_, path);
         WebPIterator frame;
         if (!WebPDemuxGetFrame(demux.get(), 1, &frame))
-            throw ReadError(path, ImageFormat::WebP, "the file holds no picture");
+            throw ReadError(path, ImageFormat::WebP, Problem{ProblemKind::NoPicture, {}, {}});
         width_ = frame.width;
         height_ = frame.height;
         WebPBitstreamFeatures features;
@@ -67,12 +67,12 @@ public:
         orientation_ = 0;
     }
 
-    std::unique_ptr<SourceRows> rows() override
+    std::unique_ptr<SourceRows> rows(const RowsRequest& /*request*/) override
     {
         const DemuxHandle demux = Demux(bytes_, path_);
         WebPIterator frame;
         if (!WebPDemuxGetFrame(demux.get(), 1, &frame))
-            throw ReadError(path_, format_, "the file holds no picture");
+            throw ReadError(path_, format_, Problem{ProblemKind::NoPicture, {}, {}});
         const WebPData data = frame.fragment;
         const bool alpha = frame.has_alpha;
         WebPDemuxReleaseIterator(&frame);
@@ -81,12 +81,12 @@ public:
             // Straight into the picture, whose rows follow one another.
             const std::size_t bytes = std::size_t(image.stride()) * std::size_t(height_);
             if (!WebPDecodeBGRInto(data.bytes, data.size, image.row(0), bytes, int(image.stride())))
-                throw ReadError(path_, format_, "the picture's data is damaged or cut short");
+                throw ReadError(path_, format_, Problem{ProblemKind::PictureDataDamaged, {}, {}});
             return std::make_unique<WholeImageRows>(std::move(image));
         }
         std::vector<std::uint8_t> bgra(std::size_t(width_) * std::size_t(height_) * 4);
         if (!WebPDecodeBGRAInto(data.bytes, data.size, bgra.data(), bgra.size(), width_ * 4))
-            throw ReadError(path_, format_, "the picture's data is damaged or cut short");
+            throw ReadError(path_, format_, Problem{ProblemKind::PictureDataDamaged, {}, {}});
         for (int y = 0; y < height_; ++y)
             BgraOverWhite(bgra.data() + std::size_t(y) * std::size_t(width_) * 4, width_, image.row(y));
         return std::make_unique<WholeImageRows>(std::move(image));
@@ -114,7 +114,7 @@ ImageDimensions WebPDimensions(const std::vector<std::uint8_t>& start, const std
 {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(start.data(), start.size(), &features) != VP8_STATUS_OK)
-        throw ReadError(path, ImageFormat::WebP, "the file has no readable header");
+        throw ReadError(path, ImageFormat::WebP, Problem{ProblemKind::NoReadableHeader, {}, {}});
     CheckPictureSize(path, ImageFormat::WebP, features.width, features.height, 0);
     return {features.width, features.height};
 }

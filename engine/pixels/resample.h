@@ -19,6 +19,9 @@ public:
     // True when row y is known to hold the same bytes as row y - 1 (both asked
     // for already), so that a resampler may reuse what it made of that row.
     virtual bool sameAsPrevious(int /*y*/) { return false; }
+    // Reads what is left once the last row wanted was handed out, so that a
+    // decoder checks the end of its stream (and notes what it found there).
+    virtual void finish() {}
 };
 
 // Bilinear resampling in 16.16 fixed point, defined to the last bit: the one

@@ -26,7 +26,7 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
     const std::string name = ExtractFileName(source);
     // A photo in another format keeps its file: its JPEG goes beside it.
-    if (options.mode == OutputMode::Overwrite && (!HasReadableExtension(name) || HasJpegExtension(name)))
+    if (options.mode == OutputMode::Overwrite && ResultMayReplace(FormatNamed(name).value_or(ImageFormat::Jpeg)))
         return {folder, name};
     if (options.mode == OutputMode::Overwrite)
         return {folder, removeext(name) + ".jpg"};

@@ -21,29 +21,13 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::string_view kExifHeader{"Exif\0\0", 6};
-constexpr std::string_view kXmpHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
-constexpr std::string_view kExtendedXmpHeader{"http://ns.adobe.com/xmp/extension/\0", 35};
 // The longest data a marker segment can hold after its length field.
 constexpr std::size_t kMaxSegmentData = 65533;
-
-bool StartsWith(const std::vector<std::uint8_t>& data, std::string_view prefix)
-{
-    return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
-}
 
 bool Contains(const std::vector<std::uint8_t>& data, std::string_view text)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
     return bytes.find(text) != std::string_view::npos;
-}
-
-const JpegSegment* FirstExif(const JpegImageFile& file)
-{
-    for (const JpegSegment& segment : file.Segments())
-        if (segment.marker == JPEG_APP0 + 1 && StartsWith(segment.data, kExifHeader))
-            return &segment;
-    return nullptr;
 }
 
 // libexif's reading of the segment, taken as it stands: no tags added or
@@ -233,38 +217,16 @@ std::map<const JpegSegment*, bool> XmpVerdicts(const std::vector<const JpegSegme
     return verdicts;
 }
 
-bool IsXmp(const JpegSegment& segment)
-{
-    return segment.marker == JPEG_APP0 + 1 &&
-           (StartsWith(segment.data, kXmpHeader) || StartsWith(segment.data, kExtendedXmpHeader));
-}
-
 } // namespace
 
 void ExifDataUnref::operator()(ExifData* data) const { exif_data_unref(data); }
-
-PhotoInfo ReadPhotoInfo(const JpegImageFile& file)
-{
-    PhotoInfo info;
-    info.cmyk = file.Cmyk();
-    info.iccProfile = file.IccProfile();
-    info.iccProfileBroken = file.IccProfileBroken();
-    if (const JpegSegment* segment = FirstExif(file)) {
-        info.exif = LoadExif(*segment);
-        if (info.exif)
-            info.orientation = OrientationIn(info.exif.get());
-    }
-    for (const JpegSegment& segment : file.Segments())
-        if (IsXmp(segment) || segment.marker == JPEG_COM)
-            info.xmpAndComments.push_back(segment);
-    return info;
-}
 
 PhotoInfo ReadPhotoInfo(const ImageSource& source)
 {
     PhotoInfo info;
     info.cmyk = source.cmyk();
     info.iccProfile = source.iccProfile();
+    info.iccProfileBroken = source.iccProfileBroken();
     if (!source.exif().empty()) {
         JpegSegment segment{JPEG_APP0 + 1, std::vector<std::uint8_t>(kExifHeader.begin(), kExifHeader.end())};
         segment.data.insert(segment.data.end(), source.exif().begin(), source.exif().end());
@@ -276,6 +238,7 @@ PhotoInfo ReadPhotoInfo(const ImageSource& source)
         info.orientation = source.orientation();
     else if (info.exif)
         info.orientation = OrientationIn(info.exif.get());
+    info.xmpAndComments = source.xmpAndComments();
     return info;
 }
 
@@ -368,10 +331,14 @@ JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width,
     return extras;
 }
 
-std::optional<std::vector<std::uint8_t>> KeptOriginal(const JpegImageFile& file, const ResizeOptions& options,
+std::optional<std::vector<std::uint8_t>> KeptOriginal(const ImageSource& source, const ResizeOptions& options,
                                                       std::vector<std::string>* dropped)
 {
-    PhotoInfo info = ReadPhotoInfo(file);
+    const JpegImageFile* kept = source.keepableJpeg();
+    if (!kept)
+        return std::nullopt;
+    const JpegImageFile& file = *kept;
+    PhotoInfo info = ReadPhotoInfo(source);
     const bool cmyk = info.cmyk;
     JpegExtras extras = OutputExtras(std::move(info), options, file.Width(), file.Height(), dropped);
     if (cmyk)

@@ -40,14 +40,12 @@ struct PhotoInfo {
     std::vector<JpegSegment> xmpAndComments;
 };
 
-// Reads `file`'s information. A malformed EXIF segment counts as none.
-PhotoInfo ReadPhotoInfo(const JpegImageFile& file);
-
 class ImageSource;
-// The information of a photo in another format, as for a JPEG: its EXIF
-// block, its colour profile and its orientation (the format's own, else the
-// EXIF's). When the pixels are turned already (HEIF), the orientation is 1 and
-// so is the EXIF's orientation tag.
+// Reads the information of a photo in any format: its EXIF block, its colour
+// profile, its orientation (the format's own, else the EXIF's), and a JPEG's
+// XMP and comments. A malformed EXIF segment counts as none. When the pixels
+// are turned already (HEIF), the orientation is 1 and so is the EXIF's
+// orientation tag.
 PhotoInfo ReadPhotoInfo(const ImageSource& source);
 
 // `image` with its pixels moved as EXIF `orientation` says, so that it shows
@@ -74,12 +72,13 @@ std::vector<std::uint8_t> OrientationOnlyExif(int orientation);
 JpegExtras OutputExtras(PhotoInfo info, const ResizeOptions& options, int width, int height,
                         std::vector<std::string>* dropped = nullptr);
 
-// `file`'s own bytes as its result, carrying only the information the output
-// would (OutputExtras at the file's own size; a CMYK file keeps the profile of
-// its CMYK pixels, which stay), its picture neither decoded nor encoded again
-// (WithInformationReplaced). Nothing when its markers cannot be rewritten.
-// The sentences for what was left out for a fault go to `dropped`.
-std::optional<std::vector<std::uint8_t>> KeptOriginal(const JpegImageFile& file, const ResizeOptions& options,
+// The source's own JPEG file (ImageSource::keepableJpeg) as its result,
+// carrying only the information the output would (OutputExtras at the file's
+// own size; a CMYK file keeps the profile of its CMYK pixels, which stay), its
+// picture neither decoded nor encoded again (WithInformationReplaced). Nothing
+// for a source in another format, or when the file's markers cannot be
+// rewritten. The sentences for what was left out for a fault go to `dropped`.
+std::optional<std::vector<std::uint8_t>> KeptOriginal(const ImageSource& source, const ResizeOptions& options,
                                                       std::vector<std::string>* dropped = nullptr);
 
 } // namespace kestrova

@@ -1,6 +1,7 @@
 #include "engine/rules/qualitysearch.h"
 
 #include "engine/base/errors.h"
+#include "engine/formats/picturelimits.h"
 #include "engine/pixels/ssim.h"
 
 #include <algorithm>
@@ -147,9 +148,7 @@ int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, c
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)
 {
     const std::uint64_t needed = QualitySearchBytes(image.width(), image.height());
-    if (needed > MaxJpegFileBytes())
-        throw Error("Choosing the quality needs " + std::to_string(needed >> 20) + " MB, over the memory limit of " +
-                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
+    CheckQualitySearchMemory(needed);
     return LowestQualityKeeping(SampleOf(image), AutoQualityTarget(level), options);
 }
 

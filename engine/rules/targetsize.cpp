@@ -180,14 +180,6 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const Size
     return WithinTheFormat(width, height);
 }
 
-void CheckResultMemory(TargetSize size)
-{
-    const std::uint64_t bytes = std::uint64_t(size.width) * std::uint64_t(size.height) * 3;
-    if (bytes > MaxJpegFileBytes())
-        throw Error("The result (" + std::to_string(size.width) + " x " + std::to_string(size.height) + ") would " +
-                    PastMemoryLimit(bytes) + "; choose a smaller size");
-}
-
 TargetSize SmallerStep(TargetSize size, TargetSize source)
 {
     const bool wide = source.width >= source.height;

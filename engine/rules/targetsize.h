@@ -67,11 +67,6 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size);
 // Error for a request SizeRequestProblem refuses.
 TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const SizeRequest& request);
 
-// Throws Error, naming the limit, when a result of `size` would need more
-// memory for its pixels than the program may use for one picture
-// (MaxJpegFileBytes()); called before they are allocated.
-void CheckResultMemory(TargetSize size);
-
 // About 10% smaller than `size` on its longer side, at least one pixel less,
 // the other side keeping the proportions of `source`; {0, 0} once 1 x 1 is passed.
 TargetSize SmallerStep(TargetSize size, TargetSize source);

@@ -56,7 +56,7 @@ TEST(Cli, BadInputsGetTheirMessageOrTheirPicture)
         EXPECT_EQ(written.height, target.height);
         expectedOut += "./" + input.name + ": " + std::to_string(source.width) + " x " + std::to_string(source.height) +
                        " -> ./" + resized + " (" + std::to_string(target.width) + " x " +
-                       std::to_string(target.height) + "), " + KilobyteText(fs::file_size(dir.file(resized))) + "\n";
+                       std::to_string(target.height) + "), " + KbTextRoundedDown(fs::file_size(dir.file(resized))) + "\n";
     }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
@@ -237,7 +237,7 @@ TEST(Cli, OddInputsAndArgumentsEndCleanly)
          "--size 48000 a.jpg",
          1,
          {},
-         "./a.jpg: The result (64000 x 48000) would " + PastMemoryLimit(64000ull * 48000 * 3) +
+         "./a.jpg: The result (64000 x 48000) would " + testkit::PastMemoryLimit(64000ull * 48000 * 3) +
              "; choose a smaller size\n",
          {}},
         {"a result past the memory limit given",

@@ -32,7 +32,7 @@ TEST(Cli, ResizesFilesAndFoldersInOrderAndGoesOnAfterAFailure)
 
     const CliRun run = RunCli(dir.path().string(), "--size 20 --suffix _s album bad.jpg single.jpeg");
     EXPECT_EQ(run.exitCode, 1);
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     EXPECT_EQ(run.out, "album/a.JPG: 40 x 60 -> album/a_s.jpg (20 x 30), " + kb("album/a_s.jpg") + "\n" +
                            "album/b.jpg: 60 x 40 -> album/b_s.jpg (30 x 20), " + kb("album/b_s.jpg") + "\n" +
                            "./single.jpeg: 30 x 30 -> ./single_s.jpg (20 x 20), " + kb("single_s.jpg") + "\n");
@@ -59,7 +59,7 @@ TEST(Cli, ResizesEveryFormatOfAFolderIntoJpegs)
 
     CliRun run = RunCli(dir.path().string(), "--size 20 --upright phone");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     EXPECT_EQ(run.out,
               "phone/IMG_1.heic: 60 x 40 -> phone/IMG_1_small.jpg (30 x 20), " + kb("phone/IMG_1_small.jpg") + "\n" +
                   "phone/scan.tif: 60 x 40 -> phone/scan_small.jpg (20 x 30), " + kb("phone/scan_small.jpg") + "\n" +

@@ -26,7 +26,7 @@ TEST(Cli, APresetGivesItsChoicesAndTheOptionsGivenWin)
     std::ofstream(presets + "web.preset") << "# long side 20\nsize = 20\nside = long\nquality = 50\nsuffix = _web\n";
     WriteBytes(dir.file("p.jpg"), EncodeFixture({61, 41}));
     const std::string withConfig = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
 
     CliRun run = RunCli(dir.path().string(), "--preset web p.jpg", withConfig);
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -6,6 +6,7 @@
 #include "engine/formats/jpegreader.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(Cli, UprightAndMetadataReachTheEngine)
         const CliRun run = RunCli(dir.path().string(), std::string("--size 10 ") + c.arguments + " p.jpg");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, "./p.jpg: 70 x 30 -> ./p_small.jpg " + std::string(c.dimensions) + ", " +
-                               KilobyteText(fs::file_size(dir.file("p_small.jpg"))) + "\n");
+                               KbTextRoundedDown(fs::file_size(dir.file("p_small.jpg"))) + "\n");
         ResizeOptions options;
         options.size = 10;
         options.upright = c.upright;
@@ -127,7 +128,7 @@ TEST(Cli, EachLineSaysWhatTheSizeRulesChose)
         const auto facts = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file(name)));
         return std::to_string(facts.width) + " x " + std::to_string(facts.height);
     };
-    const auto kb = [&](const char* name) { return KilobyteText(fs::file_size(dir.file(name))); };
+    const auto kb = [&](const char* name) { return KbTextRoundedDown(fs::file_size(dir.file(name))); };
     const struct {
         const char* arguments;
         const char* file;

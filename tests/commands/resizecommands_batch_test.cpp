@@ -139,7 +139,7 @@ TEST_F(ResizeCommandsTest, AWrittenRowNamesItsDimensionsAndQualityOnHover)
     const QString expected = QString::fromStdString(list.row(0).path) +
                              QStringLiteral("\n%1 x %2, quality ").arg(facts.width).arg(facts.height);
     EXPECT_TRUE(tip.startsWith(expected)) << tip.toStdString();
-    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KilobyteText(fs::file_size(output("a"))))))
+    EXPECT_TRUE(tip.endsWith(QString::fromStdString(", " + KbTextRoundedDown(fs::file_size(output("a"))))))
         << tip.toStdString();
     EXPECT_EQ(std::max(facts.width, facts.height), 400);
     held.release();

@@ -89,7 +89,7 @@ protected:
         const std::string count =
             stems.size() == 1 ? std::string("1 image was") : std::to_string(stems.size()) + " images were";
         return "information: Resize operation completed\n\n" + count + " written in " + took + ": " +
-               KilobyteText(before) + " before, " + KilobyteText(after) + " now.";
+               KbTextRoundedDown(before) + " before, " + KbTextRoundedDown(after) + " now.";
     }
 
     // Cuts a listed file short in the middle of its data: it still resizes,

@@ -11,6 +11,7 @@
 #include "engine/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/tiffheif_fixtures.h"
 
@@ -107,6 +108,39 @@ TEST(DamagedFormats, AreWrittenWithTheDecodersComplaint)
         EXPECT_EQ(warning.rfind("the file is damaged (", 0), 0u) << warning;
         EXPECT_NE(warning.find(entry.complaint), std::string::npos) << warning;
         EXPECT_EQ(warning.find("photo:"), std::string::npos) << "libtiff's name for the file is left out";
+    }
+}
+
+// A decode that only has to tell whether a file is whole stops at the
+// decoder's first warning, whatever the format: the same warning the whole
+// decode meets first, and the rows past it are not made.
+TEST(DamagedFormats, EverySourceStopsAtItsFirstWarningTheSameWay)
+{
+    const std::vector<std::uint8_t> jpeg = testkit::EncodeFixture({64, 48});
+    const struct {
+        const char* name;
+        ImageFormat format;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"tiles.tif", ImageFormat::Tiff, testkit::TiledTiffWithMissingTiles(64, 48, 4)},
+        {"cut.jpg", ImageFormat::Jpeg, {jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3)}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const auto source = OpenImageSource(entry.format, entry.bytes, entry.name);
+        DecodePlan plan;
+        plan.target = [](int width, int height) { return TargetSize{width / 2, height / 2}; };
+        DecodeWarnings whole;
+        const Image24 wholePicture = DecodeResized(*source, plan, &whole);
+        ASSERT_GE(whole.count, 1);
+        plan.stopAtFirstWarning = true;
+        DecodeWarnings stopped;
+        const Image24 stoppedPicture = DecodeResized(*source, plan, &stopped);
+        // The rows past the damage were not made.
+        EXPECT_FALSE(stoppedPicture == wholePicture);
+        EXPECT_GE(stopped.count, 1);
+        EXPECT_LE(stopped.count, whole.count);
+        EXPECT_EQ(stopped.first, whole.first);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/resize.h"
 #include "engine/rules/qualitysearch.h"
 #include "support/fixtures.h"
+#include "support/jpegdecode.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "fuzz/checks.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/wholeimage.h"
 
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace kestrova {
@@ -113,6 +115,28 @@ TEST(ImageFormats, AreToldByTheirFirstBytes)
         SCOPED_TRACE(entry.what);
         EXPECT_EQ(FormatOf(entry.bytes.data(), entry.bytes.size()), entry.format);
     }
+}
+
+// A name's extension tells the format a folder scan and the overwrite rule go
+// by, in any letter case; only a JPEG's result may take its name.
+TEST(ImageFormats, AreNamedByTheirExtensions)
+{
+    const struct {
+        const char* name;
+        std::optional<ImageFormat> format;
+    } cases[] = {
+        {"a.JPG", ImageFormat::Jpeg},  {"a.jfif", ImageFormat::Jpeg}, {"a.Png", ImageFormat::Png},
+        {"a.webp", ImageFormat::WebP}, {"a.TIF", ImageFormat::Tiff},  {"a.tiff", ImageFormat::Tiff},
+        {"a.hif", ImageFormat::Heif},  {"a.avif", ImageFormat::Heif}, {"a.png.txt", std::nullopt},
+        {".png", std::nullopt},        {"apng", std::nullopt},        {"a.gif", std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(FormatNamed(entry.name), entry.format);
+    }
+    EXPECT_TRUE(ResultMayReplace(ImageFormat::Jpeg));
+    for (const ImageFormat other : {ImageFormat::Png, ImageFormat::WebP, ImageFormat::Tiff, ImageFormat::Heif})
+        EXPECT_FALSE(ResultMayReplace(other)) << FormatName(other);
 }
 
 // Each reader gives 8-bit RGB rows whatever the file stores: 16-bit samples
@@ -453,8 +477,8 @@ TEST(ImageFormats, BadFilesFailWithTheirMessage)
     EXPECT_LT(testkit::PeakResidentBytes() - peakBefore, std::int64_t(512) << 20);
 }
 
-// A file in no format the program reads gets the JPEG codec's message, as it
-// always has, whatever its name.
+// A file in no format the program reads gets the JPEG codec's message, whatever
+// its name: the codec is what every other file is read as.
 TEST(ImageFormats, AFileInNoReadableFormatGetsTheJpegMessage)
 {
     testkit::TempDir dir;
@@ -473,7 +497,7 @@ TEST(ImageFormats, FoldersGiveTheirPhotosInEveryReadableFormat)
     const std::vector<std::string> expected = {folder + "a.jpg",  folder + "b.PNG",  folder + "d.webp",
                                                folder + "e.tif",  folder + "f.TIFF", folder + "g.heic",
                                                folder + "h.HEIF", folder + "i.hif",  folder + "j.avif"};
-    EXPECT_EQ(ListFolderJpegs(dir.path().string()), expected);
+    EXPECT_EQ(ListFolderPhotos(dir.path().string()), expected);
 }
 
 } // namespace
@@ -505,17 +529,17 @@ TEST(ImageFormats, HeaderProbeGivesTheSizeWithoutDecoding)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         WriteBytes(dir.file(entry.name), entry.bytes);
-        const JpegHeader header = ReadImageHeader(dir.file(entry.name));
+        const PhotoHeader header = ReadPhotoHeader(dir.file(entry.name));
         EXPECT_EQ(header.width, 41);
         EXPECT_EQ(header.height, 29);
         EXPECT_EQ(header.bytes, entry.bytes.size());
     }
-    // A JPEG is read as before.
+    // A JPEG's header comes from its codec.
     WriteBytes(dir.file("photo.jpg"), testkit::EncodeFixture({41, 29}));
-    EXPECT_EQ(ReadImageHeader(dir.file("photo.jpg")).width, 41);
+    EXPECT_EQ(ReadPhotoHeader(dir.file("photo.jpg")).width, 41);
     // A file in no format keeps the JPEG codec's message.
     WriteBytes(dir.file("animation.gif"), Bytes("GIF89a\x01\0\x01\0"));
-    EXPECT_EQ(MessageOf([&] { ReadImageHeader(dir.file("animation.gif")); }), "JPEG error #53");
+    EXPECT_EQ(MessageOf([&] { ReadPhotoHeader(dir.file("animation.gif")); }), "JPEG error #53");
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST(ReadJpegFile, ReadsOnlyWhatCanBeAJpeg)
 // The image list reads a file's header from disk a block at a time, the codec
 // from the whole file in memory: both read the same, also a header that spans
 // many blocks, and a header cut short fails with the same message.
-TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
+TEST(ReadPhotoHeader, ReadsAJpegAsTheCodecReadsTheWholeFile)
 {
     testkit::TempDir dir;
     const std::vector<std::uint8_t> comment(60000, 'c');
@@ -149,7 +149,7 @@ TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
         testkit::WriteBytes(path, bytes);
         JpegImageFile file;
         file.LoadFromMemory(bytes);
-        const JpegHeader header = ReadJpegHeader(path);
+        const PhotoHeader header = ReadPhotoHeader(path);
         EXPECT_EQ(header.width, file.Width());
         EXPECT_EQ(header.height, file.Height());
         EXPECT_EQ(header.greyscale, file.Greyscale());
@@ -160,7 +160,7 @@ TEST(ReadJpegHeader, ReadsWhatTheCodecReadsFromTheWholeFile)
         testkit::WriteBytes(path, cut);
         const std::string message = MessageOf([&] { file.LoadFromMemory(cut); });
         EXPECT_NE(message, "(no error)");
-        EXPECT_EQ(MessageOf([&] { ReadJpegHeader(path); }), message) << file.Width() << "x" << file.Height();
+        EXPECT_EQ(MessageOf([&] { ReadPhotoHeader(path); }), message) << file.Width() << "x" << file.Height();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/pixels/resample.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/wholeimage.h"
 
 #include <gtest/gtest.h>

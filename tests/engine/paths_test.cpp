@@ -78,13 +78,13 @@ TEST(PathParts, RemoveextDropsOnlyTheLastExtension)
     EXPECT_EQ(removeext(""), "");
 }
 
-TEST(KilobyteText, DropsTheRemainder)
+TEST(KbTextRoundedDown, DropsTheRemainder)
 {
-    EXPECT_EQ(KilobyteText(0), "0 Kb");
-    EXPECT_EQ(KilobyteText(1023), "0 Kb");
-    EXPECT_EQ(KilobyteText(1536), "1 Kb");
-    EXPECT_EQ(KilobyteText(1048575), "1023 Kb");
-    EXPECT_EQ(KilobyteText(5ULL * 1024 * 1024 * 1024 + 100), "5242880 Kb"); // above 4 GB
+    EXPECT_EQ(KbTextRoundedDown(0), "0 Kb");
+    EXPECT_EQ(KbTextRoundedDown(1023), "0 Kb");
+    EXPECT_EQ(KbTextRoundedDown(1536), "1 Kb");
+    EXPECT_EQ(KbTextRoundedDown(1048575), "1023 Kb");
+    EXPECT_EQ(KbTextRoundedDown(5ULL * 1024 * 1024 * 1024 + 100), "5242880 Kb"); // above 4 GB
 }
 
 // Puts an environment variable back as it was when the object goes.
@@ -260,11 +260,11 @@ TEST(FolderScan, TakesOrdinaryVisibleJpgFilesSortedByName)
 
     const std::string folder = dir.path().string();
     const std::vector<std::string> expected = {folder + "/a.jpg", folder + "/b.JPG", folder + "/f.Jpg"};
-    EXPECT_EQ(ListFolderJpegs(folder), expected);
-    EXPECT_EQ(ListFolderJpegs(folder + "/"), expected); // no second separator
-    EXPECT_TRUE(ListFolderJpegs(folder + "/missing").empty());
+    EXPECT_EQ(ListFolderPhotos(folder), expected);
+    EXPECT_EQ(ListFolderPhotos(folder + "/"), expected); // no second separator
+    EXPECT_TRUE(ListFolderPhotos(folder + "/missing").empty());
     // A folder that cannot be listed is an error, not an empty folder.
-    EXPECT_EQ(testkit::MessageOf([&] { ListFolderJpegs(folder + "/a.jpg"); }),
+    EXPECT_EQ(testkit::MessageOf([&] { ListFolderPhotos(folder + "/a.jpg"); }),
               "Cannot open folder \"" + folder + "/a.jpg\". Not a directory");
 }
 

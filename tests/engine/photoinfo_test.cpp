@@ -3,6 +3,7 @@
 #include "fuzz/checks.h"
 #include "support/bad_inputs.h"
 #include "support/fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/photo_fixtures.h"
 #include "support/wholeimage.h"
 

@@ -5,6 +5,7 @@
 #include "engine/pixels/resample.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
+#include "support/jpegdecode.h"
 #include "support/privileges.h"
 #include "support/wholeimage.h"
 

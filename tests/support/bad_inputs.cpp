@@ -1,5 +1,7 @@
 #include "bad_inputs.h"
 
+#include "engine/base/problem.h"
+#include "engine/formats/picturelimits.h"
 #include "fixtures.h"
 #include "photo_fixtures.h"
 
@@ -165,5 +167,7 @@ std::vector<BadInput> BadInputs()
           WithFrameSize(EncodeFixture(progressive), 65500, 65500), 49, "Backing store not supported");
     return cases;
 }
+
+std::string PastMemoryLimit(std::uint64_t bytes) { return EnglishText(PastMemoryLimitProblem(bytes)); }
 
 } // namespace kestrova::testkit

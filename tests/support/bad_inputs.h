@@ -30,4 +30,7 @@ struct BadInput {
 // Every case, each with its own file name.
 std::vector<BadInput> BadInputs();
 
+// The English words of a picture that needs `bytes` of memory, past the limit.
+std::string PastMemoryLimit(std::uint64_t bytes);
+
 } // namespace kestrova::testkit

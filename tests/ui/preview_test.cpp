@@ -5,6 +5,7 @@
 #include "engine/rules/photoinfo.h"
 #include "support/fixtures.h"
 #include "support/held_resize.h"
+#include "support/jpegdecode.h"
 #include "support/recorded_screen.h"
 #include "ui/pictureview.h"
 #include "ui/previewwindow.h"
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(written.size(), QSize(400, 593)); // 593 x 400 stored, turned a quarter
         QCOMPARE(preview().shownImage(), written);
         QCOMPARE(preview().originalImage().size(), written.size());
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(previewFile()))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(previewFile()))));
         const QString info = preview().ui().InfoLabel->text();
         QVERIFY2(info.contains(QStringLiteral("sideways.jpg")) && info.contains(QStringLiteral("400 x 593")) &&
                      info.contains(QStringLiteral("quality 80,")) &&
@@ -204,7 +205,7 @@ private slots:
         const QImage written = previewFileUpright();
         QCOMPARE(written.size(), QSize(954, 600)); // 97 x 61 at 600: the newest size
         QCOMPARE(preview().shownImage(), written);
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(previewFile()))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(previewFile()))));
         QVERIFY(screen_.log.empty());
     }
 
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(commandEnded());
         QTRY_COMPARE(shown.count(), 1);
         QCOMPARE(held_->started().size(), std::size_t(3));
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(previewFile()))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(previewFile()))));
         QCOMPARE(preview().shownImage(), previewFileUpright());
         QVERIFY(!form().imageList().rowsLocked());
         QVERIFY(screen_.log.empty());

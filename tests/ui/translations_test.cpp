@@ -9,10 +9,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
@@ -325,6 +327,43 @@ private slots:
         QCOMPARE(program.windows->Form2.windowTitle(), QStringLiteral("Erweiterte Optionen"));
         // Qt's own texts: the buttons of its dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
+    // The engine's reasons come in the window's language: one a file cannot be
+    // added for, and one a batch stops at. What the system or libjpeg says of
+    // it stays as they wrote it.
+    void aGermanWindowGivesAFailuresReasonInGerman()
+    {
+        const ProgramTranslators translators(QLocale(QStringLiteral("de_DE")), QStringLiteral(KESTROVA_TRANSLATIONS));
+        QVERIFY(translators.ownTextsLoaded());
+        ProgramFixture program;
+        TForm1& main = program.windows->Form1;
+        const auto drop = [&](const QString& path) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&main, &enter);
+            QDropEvent dropped(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&main, &dropped);
+        };
+
+        const QString notJpeg = Q(program.desktop.file("notes.jpg"));
+        testkit::WriteBytes(program.desktop.file("notes.jpg"), {'h', 'i'});
+        drop(notJpeg);
+        QCOMPARE(program.errors, QStringList{QStringLiteral("JPEG-Fehler Nr. 53\n") + notJpeg +
+                                             QStringLiteral("\nNot a JPEG file: starts with 0x68 0x69")});
+
+        program.errors.clear();
+        const QString gone = program.writeJpeg("gone.jpg");
+        drop(gone);
+        QCOMPARE(program.rowNames(), QStringList{QStringLiteral("gone.jpg")});
+        QVERIFY(QFile::remove(gone));
+        QTest::mouseClick(main.ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !program.errors.isEmpty(); }));
+        QCOMPARE(program.errors, QStringList{QStringLiteral("Die Datei \u201E") + gone +
+                                             QStringLiteral("\u201C kann nicht ge\u00F6ffnet werden. No such file or "
+                                                            "directory\n") +
+                                             gone});
     }
 
     void brazilianPortugueseIsFoundByItsRegion()

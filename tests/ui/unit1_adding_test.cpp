@@ -28,7 +28,7 @@ private slots:
         QApplication::sendEvent(&form(), &drop);
 
         QCOMPARE(rowNames(), (QStringList{"holiday.JPG", "after.jpeg"}));
-        // One file failed: the message as before, then the file, then libjpeg's text for the bytes "hi".
+        // One file failed: the codec's message, then the file, then libjpeg's text for the bytes "hi".
         QCOMPARE(program_->errors, QStringList{"JPEG error #53\n" + Q(program_->desktop.file("notes.jpg.txt")) +
                                                "\nNot a JPEG file: starts with 0x68 0x69"});
         QVERIFY(form().acceptDrops());
@@ -56,7 +56,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, taken);
-        QCOMPARE(QualifiesAsDroppedJpeg(path), taken);
+        QCOMPARE(QualifiesAsDroppedPhoto(path), taken);
     }
 
     void folderScanTakesVisibleJpgFilesOnly()

@@ -41,7 +41,7 @@ private slots:
         ui().SpeedButton5->click();
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(tmp + "/tmpImage.jpg"))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(tmp + "/tmpImage.jpg"))));
     }
 
     // With the size rules in use, the label says what they chose under the
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(facts.height, 400);
         const QStringList lines = ui().Label11->text().split('\n');
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(Q(KilobyteText(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(Q(KbTextRoundedDown(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
         QCOMPARE(lines[1], QStringLiteral("%1 x %2").arg(facts.width).arg(facts.height));
         QVERIFY(ui().Label11->height() > 13);
         QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
@@ -78,7 +78,7 @@ private slots:
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
-        QCOMPARE(ui().Label11->text(), Q(KilobyteText(fs::file_size(preview))));
+        QCOMPARE(ui().Label11->text(), Q(KbTextRoundedDown(fs::file_size(preview))));
         QCOMPARE(ui().Label11->geometry(), QRect(144, 330, 89, 13));
     }
 

@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(ui().ProgressBar1->value(), 0);
     }
 
-    // Back on "Stop there", a failure ends the batch as it always has: the
-    // first failure's own box, nothing after it started.
+    // Back on "Stop there", a failure ends the batch: the first failure's own
+    // box, nothing after it started.
     void stopThereIsTheBatchAsBefore()
     {
         QVERIFY(chooseInAdvancedOptions(std::nullopt, true));
