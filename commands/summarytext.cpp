@@ -108,7 +108,8 @@ SummaryText::GroupTitle SummaryText::outputGroup(const ResizeOptions& options, c
 {
     if (!IntoFolder(options))
         return {};
-    return {tr("Saved into %1").arg(folderText(options.outputFolder, home)), true};
+    // The mode buttons stay a way back from the folder.
+    return {tr("Saved into %1").arg(folderText(options.outputFolder, home)), false};
 }
 
 QString SummaryText::folderText(const std::string& folder, const QString& home)

@@ -39,7 +39,8 @@ public:
     static GroupTitle sizeGroup(const ResizeOptions& options);
     // The quality group: the quality chosen per photo, or to fit a file size.
     static GroupTitle qualityGroup(const ResizeOptions& options);
-    // The output group: "Saved into ~/Web" while the results go into a folder.
+    // The output group: "Saved into ~/Web" while the results go into a folder;
+    // its buttons stay, a click on one leaving the folder.
     static GroupTitle outputGroup(const ResizeOptions& options, const QString& home);
 
     // `folder` (a file system path, '/' at its end or not) as the user reads

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "commands/summarytext.h"
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
 #include "engine/files/paths.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -204,8 +206,14 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     ui_->Label3->setFont(sponsorFont);
     ui_->Label3->installEventFilter(this);
 
-    commands_->setFailureReport(
-        [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorMessage(error)); }); });
+    commands_->setFailureReport([this](const FileError& error, const QString& note) {
+        Guard([&] {
+            ErrorMessage message = FileErrorMessage(error);
+            if (!note.isEmpty())
+                message.details << QString() << note.split(QLatin1Char('\n'));
+            errorReport_->Show(message);
+        });
+    });
     commands_->setEndNotice([this] { CommandEnded(); });
     commands_->setRunningRowNotice([this](int row) { ui_->ListView1->followRow(row); });
 
@@ -214,6 +222,9 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     MarkFocusedButtons(this);
     setAcceptDrops(true);
     FitTextWidths(this);
+    // The group titles as the form names them, for the choices in force there.
+    groupTitles_ = {ui_->Label4->text(), ui_->Label5->text(), ui_->Label8->text()};
+    ShowInForce();
     CentreOnScreen(this);
 }
 
@@ -293,6 +304,63 @@ void TForm1::ConnectOptions()
             [this](const QString& text) { Change([&] { options_.setSuffix(text); }); });
     options_.setChangeNotice([this] { emit optionsChanged(); });
     connect(this, &TForm1::optionsChanged, this, &TForm1::ShowOptions);
+    connect(this, &TForm1::optionsChanged, this, &TForm1::ShowInForce);
+}
+
+namespace {
+
+// Shows `text` on one line of `label`, widened up to the x of `right` and cut
+// in the middle past it; the whole text on hover when it is cut.
+void ShowOneLine(QLabel* label, const QString& text, int right)
+{
+    const int room = std::max(0, right - label->x());
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->resize(std::max(label->width(), std::min(room, label->sizeHint().width())), label->height());
+}
+
+} // namespace
+
+void TForm1::ShowInForce()
+{
+    // During a batch, the batch's own options; they were fixed as it started.
+    const ResizeOptions* running = commands_->batchOptions();
+    const ResizeOptions options = running ? *running : options_.CurrentResizeOptions();
+    const QString home = QDir::homePath();
+    const SummaryText::GroupTitle titles[] = {SummaryText::sizeGroup(options), SummaryText::qualityGroup(options),
+                                              SummaryText::outputGroup(options, home)};
+    QLabel* const labels[] = {ui_->Label4, ui_->Label5, ui_->Label8};
+    // The titles keep within the options' frame.
+    const int titleRight = ui_->Bevel2->geometry().right() - 4;
+    for (int group = 0; group < 3; ++group) {
+        const bool inForce = !titles[group].text.isEmpty();
+        ShowOneLine(labels[group], inForce ? titles[group].text : groupTitles_[group], titleRight);
+    }
+    sizeSetAside_ = titles[0].setAside;
+    qualitySetAside_ = titles[1].setAside;
+    ShowEnabled();
+    // The line wraps onto a second line where it must; a long folder is cut in the middle.
+    QLabel* summary = ui_->SummaryLabel;
+    const QString line = SummaryText::line(options, home);
+    const QString shown = summary->fontMetrics().elidedText(line, Qt::ElideMiddle, 2 * summary->width() - 40);
+    summary->setText(shown);
+    summary->setToolTip(shown == line ? QString() : line);
+}
+
+void TForm1::ShowEnabled()
+{
+    const bool running = commands_->isBatchRunning();
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
+                                                            ui_->RadioButton2, ui_->Edit1})
+        control->setEnabled(!running);
+    // A rule of the advanced options in force over a group sets its buttons aside.
+    ui_->Panel3->setEnabled(!running && !sizeSetAside_);
+    ui_->Panel2->setEnabled(!running && !qualitySetAside_);
+    for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
+        action->setEnabled(!running);
+    setAcceptDrops(!running);
 }
 
 void TForm1::ShowOptions()
@@ -379,14 +447,9 @@ void TForm1::ShowStopping()
 void TForm1::ShowBatchRunning(bool running)
 {
     // A batch keeps the options of its start: the size, quality and output
-    // controls hold still until it ends. The list stays usable (ticks count).
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->Panel3, ui_->Panel2,
-                                         ui_->RadioButton1, ui_->RadioButton2, ui_->Edit1})
-        control->setEnabled(!running);
-    for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
-        action->setEnabled(!running);
-    setAcceptDrops(!running);
+    // controls hold still until it ends, and the line says the batch's
+    // options. The list stays usable (ticks count).
+    ShowInForce();
     emit batchRunningChanged(running);
 }
 

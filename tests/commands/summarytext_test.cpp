@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace kestrova {
@@ -18,6 +19,8 @@ struct SummaryCase {
     std::function<void(ResizeOptionModel&)> choose;
     const char* line;
 };
+
+void PrintTo(const SummaryCase& summaryCase, std::ostream* out) { *out << summaryCase.name; }
 
 class SummaryLineTest : public ::testing::TestWithParam<SummaryCase> {};
 
@@ -134,7 +137,7 @@ TEST(SummaryGroupTitles, NameTheRuleInForce)
 
     options.outputFolder = "/home/ada/Web/";
     EXPECT_EQ(SummaryText::outputGroup(options, kHome).text.toStdString(), "Saved into ~/Web");
-    EXPECT_TRUE(SummaryText::outputGroup(options, kHome).setAside);
+    EXPECT_FALSE(SummaryText::outputGroup(options, kHome).setAside); // a mode button leaves the folder
 }
 
 TEST(SummaryWentTo, SaysWhereTheFilesWent)

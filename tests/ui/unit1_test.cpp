@@ -109,8 +109,8 @@ private:
     // written (the clock stands still in these tests).
     bool completedBoxShown(int written)
     {
-        const std::string start =
-            "information: Resize operation completed\n\n" + std::to_string(written) + " images were written in 0 s: ";
+        const std::string start = "information: Resize operation completed\n\n" + std::to_string(written) +
+                                  " images were written in under 1 s: ";
         if (screen_.log.size() == 1 && screen_.log.front().rfind(start, 0) == 0)
             return true;
         qWarning("%s", screen_.log.empty() ? "no box" : screen_.log.front().c_str());
@@ -239,43 +239,46 @@ private slots:
 
     void everyControlIsInPlaceWithItsText()
     {
-        QVERIFY(
-            CheckPlaced(&form(), {
-                                     {"Label2", "Resize options", {16, 2, 84, 13}},
-                                     {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
-                                     {"RadioButton8", "200", {16, 0, 97, 17}},
-                                     {"RadioButton9", "400", {16, 16, 81, 17}},
-                                     {"RadioButton10", "600", {128, 0, 89, 17}},
-                                     {"RadioButton12", "Custom size", {128, 16, 97, 17}},
-                                     {"Label5", "Image Quality", {16, 96, 78, 13}},
-                                     {"RadioButton3", "Low", {16, 0, 97, 17}},
-                                     {"RadioButton4", "Medium", {16, 16, 81, 17}},
-                                     {"RadioButton5", "Normal", {128, 0, 89, 17}},
-                                     {"RadioButton6", "High", {128, 16, 65, 17}},
-                                     {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
-                                     {"Label8", "Save new image as", {16, 168, 111, 13}},
-                                     {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
-                                     {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
-                                     {"Edit1", "_small", {48, 217, 121, 21}},
-                                     {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
-                                     {"Label9", "File Size Preview", {16, 290, 98, 13}},
-                                     {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
-                                     {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
-                                     {"Label11", "", {144, 330, 89, 13}},
-                                     {"SpeedButton1", "Resize", {16, 367, 105, 42}},
-                                     {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
-                                     {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
-                                     {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
-                                     {"ListView1", "", {256, 24, 337, 385}},
-                                     {"ProgressBar1", "", {8, 424, 593, 10}},
-                                     {"Bevel1", "", {248, 8, 353, 409}},
-                                     {"Bevel2", "", {8, 8, 233, 273}},
-                                     {"Bevel3", "", {8, 360, 233, 57}},
-                                     {"Bevel4", "", {8, 296, 233, 57}},
-                                     {"Bevel5", "", {124, 368, 17, 41}},
-                                     {"Panel2", "", {16, 112, 217, 49}},
-                                     {"Panel3", "", {16, 48, 217, 37}},
-                                 }));
+        QVERIFY(CheckPlaced(&form(),
+                            {
+                                {"Label2", "Resize options", {16, 2, 84, 13}},
+                                {"Label4", "Maximum Width/Height", {16, 32, 132, 13}},
+                                {"RadioButton8", "200", {16, 0, 97, 17}},
+                                {"RadioButton9", "400", {16, 16, 81, 17}},
+                                {"RadioButton10", "600", {128, 0, 89, 17}},
+                                {"RadioButton12", "Custom size", {128, 16, 97, 17}},
+                                {"Label5", "Image Quality", {16, 96, 78, 13}},
+                                {"RadioButton3", "Low", {16, 0, 97, 17}},
+                                {"RadioButton4", "Medium", {16, 16, 81, 17}},
+                                {"RadioButton5", "Normal", {128, 0, 89, 17}},
+                                {"RadioButton6", "High", {128, 16, 65, 17}},
+                                {"RadioButton7", "Custom quality", {48, 32, 97, 17}},
+                                {"Label8", "Save new image as", {16, 168, 111, 13}},
+                                {"RadioButton1", "Overwrite original file", {32, 184, 121, 17}},
+                                {"RadioButton2", "Save resized image with suffix as", {32, 200, 177, 17}},
+                                {"Edit1", "_small", {48, 217, 121, 21}},
+                                {"SpeedButton6", "Advanced options", {48, 251, 153, 22}},
+                                {"Label9", "File Size Preview", {16, 290, 98, 13}},
+                                {"Label10", "Calculate the new image file size", {16, 312, 113, 25}},
+                                {"SpeedButton5", "Calculate", {144, 304, 89, 22}},
+                                {"Label11", "", {144, 330, 89, 13}},
+                                {"SpeedButton1", "Resize", {16, 367, 105, 42}},
+                                {"SpeedButton3", "Add image(s)", {128, 367, 105, 22}},
+                                {"SpeedButton4", "Add from folder", {128, 389, 105, 22}},
+                                {"Label1", "List of images (tick the ones you want to resize)", {256, 2, 272, 13}},
+                                {"ListView1", "", {256, 24, 337, 349}},
+                                {"SummaryLabel",
+                                 "Shorter side 400 px \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg",
+                                 {256, 377, 337, 32}},
+                                {"ProgressBar1", "", {8, 424, 593, 10}},
+                                {"Bevel1", "", {248, 8, 353, 409}},
+                                {"Bevel2", "", {8, 8, 233, 273}},
+                                {"Bevel3", "", {8, 360, 233, 57}},
+                                {"Bevel4", "", {8, 296, 233, 57}},
+                                {"Bevel5", "", {124, 368, 17, 41}},
+                                {"Panel2", "", {16, 112, 217, 49}},
+                                {"Panel3", "", {16, 48, 217, 37}},
+                            }));
         // A button widened for its text keeps clear of the frame around it.
         for (QWidget* button : {ui().SpeedButton3, ui().SpeedButton4})
             QVERIFY(button->geometry().right() <= ui().Bevel3->geometry().right() - 3);
@@ -747,8 +750,8 @@ private slots:
     }
 
     // A failure on one file reaches the report in parts, none of them split
-    // from a joined text: the error's own text, the file's path, and libjpeg's
-    // description for a codec failure only.
+    // from a joined text: the error's own text, the file's path unless the
+    // text names it already, and libjpeg's description for a codec failure only.
     void theReportGetsAFileFailureInParts()
     {
         struct PartsRecorded final : ErrorReport {
@@ -771,7 +774,7 @@ private slots:
         QCOMPARE(recorded.shown[0].details, (QStringList{Q(broken), "Not a JPEG file: starts with 0x6e 0x6f"}));
         QCOMPARE(recorded.shown[1].headline, "Cannot open file \"" + Q(folder) + "\". " +
                                                  Q(std::make_error_code(std::errc::is_a_directory).message()));
-        QCOMPARE(recorded.shown[1].details, QStringList{Q(folder)});
+        QCOMPARE(recorded.shown[1].details, QStringList());
     }
 
     void sponsorLineOpensTheSponsorLink()
@@ -1163,7 +1166,7 @@ private slots:
         QCOMPARE(ui().ProgressBar1->value(), 0);
         QCOMPARE(screen_.log,
                  std::vector<std::string>{
-                     "information: Resize stopped: 1 image was resized; the others are still in the list"});
+                     "information: Resize stopped: 1 image was resized; the others are still in the list."});
         QVERIFY(program_->errors.isEmpty());
         QVERIFY(!rowIsBold(0));
         QVERIFY(!rowColour(0).isValid());
@@ -1215,7 +1218,7 @@ private slots:
         QCOMPARE(rowNames(), (QStringList{"three.jpg", "four.jpg"}));
         QCOMPARE(screen_.log,
                  std::vector<std::string>{
-                     "information: Resize stopped: 2 images were resized; the others are still in the list"});
+                     "information: Resize stopped: 2 images were resized; the others are still in the list."});
         for (int row = 0; row < 2; ++row)
             QCOMPARE(form().imageList().index(row, ImageListModel::DimensionsColumn).data().toString(),
                      QStringLiteral("600 x 400"));
@@ -1498,9 +1501,13 @@ private slots:
         QVERIFY(commandEnded());
 
         const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
-        QCOMPARE(screen_.log, std::vector<std::string>{"error: 2 images could not be resized; they stay in the "
-                                                       "list:\nbad1.jpg: " +
-                                                       reason + "\nbad2.jpg: " + reason});
+        // The box also says what was written, and where.
+        QCOMPARE(screen_.log.size(), std::size_t(1));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.startsWith(Q("error: 2 images could not be resized; they stay in the list:\nbad1.jpg: " + reason +
+                                  "\nbad2.jpg: " + reason + "\n\n4 images were written in under 1 s: ")),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(" now. The images are beside each photo, named NAME_small.jpg."), qPrintable(box));
         QVERIFY(program_->errors.isEmpty()); // no box for the first failure
         for (const char* written : {"a", "b", "c", "d"})
             QVERIFY2(fs::exists(program_->desktop.file(std::string(written) + "_small.jpg")), written);
