@@ -109,7 +109,8 @@ QString CompletedText(const batch::SessionEnd& end, const QString& wentTo)
         text += QLatin1Char(' ') +
                 QCoreApplication::translate("ResizeCommands", "%1 originals were kept as they were, being the smaller.")
                     .arg(end.kept);
-    return text + QLatin1Char(' ') + wentTo;
+    // Kept originals went nowhere.
+    return written == 0 ? text : text + QLatin1Char(' ') + wentTo;
 }
 
 } // namespace

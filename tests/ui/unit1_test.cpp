@@ -1433,6 +1433,9 @@ private slots:
         QVERIFY(commandEnded());
 
         QVERIFY(completedBoxShown(3));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.endsWith(" now. The images are in " + Q(program_->desktop.file("web/small")) + "."),
+                 qPrintable(box));
         QCOMPARE(namesIn("web/small"), (std::vector<std::string>{"a_web.jpg", "b_web.jpg", "c_web.jpg"}));
         QCOMPARE(namesIn("card/DCIM"), std::vector<std::string>{"a.jpg"});
         QCOMPARE(namesIn("phone"), (std::vector<std::string>{"b.jpeg", "c.jpg"}));
@@ -1542,6 +1545,28 @@ private slots:
         QVERIFY(!fs::exists(program_->desktop.file("c_small.jpg")));
     }
 
+    // A failure that stops the batch comes in one box, which also names the
+    // files written with a warning before it: no second box follows.
+    void aStoppingFailureIsOneBoxWithTheWarnings()
+    {
+        const QStringList paths = {writeJpeg("cut.jpg", 60, 40), writeJpeg("bad.jpg", 60, 40)};
+        form().AddImages(paths);
+        const std::vector<std::uint8_t> whole = testkit::ReadBytes(program_->desktop.file("cut.jpg"));
+        testkit::WriteBytes(program_->desktop.file("cut.jpg"),
+                            {whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 3 / 4)});
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[1] +
+                             "\nNot a JPEG file: starts with 0x6e 0x6f\n\nWritten with a warning:\ncut.jpg: the file "
+                             "is damaged (Premature end of JPEG file): the result may show a grey or smeared area"});
+        QVERIFY(screen_.log.empty());
+        QCOMPARE(rowNames(), QStringList{"bad.jpg"});
+    }
+
     // A batch keeps the options of its start: while it runs, the option
     // controls of both windows hold still (the list does not), so a click on
     // "200" changes no file of it; once it ends they answer again, each
@@ -1599,6 +1624,78 @@ private slots:
         QVERIFY(!advanced.SpinBox3->isEnabled());
         clickOption("RadioButton8");
         QCOMPARE(form().options().newimagesize(), 200);
+    }
+
+    // The line beside "Resize" follows each option as a person changes it,
+    // and during a batch says the batch's own options, which nothing changes.
+    void theSummaryLineSaysWhatResizeWillDo()
+    {
+        const auto line = [this] { return ui().SummaryLabel->text(); };
+        QCOMPARE(line(), QString("Shorter side 400 px \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg"));
+        clickOption("RadioButton8"); // 200
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg"));
+        clickOption("RadioButton6"); // High
+        ui().Edit1->selectAll();
+        QTest::keyClicks(ui().Edit1, "-web");
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+        clickOption("RadioButton1"); // overwrite
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 100 \u00b7 overwrites the originals"));
+        clickOption("RadioButton2");
+
+        form().AddImages({writeJpeg("a_held.jpg", 60, 40)});
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        const QString during = line();
+        QCOMPARE(during, QString("Shorter side 200 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+        clickOption("RadioButton9"); // 400, while the batch holds its options
+        clickOption("RadioButton3");
+        QCOMPARE(line(), during);
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("a_held-web.jpg"))).height, 200);
+        clickOption("RadioButton9");
+        QCOMPARE(line(), QString("Shorter side 400 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+    }
+
+    // A rule of the advanced options in force over a group of the main window:
+    // the group's title names it, its buttons are set aside (a click on them
+    // changes nothing) until the rule is off again.
+    void theGroupsNameTheAdvancedRuleInForce()
+    {
+        TForm2& advanced = program_->windows->Form2;
+        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&advanced));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
+        click(advanced.ui().RadioButton18); // a percentage
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Percentage 50 % (advanced options)"));
+        QVERIFY(!ui().RadioButton8->isEnabled());
+        clickOption("RadioButton8");
+        QCOMPARE(form().options().sizeChoice(), SizeChoice::Size400);
+        QVERIFY(ui().Label4->width() >= ui().Label4->sizeHint().width()); // not cut
+
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Image Quality"));
+        click(advanced.ui().CheckBox6); // the quality chosen per photo
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen per photo (auto)"));
+        QVERIFY(!ui().RadioButton3->isEnabled());
+        click(advanced.ui().CheckBox6);
+        click(advanced.ui().CheckBox5); // at most so many KB
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen to fit 500 KB"));
+        QVERIFY(ui().RadioButton3->isEnabled()); // the search for the size starts at the chosen quality
+
+        const QString folder = QStringLiteral("/srv/web"); // chosen, not yet made
+        advanced.setFolderChooser([folder](const QString&) { return std::optional<QString>(folder); });
+        click(advanced.ui().SaveIntoFolderCheckBox);
+        QCOMPARE(ui().Label8->text(), "Saved into " + folder);
+        QCOMPARE(ui().SummaryLabel->text(), "Percentage 50 % \u00b7 at most 500 KB \u00b7 into " + folder);
+
+        click(advanced.ui().RadioButton13); // the shorter side again
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
+        QVERIFY(ui().RadioButton8->isEnabled());
+        click(advanced.ui().SaveIntoFolderCheckBox);
+        QCOMPARE(ui().Label8->text(), QStringLiteral("Save new image as"));
     }
 
     // Where the files go and what a failure does hold still while a batch runs.
