@@ -17,6 +17,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -1565,6 +1566,29 @@ private slots:
                              "is damaged (Premature end of JPEG file): the result may show a grey or smeared area"});
         QVERIFY(screen_.log.empty());
         QCOMPARE(rowNames(), QStringList{"bad.jpg"});
+    }
+
+    // An original kept for being smaller than its result ("Keep the original
+    // if it is smaller") is counted as kept, not as written.
+    void aKeptOriginalIsCountedAsKept()
+    {
+        form().AddImages({writeJpeg("tiny.jpg", 60, 40), writeJpeg("large.jpg", 900, 600)});
+        TForm2& advanced = program_->windows->Form2;
+        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&advanced));
+        QCheckBox* keep = advanced.ui().CheckBox4;
+        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(6, keep->height() / 2));
+        QVERIFY(form().options().choices().neverBigger);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(screen_.log.size(), std::size_t(1));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.startsWith("information: Resize operation completed\n\n1 image was written in under 1 s: "),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(" now. 1 original was kept as it was, being the smaller. The images are beside each "
+                              "photo, named NAME_small.jpg."),
+                 qPrintable(box));
     }
 
     // A batch keeps the options of its start: while it runs, the option
