@@ -98,12 +98,16 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     };
 
     askPresetName_ = [this](const QString& shown) -> std::optional<QString> {
-        bool accepted = false;
-        const QString name = QInputDialog::getText(this, tr("Save preset"), tr("Name of the preset:"),
-                                                   QLineEdit::Normal, shown, &accepted);
-        if (!accepted)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Save preset"));
+        dialog.setLabelText(tr("Name of the preset:"));
+        dialog.setTextValue(shown);
+        // Wide enough for its title beside the frame's buttons, in every language.
+        const QString title = dialog.windowTitle();
+        dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return name;
+        return dialog.textValue();
     };
     confirmReplace_ = [this](const QString& name) {
         return QtMessageBoxes(this).warningYesNo(
