@@ -102,9 +102,10 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
         dialog.setWindowTitle(tr("Save preset"));
         dialog.setLabelText(tr("Name of the preset:"));
         dialog.setTextValue(shown);
-        // Wide enough for its title beside the frame's buttons, in every language.
-        const QString title = dialog.windowTitle();
-        dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+        // Wide enough for its title beside the frame's buttons, in every
+        // language: the dialog's layout takes its width from the field.
+        if (auto* field = dialog.findChild<QLineEdit*>())
+            field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 140);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
