@@ -297,6 +297,12 @@ private slots:
         ProgramFixture program;
         QCOMPARE(program.windows->Form1.ui().SpeedButton1->text(), QStringLiteral("Skalieren"));
         QCOMPARE(program.windows->Form2.windowTitle(), QStringLiteral("Erweiterte Optionen"));
+        // The size is named as what it measures: the shorter side, unless a rule says otherwise.
+        QCOMPARE(program.windows->Form1.ui().Label4->text(), QStringLiteral("Länge der kürzeren Seite"));
+        QCOMPARE(program.windows->Form2.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+                 QStringLiteral("Eigene Seitenlänge"));
+        QCOMPARE(program.windows->Form1.ui().SummaryLabel->text(),
+                 QStringLiteral("Kürzere Seite 400 px \u00b7 Qualität 80 \u00b7 neben jedem Foto als NAME_small.jpg"));
         // Qt's own texts: the buttons of its dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
