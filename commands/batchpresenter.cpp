@@ -14,18 +14,20 @@ namespace kestrova {
 
 namespace {
 
-// The notice after a stopped batch.
-QString StoppedText(int resized)
+// The notice after a stopped batch, and where the files resized went (`wentTo`).
+QString StoppedText(int resized, const QString& wentTo)
 {
     if (resized == 0)
         return QCoreApplication::translate("ResizeCommands",
                                            "Resize stopped: no image was resized; every image is still in the list.");
     if (resized == 1)
         return QCoreApplication::translate("ResizeCommands",
-                                           "Resize stopped: 1 image was resized; the others are still in the list.");
+                                           "Resize stopped: 1 image was resized; the others are still in the list.") +
+               QLatin1Char(' ') + wentTo;
     return QCoreApplication::translate("ResizeCommands",
                                        "Resize stopped: %1 images were resized; the others are still in the list.")
-        .arg(resized);
+               .arg(resized) +
+           QLatin1Char(' ') + wentTo;
 }
 
 // A span of time as a person says it: "40 s", "3 min 5 s", "2 h 10 min".
@@ -240,9 +242,9 @@ void BatchPresenter::showEnd(const batch::SessionEnd& end, const std::vector<std
                            QStringLiteral("\n\n") + CompletedText(end, wentTo_) + afterMessage);
     else if (end.wentOnPastFailures)
         boxes_.error(FailuresText(end, paths, outcomes) + QStringLiteral("\n\n") +
-                     (end.stopped ? StoppedText(resized) : CompletedText(end, wentTo_)) + afterMessage);
+                     (end.stopped ? StoppedText(resized, wentTo_) : CompletedText(end, wentTo_)) + afterMessage);
     else if (end.stopped)
-        boxes_.information(StoppedText(resized) + afterMessage);
+        boxes_.information(StoppedText(resized, wentTo_) + afterMessage);
 }
 
 } // namespace kestrova

@@ -97,10 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 Completed(0, 0, 0, 0, 0),
                 "information: Resize operation completed\n\nNo image was written."},
-        EndCase{"StoppedAfterOne",
-                {},
-                Stopped(1),
-                "information: Resize stopped: 1 image was resized; the others are still in the list."},
+        EndCase{"StoppedAfterOne", IntoWebFolder(), Stopped(1),
+                "information: Resize stopped: 1 image was resized; the others are still in the list. The images "
+                "are in ~/Web."},
         EndCase{"StoppedBeforeAny",
                 {},
                 Stopped(0),
