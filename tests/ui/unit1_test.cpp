@@ -1570,6 +1570,21 @@ private slots:
         QCOMPARE(rowNames(), QStringList{"bad.jpg"});
     }
 
+    // A file gone since it was listed: its box names it once, in the message.
+    void aGoneFileIsNamedOnceInItsBox()
+    {
+        const QString gone = writeJpeg("bad-gone.jpg", 60, 40);
+        form().AddImages({gone});
+        fs::remove(gone.toStdString());
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"Cannot open file \"" + gone + "\". " +
+                             Q(std::make_error_code(std::errc::no_such_file_or_directory).message())});
+        QVERIFY(screen_.log.empty());
+    }
+
     // An original kept for being smaller than its result ("Keep the original
     // if it is smaller") is counted as kept, not as written.
     void aKeptOriginalIsCountedAsKept()
