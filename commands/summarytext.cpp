@@ -3,6 +3,7 @@
 #include "engine/files/paths.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 
 namespace kestrova {
@@ -15,6 +16,14 @@ const QString kBetweenParts = QStringLiteral(" \u00b7 ");
 QString Decoded(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
 bool IntoFolder(const ResizeOptions& options) { return !options.outputFolder.empty(); }
+
+// A percentage or a count of megapixels as the user's language writes it: "12.5", "12,5".
+QString Number(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 6);
+}
 
 } // namespace
 
@@ -38,9 +47,9 @@ QString SummaryText::size(const ResizeOptions& options)
     case SizeRule::Box:
         return tr("Within %1 x %2 px").arg(sizing.boxWidth).arg(sizing.boxHeight);
     case SizeRule::Percent:
-        return tr("Percentage %1 %").arg(QString::number(sizing.percent));
+        return tr("Percentage %1 %").arg(Number(sizing.percent));
     case SizeRule::Megapixels:
-        return tr("At most %1 megapixels").arg(QString::number(sizing.megapixels));
+        return tr("At most %1 megapixels").arg(Number(sizing.megapixels));
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "options/resizeoptionmodel.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -138,6 +140,22 @@ TEST(SummaryGroupTitles, NameTheRuleInForce)
     options.outputFolder = "/home/ada/Web/";
     EXPECT_EQ(SummaryText::outputGroup(options, kHome).text.toStdString(), "Saved into ~/Web");
     EXPECT_FALSE(SummaryText::outputGroup(options, kHome).setAside); // a mode button leaves the folder
+}
+
+// Fractions as the user's language writes them.
+TEST(SummaryNumbers, FollowTheLanguage)
+{
+    const QLocale before;
+    ResizeOptions options;
+    options.sizing.rule = SizeRule::Percent;
+    options.sizing.percent = 1000;
+    EXPECT_EQ(SummaryText::size(options).toStdString(), "Percentage 1000 %");
+    options.sizing.rule = SizeRule::Megapixels;
+    options.sizing.megapixels = 1.5;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(SummaryText::size(options).toStdString(), "At most 1,5 megapixels");
+    QLocale::setDefault(before);
+    EXPECT_EQ(SummaryText::size(options).toStdString(), "At most 1.5 megapixels");
 }
 
 TEST(SummaryWentTo, SaysWhereTheFilesWent)
