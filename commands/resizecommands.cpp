@@ -277,17 +277,20 @@ void ResizeCommands::BatchEnded(bool complete)
     presenter_.clearProgress(end.failed);
     if (runningRow_)
         runningRow_(-1);
-    // The window shows the batch as ended ("Resize" again) before the modal
-    // box waits for the user.
-    if (notices_.ended)
-        notices_.ended();
+    // The failure that stopped the batch, with the files written with a
+    // warning, in one box; shown before the batch is told as ended, so that
+    // a close asked for meanwhile waits for it, as it did while files ran.
     if (run->reportedRow >= 0) {
         const std::size_t row = std::size_t(run->reportedRow);
         notices_.report(run->paths[row], shared.outcomes()[row],
                         BatchPresenter::warningsNote(end, run->paths, shared.outcomes()));
-        return;
     }
-    presenter_.showEnd(end, run->paths, shared.outcomes());
+    // Otherwise the window shows the batch as ended ("Resize" again) before
+    // the modal box waits for the user.
+    if (notices_.ended)
+        notices_.ended();
+    if (run->reportedRow < 0)
+        presenter_.showEnd(end, run->paths, shared.outcomes());
 }
 
 void ResizeCommands::SpeedButton5Click()
