@@ -3,10 +3,12 @@
 #include "commands/problemwording.h"
 
 #include "commands/listedtext.h"
+#include "commands/summarytext.h"
 #include "engine/files/paths.h"
 #include "imagelist/imagelistmodel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -14,18 +16,20 @@ namespace kestrova {
 
 namespace {
 
-// The notice after a stopped batch.
-QString StoppedText(int resized)
+// The notice after a stopped batch, and where the files resized went (`wentTo`).
+QString StoppedText(int resized, const QString& wentTo)
 {
     if (resized == 0)
         return QCoreApplication::translate("ResizeCommands",
-                                           "Resize stopped: no image was resized; every image is still in the list");
+                                           "Resize stopped: no image was resized; every image is still in the list.");
     if (resized == 1)
         return QCoreApplication::translate("ResizeCommands",
-                                           "Resize stopped: 1 image was resized; the others are still in the list");
+                                           "Resize stopped: 1 image was resized; the others are still in the list.") +
+               QLatin1Char(' ') + wentTo;
     return QCoreApplication::translate("ResizeCommands",
-                                       "Resize stopped: %1 images were resized; the others are still in the list")
-        .arg(resized);
+                                       "Resize stopped: %1 images were resized; the others are still in the list.")
+               .arg(resized) +
+           QLatin1Char(' ') + wentTo;
 }
 
 // A span of time as a person says it: "40 s", "3 min 5 s", "2 h 10 min".
@@ -39,12 +43,24 @@ QString DurationText(std::chrono::seconds span)
     return QCoreApplication::translate("ResizeCommands", "%1 h %2 min").arg(total / 3600).arg(total % 3600 / 60);
 }
 
-// Bytes as kilobytes, or as megabytes with one decimal from 10 MB on.
-QString BytesText(std::uint64_t bytes)
+// The time a batch took; a batch of less than half a second took "under 1 s".
+QString TookText(std::chrono::seconds took)
 {
-    if (bytes < 10u * 1024 * 1024)
-        return KbLabelRoundedDown(bytes);
-    return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+    if (took.count() <= 0)
+        return QCoreApplication::translate("ResizeCommands", "under 1 s");
+    return DurationText(took);
+}
+
+// Two byte counts in one unit: kilobytes, or megabytes with one decimal once
+// the larger is 10 MB or more.
+std::pair<QString, QString> BytesTexts(std::uint64_t before, std::uint64_t after)
+{
+    if (std::max(before, after) < 10u * 1024 * 1024)
+        return {KbLabelRoundedDown(before), KbLabelRoundedDown(after)};
+    const auto megabytes = [](std::uint64_t bytes) {
+        return QCoreApplication::translate("ResizeCommands", "%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+    };
+    return {megabytes(before), megabytes(after)};
 }
 
 // The message that refuses a batch into a folder where results of `plan`
@@ -71,23 +87,40 @@ QString SharedNamesText(const batch::BatchPlan& plan)
         lines);
 }
 
-// The sentences of the completion box after its first line.
-QString CompletedText(const batch::SessionEnd& end)
+// What a batch wrote and kept, how long it took, and where the files went
+// (`wentTo`): the sentences after the completion box's first line.
+QString CompletedText(const batch::SessionEnd& end, const QString& wentTo)
 {
-    const QString took = DurationText(end.took);
     if (end.written == 0)
         return QCoreApplication::translate("ResizeCommands", "No image was written.");
-    if (end.written == 1)
-        return QCoreApplication::translate("ResizeCommands", "1 image was written in %1: %2 before, %3 now.")
-            .arg(took, BytesText(end.bytesBefore), BytesText(end.bytesAfter));
-    return QCoreApplication::translate("ResizeCommands", "%1 images were written in %2: %3 before, %4 now.")
-        .arg(end.written)
-        .arg(took, BytesText(end.bytesBefore), BytesText(end.bytesAfter));
+    // An original kept because it was smaller is no image written.
+    const int written = end.written - end.kept;
+    const QString took = TookText(end.took);
+    const auto [before, after] = BytesTexts(end.bytesBefore, end.bytesAfter);
+    QString text =
+        written == 0 ? QCoreApplication::translate("ResizeCommands", "No image was written in %1: %2 before, %3 now.")
+                           .arg(took, before, after)
+        : written == 1
+            ? QCoreApplication::translate("ResizeCommands", "1 image was written in %1: %2 before, %3 now.")
+                  .arg(took, before, after)
+            : QCoreApplication::translate("ResizeCommands", "%1 images were written in %2: %3 before, %4 now.")
+                  .arg(written)
+                  .arg(took, before, after);
+    if (end.kept == 1)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("ResizeCommands", "1 original was kept as it was, being the smaller.");
+    else if (end.kept > 1)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("ResizeCommands", "%1 originals were kept as they were, being the smaller.")
+                    .arg(end.kept);
+    // Kept originals went nowhere.
+    return written == 0 ? text : text + QLatin1Char(' ') + wentTo;
 }
 
-// The files written with warnings, a line each, or "".
-QString WarningsNote(const batch::SessionEnd& end, const std::vector<std::string>& paths,
-                     const std::vector<batch::FileResult>& outcomes)
+} // namespace
+
+QString BatchPresenter::warningsNote(const batch::SessionEnd& end, const std::vector<std::string>& paths,
+                                     const std::vector<batch::FileResult>& outcomes)
 {
     QString note;
     for (const int row : end.warned)
@@ -96,6 +129,8 @@ QString WarningsNote(const batch::SessionEnd& end, const std::vector<std::string
                     QString::fromStdString(ExtractFileName(paths[std::size_t(row)]) + ": " + warning);
     return note.isEmpty() ? note : QCoreApplication::translate("ResizeCommands", "Written with a warning:") + note;
 }
+
+namespace {
 
 // The rows that failed while the batch went on, a line each with why.
 QString FailuresText(const batch::SessionEnd& end, const std::vector<std::string>& paths,
@@ -125,6 +160,13 @@ std::string FailureReason(const batch::FileResult& outcome) { return FailureReas
 std::string WrittenNote(const batch::FileResult& outcome)
 {
     return batch::ResultSizeText(outcome.result) + ", " + KbTextRoundedDown(outcome.bytes);
+}
+
+void BatchPresenter::started(const ResizeOptions& options)
+{
+    shownMaximum_ = -1;
+    shownValue_ = 0;
+    wentTo_ = SummaryText::wentTo(options, QDir::homePath());
 }
 
 void BatchPresenter::showProgress(const std::optional<batch::SessionProgress>& progress)
@@ -187,19 +229,17 @@ void BatchPresenter::showEnd(const batch::SessionEnd& end, const std::vector<std
                              const std::vector<batch::FileResult>& outcomes)
 {
     // The files written with a warning are named under the batch's own message.
-    const QString warnings = WarningsNote(end, paths, outcomes);
+    const QString warnings = warningsNote(end, paths, outcomes);
     const QString afterMessage = warnings.isEmpty() ? QString() : QStringLiteral("\n\n") + warnings;
     const int resized = int(end.removedRows.size());
     if (end.completed)
         boxes_.information(QCoreApplication::translate("ResizeCommands", "Resize operation completed") +
-                           QStringLiteral("\n\n") + CompletedText(end) + afterMessage);
+                           QStringLiteral("\n\n") + CompletedText(end, wentTo_) + afterMessage);
     else if (end.wentOnPastFailures)
-        boxes_.error(FailuresText(end, paths, outcomes) +
-                     (end.stopped ? QStringLiteral("\n\n") + StoppedText(resized) : QString()) + afterMessage);
+        boxes_.error(FailuresText(end, paths, outcomes) + QStringLiteral("\n\n") +
+                     (end.stopped ? StoppedText(resized, wentTo_) : CompletedText(end, wentTo_)) + afterMessage);
     else if (end.stopped)
-        boxes_.information(StoppedText(resized) + afterMessage);
-    else if (!warnings.isEmpty())
-        boxes_.information(warnings);
+        boxes_.information(StoppedText(resized, wentTo_) + afterMessage);
 }
 
 } // namespace kestrova

@@ -23,12 +23,8 @@ class BatchPresenter {
 public:
     BatchPresenter(MessageBoxes& boxes, ProgressDisplay& progress) : boxes_(boxes), progress_(progress) {}
 
-    // A new batch starts: the bar is at 0 with no maximum set yet.
-    void started()
-    {
-        shownMaximum_ = -1;
-        shownValue_ = 0;
-    }
+    // A new batch with `options` starts: the bar is at 0 with no maximum set yet.
+    void started(const ResizeOptions& options);
     // Shows `progress` on the bar, setting only what changed; nothing when
     // there is none to show.
     void showProgress(const std::optional<batch::SessionProgress>& progress);
@@ -41,16 +37,21 @@ public:
     void showProblem(const std::string& problem);
     // The box that refuses `plan` as a whole.
     void showRefusal(const batch::BatchPlan& plan);
-    // The box that closes a batch that came to `end`, or none when there is
-    // nothing to say. `paths` and `outcomes` are the batch's rows.
+    // The box that closes a batch that came to `end` without a failure that
+    // stopped it, or none when there is nothing to say. `paths` and
+    // `outcomes` are the batch's rows.
     void showEnd(const batch::SessionEnd& end, const std::vector<std::string>& paths,
                  const std::vector<batch::FileResult>& outcomes);
+    // The files written with a warning, a line each under a heading, or "".
+    static QString warningsNote(const batch::SessionEnd& end, const std::vector<std::string>& paths,
+                                const std::vector<batch::FileResult>& outcomes);
 
 private:
     MessageBoxes& boxes_;
     ProgressDisplay& progress_;
     int shownMaximum_ = -1; // the bar's, as last set
     int shownValue_ = 0;    // the bar is at 0 between batches
+    QString wentTo_;        // where the running batch's files go
 };
 
 // A failed file's reason as the user reads it: the message, and libjpeg's own

@@ -52,10 +52,10 @@ QString PreviewFailureText(const std::string& path, const batch::FileResult& out
 
 } // namespace
 
-void CommandNotices::report(const std::string& path, const batch::FileResult& outcome) const
+void CommandNotices::report(const std::string& path, const batch::FileResult& outcome, const QString& note) const
 {
     if (failure)
-        failure(FileError(path, outcome.failure));
+        failure(FileError(path, outcome.failure), note);
 }
 
 PreviewCommand::PreviewCommand(ResizeOptionModel& options, ImageListModel& list, ProgressDisplay& progress,

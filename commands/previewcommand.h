@@ -18,11 +18,13 @@ class ResizeOptionModel;
 
 // Where the end of a command and its failure go, as the window set them.
 struct CommandNotices {
-    // The failure that ends a batch or a preview: it names the file.
-    std::function<void(const FileError&)> failure;
+    // The failure that ends a batch or a preview: it names the file; `note`
+    // is what else the box says (the files a batch wrote with a warning), or "".
+    using FailureReport = std::function<void(const FileError& error, const QString& note)>;
+    FailureReport failure;
     // A batch or a preview has ended, after its boxes.
     std::function<void()> ended;
-    void report(const std::string& path, const batch::FileResult& outcome) const;
+    void report(const std::string& path, const batch::FileResult& outcome, const QString& note = {}) const;
 };
 
 // The file size preview: "Calculate" resizes the selected row into the

@@ -37,17 +37,21 @@ std::vector<bool> TicksOf(const std::vector<batch::SessionRow>& rows)
 // A running batch of the list's rows as it starts: what its threads share,
 // and the window's thread's counts.
 struct ResizeCommands::Batch {
-    Batch(const ImageListModel& list, const std::vector<batch::SessionRow>& rows, bool goOnAfterFailures,
-          std::chrono::steady_clock::time_point startedAt, ResizeFile resizeFile)
-        : shared(TicksOf(rows), goOnAfterFailures, std::move(resizeFile)), session(rows, goOnAfterFailures, startedAt)
+    Batch(const ImageListModel& list, const std::vector<batch::SessionRow>& rows, ResizeOptions startOptions,
+          bool goOnAfterFailures, std::chrono::steady_clock::time_point startedAt, ResizeFile resizeFile)
+        : options(std::move(startOptions)), shared(TicksOf(rows), goOnAfterFailures, std::move(resizeFile)),
+          session(rows, goOnAfterFailures, startedAt)
     {
         for (int row = 0; row < list.count(); ++row)
             paths.push_back(list.row(row).path);
     }
 
     std::vector<std::string> paths;
+    const ResizeOptions options;
     batch::SharedRun shared;
     batch::Session session;
+    // The failure that stopped the batch, reported once the running files are done; -1 for none.
+    int reportedRow = -1;
 };
 
 ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list, MessageBoxes& boxes,
@@ -74,6 +78,8 @@ ResizeCommands::ResizeCommands(ResizeOptionModel& options, ImageListModel& list,
                              ShowProgress();
                      });
 }
+
+const ResizeOptions* ResizeCommands::batchOptions() const { return batch_ ? &batch_->options : nullptr; }
 
 ResizeCommands::~ResizeCommands()
 {
@@ -126,8 +132,8 @@ void ResizeCommands::SpeedButton1Click()
         presenter_.showProblem(problem);
         return;
     }
-    auto run = std::make_shared<Batch>(list_, SessionRows(list_), options_.failureChoice() == FailureChoice::GoOn,
-                                       clock_(), resizeFile_);
+    auto run = std::make_shared<Batch>(list_, SessionRows(list_), request.options,
+                                       options_.failureChoice() == FailureChoice::GoOn, clock_(), resizeFile_);
     worker_ = std::thread([this, run, request = std::move(request)] { RunBatch(run, request); });
     // Marked as running only once its thread exists: a thread that cannot be
     // made throws above and leaves nothing locked. The thread's posts run
@@ -136,7 +142,7 @@ void ResizeCommands::SpeedButton1Click()
     list_.setRowsLocked(true);
     list_.ClearRowMarks();
     batch_ = run;
-    presenter_.started();
+    presenter_.started(run->options);
     ShowProgress();
 }
 
@@ -198,7 +204,7 @@ void ResizeCommands::RowFinished(int row, bool ran, const batch::FileResult& out
     case batch::RowVerdict::StopsTheBatch:
         ShowFailedRow(row);
         progress_.setStatusText(QString());
-        notices_.report(batch_->paths[std::size_t(row)], outcome);
+        batch_->reportedRow = row;
         return;
     }
 }
@@ -271,11 +277,20 @@ void ResizeCommands::BatchEnded(bool complete)
     presenter_.clearProgress(end.failed);
     if (runningRow_)
         runningRow_(-1);
-    // The window shows the batch as ended ("Resize" again) before the modal
-    // box waits for the user.
+    // The failure that stopped the batch, with the files written with a
+    // warning, in one box; shown before the batch is told as ended, so that
+    // a close asked for meanwhile waits for it, as it did while files ran.
+    if (run->reportedRow >= 0) {
+        const std::size_t row = std::size_t(run->reportedRow);
+        notices_.report(run->paths[row], shared.outcomes()[row],
+                        BatchPresenter::warningsNote(end, run->paths, shared.outcomes()));
+    }
+    // Otherwise the window shows the batch as ended ("Resize" again) before
+    // the modal box waits for the user.
     if (notices_.ended)
         notices_.ended();
-    presenter_.showEnd(end, run->paths, shared.outcomes());
+    if (run->reportedRow < 0)
+        presenter_.showEnd(end, run->paths, shared.outcomes());
 }
 
 void ResizeCommands::SpeedButton5Click()

@@ -57,9 +57,13 @@ public:
 
     bool isBusy() const { return running_ != Running::Nothing; }
     bool isBatchRunning() const { return running_ == Running::Batch; }
+    // The options of the running batch, as they were when it started; null
+    // when no batch runs.
+    const ResizeOptions* batchOptions() const;
 
-    // Where the failure that ends a batch or a preview goes: it names the file.
-    void setFailureReport(std::function<void(const FileError&)> report) { notices_.failure = std::move(report); }
+    // Where the failure that ends a batch or a preview goes: it names the
+    // file, and a batch's box also names the files written with a warning.
+    void setFailureReport(CommandNotices::FailureReport report) { notices_.failure = std::move(report); }
     // Called when a batch or a preview has ended, after its boxes.
     void setEndNotice(std::function<void()> notice) { notices_.ended = std::move(notice); }
     // Told the first row of a running batch that is being resized, on the
@@ -80,7 +84,8 @@ public:
     // done, empties the list and reports completion. The first failure in list order stops the batch:
     // no file starts after it, the running ones finish, the failing row is
     // selected (and keeps its failed mark until the next batch), the progress
-    // bar goes back to 0 and the failure is reported.
+    // bar goes back to 0 and, once the running files are done, the failure
+    // is reported in one box with the files written with a warning.
     // When the options say to go on after a failure (FailureChoice::GoOn), a
     // failed row stops nothing: every other ticked row is resized, the rows
     // written leave the list, the failed ones stay marked (each saying why on

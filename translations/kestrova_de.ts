@@ -41,18 +41,6 @@
         <translation>Einige Bilder würden in „%1“ unter demselben Namen gespeichert und einander ersetzen, daher wurde kein Bild geändert. Lassen Sie von jedem Namen nur ein Bild angehakt:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Größenänderung angehalten: kein Bild wurde geändert; alle Bilder sind noch in der Liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Größenänderung angehalten: 1 Bild wurde geändert; die anderen sind noch in der Liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Größenänderung angehalten: %1 Bilder wurden geändert; die anderen sind noch in der Liste</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Die Liste enthält keine Bilder zum Ändern</translation>
     </message>
@@ -124,12 +112,135 @@
         <source>, quality %1</source>
         <translation>, Qualität %1</translation>
     </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list.</source>
+        <translation>Größenänderung angehalten: kein Bild wurde geändert; alle Bilder sind noch in der Liste.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list.</source>
+        <translation>Größenänderung angehalten: 1 Bild wurde geändert; die anderen sind noch in der Liste.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list.</source>
+        <translation>Größenänderung angehalten: %1 Bilder wurden geändert; die anderen sind noch in der Liste.</translation>
+    </message>
+    <message>
+        <source>under 1 s</source>
+        <translation>unter 1 s</translation>
+    </message>
+    <message>
+        <source>No image was written in %1: %2 before, %3 now.</source>
+        <translation>Kein Bild wurde geschrieben, in %1: vorher %2, jetzt %3.</translation>
+    </message>
+    <message>
+        <source>1 original was kept as it was, being the smaller.</source>
+        <translation>1 Original blieb, wie es war, da es kleiner ist.</translation>
+    </message>
+    <message>
+        <source>%1 originals were kept as they were, being the smaller.</source>
+        <translation>%1 Originale blieben, wie sie waren, da sie kleiner sind.</translation>
+    </message>
 </context>
 <context>
     <name>ResizeOptionModel</name>
     <message>
         <source>%1% quality</source>
         <translation>%1 % Qualität</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryText</name>
+    <message>
+        <source>Shorter side %1 px</source>
+        <translation>Kürzere Seite %1 px</translation>
+    </message>
+    <message>
+        <source>Longer side %1 px</source>
+        <translation>Längere Seite %1 px</translation>
+    </message>
+    <message>
+        <source>Width %1 px</source>
+        <translation>Breite %1 px</translation>
+    </message>
+    <message>
+        <source>Height %1 px</source>
+        <translation>Höhe %1 px</translation>
+    </message>
+    <message>
+        <source>Within %1 x %2 px</source>
+        <translation>Innerhalb %1 x %2 px</translation>
+    </message>
+    <message>
+        <source>Percentage %1 %</source>
+        <translation>Prozentsatz %1 %</translation>
+    </message>
+    <message>
+        <source>At most %1 megapixels</source>
+        <translation>Höchstens %1 Megapixel</translation>
+    </message>
+    <message>
+        <source>quality chosen per photo</source>
+        <translation>Qualität je Foto gewählt</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>Qualität %1</translation>
+    </message>
+    <message>
+        <source>at most %1 KB</source>
+        <translation>höchstens %1 KB</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>nach %1</translation>
+    </message>
+    <message>
+        <source>overwrites the originals</source>
+        <translation>überschreibt die Originale</translation>
+    </message>
+    <message>
+        <source>beside each photo as NAME%1.jpg</source>
+        <translation>neben jedem Foto als NAME%1.jpg</translation>
+    </message>
+    <message>
+        <source>The images are in %1.</source>
+        <translation>Die Bilder liegen in %1.</translation>
+    </message>
+    <message>
+        <source>The images replaced their originals.</source>
+        <translation>Die Bilder haben ihre Originale ersetzt.</translation>
+    </message>
+    <message>
+        <source>The images are beside each photo, named NAME%1.jpg.</source>
+        <translation>Die Bilder liegen neben jedem Foto, als NAME%1.jpg.</translation>
+    </message>
+    <message>
+        <source>Longer side (advanced options)</source>
+        <translation>Längere Seite (erweiterte Optionen)</translation>
+    </message>
+    <message>
+        <source>Width (advanced options)</source>
+        <translation>Breite (erweiterte Optionen)</translation>
+    </message>
+    <message>
+        <source>Height (advanced options)</source>
+        <translation>Höhe (erweiterte Optionen)</translation>
+    </message>
+    <message>
+        <source>%1 (advanced options)</source>
+        <translation>%1 (erweiterte Optionen)</translation>
+    </message>
+    <message>
+        <source>Quality chosen per photo (auto)</source>
+        <translation>Qualität je Foto gewählt (automatisch)</translation>
+    </message>
+    <message>
+        <source>Quality chosen to fit %1 KB</source>
+        <translation>Qualität passend zu %1 KB gewählt</translation>
+    </message>
+    <message>
+        <source>Saved into %1</source>
+        <translation>Gespeichert in %1</translation>
     </message>
 </context>
 <context>
@@ -140,7 +251,7 @@
     </message>
     <message>
         <source>Maximum Width/Height</source>
-        <translation>Maximale Breite/Höhe</translation>
+        <translation>Länge der kürzeren Seite</translation>
     </message>
     <message>
         <source>Custom size</source>
@@ -243,7 +354,7 @@
     </message>
     <message>
         <source>Custom size of max dimension</source>
-        <translation>Eigene Größe der längsten Seite</translation>
+        <translation>Eigene Seitenlänge</translation>
     </message>
     <message>
         <source>Custom image quality</source>
@@ -807,10 +918,6 @@
     <message>
         <source> - closing after this file</source>
         <translation> - wird nach dieser Datei geschlossen</translation>
-    </message>
-    <message>
-        <source>Image Quality: set by the size limit</source>
-        <translation>Qualität: nach der Größengrenze</translation>
     </message>
     <message>
         <source>Image Quality</source>

@@ -41,18 +41,6 @@
         <translation>Algunas imágenes se guardarían con el mismo nombre en «%1», reemplazando una a otra, así que no se redimensionó ninguna imagen. Deje marcada solo una imagen de cada nombre:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionado detenido: no se redimensionó ninguna imagen; todas siguen en la lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionado detenido: se redimensionó 1 imagen; las demás siguen en la lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionado detenido: se redimensionaron %1 imágenes; las demás siguen en la lista</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>No hay imágenes en la lista para redimensionar</translation>
     </message>
@@ -124,12 +112,135 @@
         <source>, quality %1</source>
         <translation>, calidad %1</translation>
     </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list.</source>
+        <translation>Redimensionado detenido: no se redimensionó ninguna imagen; todas siguen en la lista.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list.</source>
+        <translation>Redimensionado detenido: se redimensionó 1 imagen; las demás siguen en la lista.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list.</source>
+        <translation>Redimensionado detenido: se redimensionaron %1 imágenes; las demás siguen en la lista.</translation>
+    </message>
+    <message>
+        <source>under 1 s</source>
+        <translation>menos de 1 s</translation>
+    </message>
+    <message>
+        <source>No image was written in %1: %2 before, %3 now.</source>
+        <translation>No se escribió ninguna imagen, en %1: %2 antes, %3 ahora.</translation>
+    </message>
+    <message>
+        <source>1 original was kept as it was, being the smaller.</source>
+        <translation>1 original se conservó tal cual, por ser el más pequeño.</translation>
+    </message>
+    <message>
+        <source>%1 originals were kept as they were, being the smaller.</source>
+        <translation>%1 originales se conservaron tal cual, por ser los más pequeños.</translation>
+    </message>
 </context>
 <context>
     <name>ResizeOptionModel</name>
     <message>
         <source>%1% quality</source>
         <translation>calidad %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryText</name>
+    <message>
+        <source>Shorter side %1 px</source>
+        <translation>Lado corto %1 px</translation>
+    </message>
+    <message>
+        <source>Longer side %1 px</source>
+        <translation>Lado largo %1 px</translation>
+    </message>
+    <message>
+        <source>Width %1 px</source>
+        <translation>Ancho %1 px</translation>
+    </message>
+    <message>
+        <source>Height %1 px</source>
+        <translation>Alto %1 px</translation>
+    </message>
+    <message>
+        <source>Within %1 x %2 px</source>
+        <translation>Dentro de %1 x %2 px</translation>
+    </message>
+    <message>
+        <source>Percentage %1 %</source>
+        <translation>Porcentaje %1 %</translation>
+    </message>
+    <message>
+        <source>At most %1 megapixels</source>
+        <translation>Como mucho %1 megapíxeles</translation>
+    </message>
+    <message>
+        <source>quality chosen per photo</source>
+        <translation>calidad elegida para cada foto</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>calidad %1</translation>
+    </message>
+    <message>
+        <source>at most %1 KB</source>
+        <translation>como mucho %1 KB</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>en %1</translation>
+    </message>
+    <message>
+        <source>overwrites the originals</source>
+        <translation>sobrescribe los originales</translation>
+    </message>
+    <message>
+        <source>beside each photo as NAME%1.jpg</source>
+        <translation>junto a cada foto como NOMBRE%1.jpg</translation>
+    </message>
+    <message>
+        <source>The images are in %1.</source>
+        <translation>Las imágenes están en %1.</translation>
+    </message>
+    <message>
+        <source>The images replaced their originals.</source>
+        <translation>Las imágenes reemplazaron a sus originales.</translation>
+    </message>
+    <message>
+        <source>The images are beside each photo, named NAME%1.jpg.</source>
+        <translation>Las imágenes están junto a cada foto, con el nombre NOMBRE%1.jpg.</translation>
+    </message>
+    <message>
+        <source>Longer side (advanced options)</source>
+        <translation>Lado largo (opciones avanzadas)</translation>
+    </message>
+    <message>
+        <source>Width (advanced options)</source>
+        <translation>Ancho (opciones avanzadas)</translation>
+    </message>
+    <message>
+        <source>Height (advanced options)</source>
+        <translation>Alto (opciones avanzadas)</translation>
+    </message>
+    <message>
+        <source>%1 (advanced options)</source>
+        <translation>%1 (opciones avanzadas)</translation>
+    </message>
+    <message>
+        <source>Quality chosen per photo (auto)</source>
+        <translation>Calidad elegida para cada foto (auto)</translation>
+    </message>
+    <message>
+        <source>Quality chosen to fit %1 KB</source>
+        <translation>Calidad elegida para caber en %1 KB</translation>
+    </message>
+    <message>
+        <source>Saved into %1</source>
+        <translation>Guardadas en %1</translation>
     </message>
 </context>
 <context>
@@ -140,7 +251,7 @@
     </message>
     <message>
         <source>Maximum Width/Height</source>
-        <translation>Ancho/alto máximo</translation>
+        <translation>Longitud del lado corto</translation>
     </message>
     <message>
         <source>Custom size</source>
@@ -807,10 +918,6 @@
     <message>
         <source> - closing after this file</source>
         <translation> - se cerrará tras este archivo</translation>
-    </message>
-    <message>
-        <source>Image Quality: set by the size limit</source>
-        <translation>Calidad: la fija el límite de tamaño</translation>
     </message>
     <message>
         <source>Image Quality</source>

@@ -41,18 +41,6 @@
         <translation>Certaines images seraient enregistrées sous le même nom dans « %1 », l&apos;une remplaçant l&apos;autre ; aucune image n&apos;a donc été redimensionnée. Ne cochez qu&apos;une image de chaque nom :</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionnement arrêté : aucune image n&apos;a été redimensionnée ; toutes les images sont encore dans la liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionnement arrêté : 1 image a été redimensionnée ; les autres sont encore dans la liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionnement arrêté : %1 images ont été redimensionnées ; les autres sont encore dans la liste</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>La liste ne contient aucune image à redimensionner</translation>
     </message>
@@ -124,12 +112,135 @@
         <source>, quality %1</source>
         <translation>, qualité %1</translation>
     </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list.</source>
+        <translation>Redimensionnement arrêté : aucune image n&apos;a été redimensionnée ; toutes les images sont encore dans la liste.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list.</source>
+        <translation>Redimensionnement arrêté : 1 image a été redimensionnée ; les autres sont encore dans la liste.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list.</source>
+        <translation>Redimensionnement arrêté : %1 images ont été redimensionnées ; les autres sont encore dans la liste.</translation>
+    </message>
+    <message>
+        <source>under 1 s</source>
+        <translation>moins de 1 s</translation>
+    </message>
+    <message>
+        <source>No image was written in %1: %2 before, %3 now.</source>
+        <translation>Aucune image n&apos;a été écrite, en %1 : %2 avant, %3 maintenant.</translation>
+    </message>
+    <message>
+        <source>1 original was kept as it was, being the smaller.</source>
+        <translation>1 original a été gardé tel quel, étant le plus petit.</translation>
+    </message>
+    <message>
+        <source>%1 originals were kept as they were, being the smaller.</source>
+        <translation>%1 originaux ont été gardés tels quels, étant les plus petits.</translation>
+    </message>
 </context>
 <context>
     <name>ResizeOptionModel</name>
     <message>
         <source>%1% quality</source>
         <translation>qualité %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryText</name>
+    <message>
+        <source>Shorter side %1 px</source>
+        <translation>Petit côté %1 px</translation>
+    </message>
+    <message>
+        <source>Longer side %1 px</source>
+        <translation>Grand côté %1 px</translation>
+    </message>
+    <message>
+        <source>Width %1 px</source>
+        <translation>Largeur %1 px</translation>
+    </message>
+    <message>
+        <source>Height %1 px</source>
+        <translation>Hauteur %1 px</translation>
+    </message>
+    <message>
+        <source>Within %1 x %2 px</source>
+        <translation>Dans %1 x %2 px</translation>
+    </message>
+    <message>
+        <source>Percentage %1 %</source>
+        <translation>Pourcentage %1 %</translation>
+    </message>
+    <message>
+        <source>At most %1 megapixels</source>
+        <translation>Au plus %1 mégapixels</translation>
+    </message>
+    <message>
+        <source>quality chosen per photo</source>
+        <translation>qualité choisie pour chaque photo</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>qualité %1</translation>
+    </message>
+    <message>
+        <source>at most %1 KB</source>
+        <translation>au plus %1 Ko</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>dans %1</translation>
+    </message>
+    <message>
+        <source>overwrites the originals</source>
+        <translation>remplace les originaux</translation>
+    </message>
+    <message>
+        <source>beside each photo as NAME%1.jpg</source>
+        <translation>à côté de chaque photo sous NOM%1.jpg</translation>
+    </message>
+    <message>
+        <source>The images are in %1.</source>
+        <translation>Les images sont dans %1.</translation>
+    </message>
+    <message>
+        <source>The images replaced their originals.</source>
+        <translation>Les images ont remplacé leurs originaux.</translation>
+    </message>
+    <message>
+        <source>The images are beside each photo, named NAME%1.jpg.</source>
+        <translation>Les images sont à côté de chaque photo, sous le nom NOM%1.jpg.</translation>
+    </message>
+    <message>
+        <source>Longer side (advanced options)</source>
+        <translation>Grand côté (options avancées)</translation>
+    </message>
+    <message>
+        <source>Width (advanced options)</source>
+        <translation>Largeur (options avancées)</translation>
+    </message>
+    <message>
+        <source>Height (advanced options)</source>
+        <translation>Hauteur (options avancées)</translation>
+    </message>
+    <message>
+        <source>%1 (advanced options)</source>
+        <translation>%1 (options avancées)</translation>
+    </message>
+    <message>
+        <source>Quality chosen per photo (auto)</source>
+        <translation>Qualité choisie pour chaque photo (auto)</translation>
+    </message>
+    <message>
+        <source>Quality chosen to fit %1 KB</source>
+        <translation>Qualité choisie pour tenir en %1 Ko</translation>
+    </message>
+    <message>
+        <source>Saved into %1</source>
+        <translation>Enregistrées dans %1</translation>
     </message>
 </context>
 <context>
@@ -140,7 +251,7 @@
     </message>
     <message>
         <source>Maximum Width/Height</source>
-        <translation>Largeur/hauteur maximale</translation>
+        <translation>Longueur du petit côté</translation>
     </message>
     <message>
         <source>Custom size</source>
@@ -807,10 +918,6 @@
     <message>
         <source> - closing after this file</source>
         <translation> - fermeture après ce fichier</translation>
-    </message>
-    <message>
-        <source>Image Quality: set by the size limit</source>
-        <translation>Qualité : fixée par la taille limite</translation>
     </message>
     <message>
         <source>Image Quality</source>

@@ -41,18 +41,6 @@
         <translation>Alcune immagini verrebbero salvate con lo stesso nome in &quot;%1&quot;, una al posto dell&apos;altra, quindi nessuna immagine è stata ridimensionata. Lasciare spuntata una sola immagine per ogni nome:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Ridimensionamento interrotto: nessuna immagine è stata ridimensionata; tutte le immagini sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Ridimensionamento interrotto: 1 immagine è stata ridimensionata; le altre sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Ridimensionamento interrotto: %1 immagini sono state ridimensionate; le altre sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Nell&apos;elenco non ci sono immagini da ridimensionare</translation>
     </message>
@@ -124,12 +112,135 @@
         <source>, quality %1</source>
         <translation>, qualità %1</translation>
     </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list.</source>
+        <translation>Ridimensionamento interrotto: nessuna immagine è stata ridimensionata; tutte sono ancora nell&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list.</source>
+        <translation>Ridimensionamento interrotto: 1 immagine è stata ridimensionata; le altre sono ancora nell&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list.</source>
+        <translation>Ridimensionamento interrotto: %1 immagini sono state ridimensionate; le altre sono ancora nell&apos;elenco.</translation>
+    </message>
+    <message>
+        <source>under 1 s</source>
+        <translation>meno di 1 s</translation>
+    </message>
+    <message>
+        <source>No image was written in %1: %2 before, %3 now.</source>
+        <translation>Nessuna immagine è stata scritta, in %1: %2 prima, %3 ora.</translation>
+    </message>
+    <message>
+        <source>1 original was kept as it was, being the smaller.</source>
+        <translation>1 originale è stato tenuto com&apos;era, essendo il più piccolo.</translation>
+    </message>
+    <message>
+        <source>%1 originals were kept as they were, being the smaller.</source>
+        <translation>%1 originali sono stati tenuti com&apos;erano, essendo i più piccoli.</translation>
+    </message>
 </context>
 <context>
     <name>ResizeOptionModel</name>
     <message>
         <source>%1% quality</source>
         <translation>qualità %1%</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryText</name>
+    <message>
+        <source>Shorter side %1 px</source>
+        <translation>Lato corto %1 px</translation>
+    </message>
+    <message>
+        <source>Longer side %1 px</source>
+        <translation>Lato lungo %1 px</translation>
+    </message>
+    <message>
+        <source>Width %1 px</source>
+        <translation>Larghezza %1 px</translation>
+    </message>
+    <message>
+        <source>Height %1 px</source>
+        <translation>Altezza %1 px</translation>
+    </message>
+    <message>
+        <source>Within %1 x %2 px</source>
+        <translation>Entro %1 x %2 px</translation>
+    </message>
+    <message>
+        <source>Percentage %1 %</source>
+        <translation>Percentuale %1 %</translation>
+    </message>
+    <message>
+        <source>At most %1 megapixels</source>
+        <translation>Al massimo %1 megapixel</translation>
+    </message>
+    <message>
+        <source>quality chosen per photo</source>
+        <translation>qualità scelta per ogni foto</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>qualità %1</translation>
+    </message>
+    <message>
+        <source>at most %1 KB</source>
+        <translation>al massimo %1 KB</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>in %1</translation>
+    </message>
+    <message>
+        <source>overwrites the originals</source>
+        <translation>sovrascrive gli originali</translation>
+    </message>
+    <message>
+        <source>beside each photo as NAME%1.jpg</source>
+        <translation>accanto a ogni foto come NOME%1.jpg</translation>
+    </message>
+    <message>
+        <source>The images are in %1.</source>
+        <translation>Le immagini sono in %1.</translation>
+    </message>
+    <message>
+        <source>The images replaced their originals.</source>
+        <translation>Le immagini hanno sostituito i loro originali.</translation>
+    </message>
+    <message>
+        <source>The images are beside each photo, named NAME%1.jpg.</source>
+        <translation>Le immagini sono accanto a ogni foto, col nome NOME%1.jpg.</translation>
+    </message>
+    <message>
+        <source>Longer side (advanced options)</source>
+        <translation>Lato lungo (opzioni avanzate)</translation>
+    </message>
+    <message>
+        <source>Width (advanced options)</source>
+        <translation>Larghezza (opzioni avanzate)</translation>
+    </message>
+    <message>
+        <source>Height (advanced options)</source>
+        <translation>Altezza (opzioni avanzate)</translation>
+    </message>
+    <message>
+        <source>%1 (advanced options)</source>
+        <translation>%1 (opzioni avanzate)</translation>
+    </message>
+    <message>
+        <source>Quality chosen per photo (auto)</source>
+        <translation>Qualità scelta per ogni foto (auto)</translation>
+    </message>
+    <message>
+        <source>Quality chosen to fit %1 KB</source>
+        <translation>Qualità scelta per stare in %1 KB</translation>
+    </message>
+    <message>
+        <source>Saved into %1</source>
+        <translation>Salvate in %1</translation>
     </message>
 </context>
 <context>
@@ -140,7 +251,7 @@
     </message>
     <message>
         <source>Maximum Width/Height</source>
-        <translation>Larghezza/altezza massima</translation>
+        <translation>Lunghezza del lato corto</translation>
     </message>
     <message>
         <source>Custom size</source>
@@ -807,10 +918,6 @@
     <message>
         <source> - closing after this file</source>
         <translation> - chiusura dopo questo file</translation>
-    </message>
-    <message>
-        <source>Image Quality: set by the size limit</source>
-        <translation>Qualità: scelta dal limite di peso</translation>
     </message>
     <message>
         <source>Image Quality</source>

@@ -41,18 +41,6 @@
         <translation>Algumas imagens seriam salvas com o mesmo nome em &quot;%1&quot;, uma substituindo a outra, então nenhuma imagem foi redimensionada. Deixe marcada apenas uma imagem de cada nome:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionamento interrompido: nenhuma imagem foi redimensionada; todas continuam na lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionamento interrompido: 1 imagem foi redimensionada; as outras continuam na lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionamento interrompido: %1 imagens foram redimensionadas; as outras continuam na lista</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Não há imagens na lista para redimensionar</translation>
     </message>
@@ -124,12 +112,135 @@
         <source>, quality %1</source>
         <translation>, qualidade %1</translation>
     </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list.</source>
+        <translation>Redimensionamento interrompido: nenhuma imagem foi redimensionada; todas continuam na lista.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list.</source>
+        <translation>Redimensionamento interrompido: 1 imagem foi redimensionada; as outras continuam na lista.</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list.</source>
+        <translation>Redimensionamento interrompido: %1 imagens foram redimensionadas; as outras continuam na lista.</translation>
+    </message>
+    <message>
+        <source>under 1 s</source>
+        <translation>menos de 1 s</translation>
+    </message>
+    <message>
+        <source>No image was written in %1: %2 before, %3 now.</source>
+        <translation>Nenhuma imagem foi gravada, em %1: %2 antes, %3 agora.</translation>
+    </message>
+    <message>
+        <source>1 original was kept as it was, being the smaller.</source>
+        <translation>1 original foi mantido como estava, por ser o menor.</translation>
+    </message>
+    <message>
+        <source>%1 originals were kept as they were, being the smaller.</source>
+        <translation>%1 originais foram mantidos como estavam, por serem os menores.</translation>
+    </message>
 </context>
 <context>
     <name>ResizeOptionModel</name>
     <message>
         <source>%1% quality</source>
         <translation>qualidade %1%</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryText</name>
+    <message>
+        <source>Shorter side %1 px</source>
+        <translation>Lado menor %1 px</translation>
+    </message>
+    <message>
+        <source>Longer side %1 px</source>
+        <translation>Lado maior %1 px</translation>
+    </message>
+    <message>
+        <source>Width %1 px</source>
+        <translation>Largura %1 px</translation>
+    </message>
+    <message>
+        <source>Height %1 px</source>
+        <translation>Altura %1 px</translation>
+    </message>
+    <message>
+        <source>Within %1 x %2 px</source>
+        <translation>Dentro de %1 x %2 px</translation>
+    </message>
+    <message>
+        <source>Percentage %1 %</source>
+        <translation>Porcentagem %1 %</translation>
+    </message>
+    <message>
+        <source>At most %1 megapixels</source>
+        <translation>No máximo %1 megapixels</translation>
+    </message>
+    <message>
+        <source>quality chosen per photo</source>
+        <translation>qualidade escolhida para cada foto</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>qualidade %1</translation>
+    </message>
+    <message>
+        <source>at most %1 KB</source>
+        <translation>no máximo %1 KB</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>em %1</translation>
+    </message>
+    <message>
+        <source>overwrites the originals</source>
+        <translation>substitui os originais</translation>
+    </message>
+    <message>
+        <source>beside each photo as NAME%1.jpg</source>
+        <translation>ao lado de cada foto como NOME%1.jpg</translation>
+    </message>
+    <message>
+        <source>The images are in %1.</source>
+        <translation>As imagens estão em %1.</translation>
+    </message>
+    <message>
+        <source>The images replaced their originals.</source>
+        <translation>As imagens substituíram seus originais.</translation>
+    </message>
+    <message>
+        <source>The images are beside each photo, named NAME%1.jpg.</source>
+        <translation>As imagens estão ao lado de cada foto, com o nome NOME%1.jpg.</translation>
+    </message>
+    <message>
+        <source>Longer side (advanced options)</source>
+        <translation>Lado maior (opções avançadas)</translation>
+    </message>
+    <message>
+        <source>Width (advanced options)</source>
+        <translation>Largura (opções avançadas)</translation>
+    </message>
+    <message>
+        <source>Height (advanced options)</source>
+        <translation>Altura (opções avançadas)</translation>
+    </message>
+    <message>
+        <source>%1 (advanced options)</source>
+        <translation>%1 (opções avançadas)</translation>
+    </message>
+    <message>
+        <source>Quality chosen per photo (auto)</source>
+        <translation>Qualidade escolhida por foto (auto)</translation>
+    </message>
+    <message>
+        <source>Quality chosen to fit %1 KB</source>
+        <translation>Qualidade escolhida para caber em %1 KB</translation>
+    </message>
+    <message>
+        <source>Saved into %1</source>
+        <translation>Salvas em %1</translation>
     </message>
 </context>
 <context>
@@ -140,7 +251,7 @@
     </message>
     <message>
         <source>Maximum Width/Height</source>
-        <translation>Largura/altura máxima</translation>
+        <translation>Medida do lado menor</translation>
     </message>
     <message>
         <source>Custom size</source>
@@ -807,10 +918,6 @@
     <message>
         <source> - closing after this file</source>
         <translation> - fechando após este arquivo</translation>
-    </message>
-    <message>
-        <source>Image Quality: set by the size limit</source>
-        <translation>Qualidade: pelo limite de tamanho</translation>
     </message>
     <message>
         <source>Image Quality</source>

@@ -106,12 +106,17 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     };
 
     askPresetName_ = [this](const QString& shown) -> std::optional<QString> {
-        bool accepted = false;
-        const QString name = QInputDialog::getText(this, tr("Save preset"), tr("Name of the preset:"),
-                                                   QLineEdit::Normal, shown, &accepted);
-        if (!accepted)
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Save preset"));
+        dialog.setLabelText(tr("Name of the preset:"));
+        dialog.setTextValue(shown);
+        // Wide enough for its title beside the frame's buttons, in every
+        // language: the dialog's layout takes its width from the field.
+        if (auto* field = dialog.findChild<QLineEdit*>())
+            field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 140);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return name;
+        return dialog.textValue();
     };
     confirmReplace_ = [this](const QString& name) {
         return QtMessageBoxes(this).warningYesNo(
@@ -194,6 +199,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     EncodingChange();
     // And shows it as it changes, a preset applied among others.
     connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowOptions);
+    connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowPresetName);
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -388,6 +394,15 @@ void TForm2::FailureChoiceClick()
 
 namespace {
 
+// The choices a preset holds, key and value, to compare two.
+std::vector<std::pair<std::string, std::string>> ChoicesOf(const Preset& preset)
+{
+    std::vector<std::pair<std::string, std::string>> choices;
+    for (const PresetEntry& entry : preset.entries)
+        choices.emplace_back(entry.key, entry.value);
+    return choices;
+}
+
 // A preset's name as the file system spells it, and back.
 std::string PresetFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString PresetShownName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
@@ -422,15 +437,29 @@ void TForm2::PresetChosen(int index)
     Guard([&] {
         if (index < 0)
             return;
-        mainWindow_.options().applyPreset(
-            ReadPreset(PresetFolder(), PresetFileName(ui_->PresetComboBox->itemText(index))));
+        presetShown_.clear(); // the preset's own change notice keeps its name
+        ResizeOptionModel& options = mainWindow_.options();
+        options.applyPreset(ReadPreset(PresetFolder(), PresetFileName(ui_->PresetComboBox->itemText(index))));
+        presetShown_ = ChoicesOf(PresetOf(options.presetChoices()));
+        lastPresetName_ = ui_->PresetComboBox->itemText(index);
     });
+}
+
+void TForm2::ShowPresetName()
+{
+    if (presetShown_.empty() || ChoicesOf(PresetOf(mainWindow_.options().presetChoices())) == presetShown_)
+        return;
+    // A choice changed since: the name no longer says what is in force.
+    presetShown_.clear();
+    ui_->PresetComboBox->setCurrentIndex(-1);
 }
 
 void TForm2::SavePresetClick()
 {
     Guard([this] {
-        const std::optional<QString> asked = askPresetName_(ui_->PresetComboBox->currentText());
+        // A preset changed since it was applied is offered under its name, to replace it.
+        const QString shown = ui_->PresetComboBox->currentText();
+        const std::optional<QString> asked = askPresetName_(shown.isEmpty() ? lastPresetName_ : shown);
         if (!asked)
             return;
         const QString name = asked->trimmed();
@@ -447,10 +476,13 @@ void TForm2::SavePresetClick()
         const std::vector<std::string> names = PresetNames(folder);
         if (std::find(names.begin(), names.end(), fileName) != names.end() && !confirmReplace_(name))
             return;
-        WritePreset(folder, fileName, PresetOf(mainWindow_.options().presetChoices()));
+        const Preset saved = PresetOf(mainWindow_.options().presetChoices());
+        WritePreset(folder, fileName, saved);
         ui_->PresetComboBox->setCurrentIndex(-1);
         FillPresetList();
         ui_->PresetComboBox->setCurrentIndex(ui_->PresetComboBox->findText(name));
+        presetShown_ = ChoicesOf(saved);
+        lastPresetName_ = name;
     });
 }
 

@@ -10,6 +10,7 @@ class QRadioButton;
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     // The presets group: a preset picked from the list, and the button that saves one.
     void PresetChosen(int index);
     void SavePresetClick();
+    // The preset's name stays shown while the choices are the preset's.
+    void ShowPresetName();
     // Lists the presets of the presets folder; the one shown stays shown while it is there.
     void FillPresetList();
 
@@ -106,6 +109,9 @@ private:
     ReplaceQuestion confirmReplace_;
     bool batchRunning_ = false;
     bool showingOptions_ = false;
+    // The choices of the preset shown by name, as it was applied or saved; empty for none.
+    std::vector<std::pair<std::string, std::string>> presetShown_;
+    QString lastPresetName_; // the preset last applied or saved
     bool writingOptions_ = false;
 };
 

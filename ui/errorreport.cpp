@@ -24,7 +24,11 @@ QString MessageLines(const ErrorMessage& message)
 
 ErrorMessage FileErrorMessage(const FileError& error)
 {
-    ErrorMessage message{WindowWording(error.failure()), {QFile::decodeName(QByteArray::fromStdString(error.path()))}};
+    const QString path = QFile::decodeName(QByteArray::fromStdString(error.path()));
+    ErrorMessage message{WindowWording(error.failure()), {}};
+    // A message that names the file already needs no line for it.
+    if (!message.headline.contains(path))
+        message.details << path;
     const Failure& failure = error.failure();
     if (failure.kind == Failure::Kind::Codec && !failure.codecText.empty())
         message.details << QString::fromLocal8Bit(failure.codecText.c_str());

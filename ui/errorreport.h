@@ -37,8 +37,8 @@ public:
 // character sorts after '.', so "JPEG error #53" gets one and "done." keeps its own.
 QString WithFullStop(const QString& message);
 
-// A failure on one file as the report shows it: its message, the path, and
-// libjpeg's description where there is one.
+// A failure on one file as the report shows it: its message, the path unless
+// the message names it, and libjpeg's description where there is one.
 ErrorMessage FileErrorMessage(const FileError& error);
 
 // The program's own report: a modal box titled with the application's name,

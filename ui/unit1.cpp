@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "commands/summarytext.h"
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
 #include "engine/files/paths.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -209,8 +211,14 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     ui_->Label3->setFont(sponsorFont);
     ui_->Label3->installEventFilter(this);
 
-    commands_->setFailureReport(
-        [this](const FileError& error) { Guard([&] { errorReport_->Show(FileErrorMessage(error)); }); });
+    commands_->setFailureReport([this](const FileError& error, const QString& note) {
+        Guard([&] {
+            ErrorMessage message = FileErrorMessage(error);
+            if (!note.isEmpty())
+                message.details << QString() << note.split(QLatin1Char('\n'));
+            errorReport_->Show(message);
+        });
+    });
     commands_->setEndNotice([this] { CommandEnded(); });
     commands_->setRunningRowNotice([this](int row) { ui_->ListView1->followRow(row); });
 
@@ -224,11 +232,14 @@ TForm1::TForm1(bool lowColourScreen, QWidget* parent)
     const Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
     area->anchor(ui_->Bevel1, allEdges);
     area->anchor(ui_->ListView1, allEdges);
-    for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->ProgressBar1, ui_->Label3})
+    for (QWidget* bottomLine : std::initializer_list<QWidget*>{ui_->SummaryLabel, ui_->ProgressBar1, ui_->Label3})
         area->anchor(bottomLine, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     // A wider list gives its width to the names.
     listDesignedWidth_ = view->width();
     view->installEventFilter(this);
+    // The group titles as the form names them, for the choices in force there.
+    groupTitles_ = {ui_->Label4->text(), ui_->Label5->text(), ui_->Label8->text()};
+    ShowInForce();
     CentreOnScreen(this);
 }
 
@@ -308,6 +319,63 @@ void TForm1::ConnectOptions()
             [this](const QString& text) { Change([&] { options_.setSuffix(text); }); });
     options_.setChangeNotice([this] { emit optionsChanged(); });
     connect(this, &TForm1::optionsChanged, this, &TForm1::ShowOptions);
+    connect(this, &TForm1::optionsChanged, this, &TForm1::ShowInForce);
+}
+
+namespace {
+
+// Shows `text` on one line of `label`, widened up to the x of `right` and cut
+// in the middle past it; the whole text on hover when it is cut.
+void ShowOneLine(QLabel* label, const QString& text, int right)
+{
+    const int room = std::max(0, right - label->x());
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->resize(std::max(label->width(), std::min(room, label->sizeHint().width())), label->height());
+}
+
+} // namespace
+
+void TForm1::ShowInForce()
+{
+    // During a batch, the batch's own options; they were fixed as it started.
+    const ResizeOptions* running = commands_->batchOptions();
+    const ResizeOptions options = running ? *running : options_.CurrentResizeOptions();
+    const QString home = QDir::homePath();
+    const SummaryText::GroupTitle titles[] = {SummaryText::sizeGroup(options), SummaryText::qualityGroup(options),
+                                              SummaryText::outputGroup(options, home)};
+    QLabel* const labels[] = {ui_->Label4, ui_->Label5, ui_->Label8};
+    // The titles keep within the options' frame.
+    const int titleRight = ui_->Bevel2->geometry().right() - 4;
+    for (int group = 0; group < 3; ++group) {
+        const bool inForce = !titles[group].text.isEmpty();
+        ShowOneLine(labels[group], inForce ? titles[group].text : groupTitles_[group], titleRight);
+    }
+    sizeSetAside_ = titles[0].setAside;
+    qualitySetAside_ = titles[1].setAside;
+    ShowEnabled();
+    // The line wraps onto a second line where it must; a long folder is cut in the middle.
+    QLabel* summary = ui_->SummaryLabel;
+    const QString line = SummaryText::line(options, home);
+    const QString shown = summary->fontMetrics().elidedText(line, Qt::ElideMiddle, 2 * summary->width() - 40);
+    summary->setText(shown);
+    summary->setToolTip(shown == line ? QString() : line);
+}
+
+void TForm1::ShowEnabled()
+{
+    const bool running = commands_->isBatchRunning();
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
+                                                            ui_->RadioButton2, ui_->Edit1})
+        control->setEnabled(!running);
+    // A rule of the advanced options in force over a group sets its buttons aside.
+    ui_->Panel3->setEnabled(!running && !sizeSetAside_);
+    ui_->Panel2->setEnabled(!running && !qualitySetAside_);
+    for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
+        action->setEnabled(!running);
+    setAcceptDrops(!running);
 }
 
 void TForm1::ShowOptions()
@@ -324,13 +392,6 @@ void TForm1::ShowOptions()
     const std::initializer_list<QRadioButton*> qualityButtons = {
         ui_->RadioButton3, ui_->RadioButton4, ui_->RadioButton5, ui_->RadioButton6, ui_->RadioButton7};
     selectOf(options_.qualityChoice(), qualityButtons);
-    // While the file size is limited, the limit chooses the quality: the
-    // highest that fits.
-    const bool limitChooses = options_.fileSizeLimited();
-    for (QRadioButton* button : qualityButtons)
-        button->setEnabled(!limitChooses);
-    ui_->Label5->setText(limitChooses ? tr("Image Quality: set by the size limit") : tr("Image Quality"));
-    ui_->Label5->adjustSize();
     // Saving into a folder is a third way beside the two output modes: while
     // it is on, neither of their buttons is shown selected.
     QRadioButton* overwrite = ui_->RadioButton1;
@@ -402,14 +463,9 @@ void TForm1::ShowStopping()
 void TForm1::ShowBatchRunning(bool running)
 {
     // A batch keeps the options of its start: the size, quality and output
-    // controls hold still until it ends. The list stays usable (ticks count).
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->Panel3, ui_->Panel2,
-                                         ui_->RadioButton1, ui_->RadioButton2, ui_->Edit1})
-        control->setEnabled(!running);
-    for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
-        action->setEnabled(!running);
-    setAcceptDrops(!running);
+    // controls hold still until it ends, and the line says the batch's
+    // options. The list stays usable (ticks count).
+    ShowInForce();
     emit batchRunningChanged(running);
 }
 

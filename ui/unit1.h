@@ -133,6 +133,12 @@ private:
     void CommandEnded();
     // While a batch runs, nothing can be added and no option can change.
     void ShowBatchRunning(bool running);
+    // The choices in force: the group titles that name an advanced rule over
+    // them, and the line that says what "Resize" does (during a batch, the
+    // batch's options).
+    void ShowInForce();
+    // The controls enabled as a batch and the rules in force allow.
+    void ShowEnabled();
     // "Stop" was heard: the button says so until the running files are done.
     void ShowStopping();
     // What is done once every file of an add was tried: the rows added, and
@@ -167,6 +173,9 @@ private:
     bool showingOptions_ = false;
     bool writingOptions_ = false;
     int listDesignedWidth_ = 0;
+    QStringList groupTitles_; // the size, quality and output groups', as the form names them
+    bool sizeSetAside_ = false;
+    bool qualitySetAside_ = false;
 };
 
 } // namespace kestrova

@@ -175,8 +175,9 @@ TEST_F(ResizeCommandsTest, TheDestinationsChosenAtTheStartHoldForTheWholeBatch)
     const auto second = ReadJpegFacts(ReadBytes(output("b")));
     EXPECT_EQ(second.height, 400);
     EXPECT_EQ(second.quantTables, first.quantTables);
-    EXPECT_EQ(screen.log.back().rfind("information: Resize operation completed\n\n2 images were written in 0 s: ", 0),
-              0u)
+    EXPECT_EQ(
+        screen.log.back().rfind("information: Resize operation completed\n\n2 images were written in under 1 s: ", 0),
+        0u)
         << screen.log.back();
 }
 

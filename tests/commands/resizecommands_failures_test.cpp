@@ -157,20 +157,23 @@ TEST_F(ResizeCommandsTest, ARowWrittenWithAWarningIsMarkedAndNamedWhenTheBatchEn
     EXPECT_TRUE(fs::exists(output("held")));
 }
 
-// A batch that a failure stops still names the files it wrote with a warning.
+// A batch that a failure stops still names the files it wrote with a warning,
+// in the failure's own box: one box, not two in a row.
 TEST_F(ResizeCommandsTest, AStoppedBatchStillNamesTheRowsWrittenWithAWarning)
 {
     CutShort(addImage("cut"));
-    Spoil(addImage("bad"));
+    const std::string bad = addImage("bad");
+    Spoil(bad);
     commands.setJobs(1);
 
     commands.SpeedButton1Click();
     ASSERT_TRUE(Ended(commands));
 
     ASSERT_TRUE(failure);
-    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 0",
-                               "information: Written with a warning:\ncut.jpg: the file is damaged (Premature end of "
-                               "JPEG file): the result may show a grey or smeared area"}));
+    EXPECT_EQ(failure->path(), bad);
+    EXPECT_EQ(failureNote.toStdString(), "Written with a warning:\ncut.jpg: the file is damaged (Premature end of "
+                                         "JPEG file): the result may show a grey or smeared area");
+    EXPECT_EQ(screen.log, (Log{"maximum 2", "position 1", "position 0"}));
 }
 
 TEST_F(ResizeCommandsTest, ASuffixThatWouldReplaceOrMisplaceFilesStopsTheBatchBeforeAnyFile)
@@ -227,10 +230,19 @@ TEST_F(OutputFolderTest, GoingOnWritesEveryGoodRowAndListsTheFailures)
         for (const char* written : {"a", "c", "e"})
             EXPECT_TRUE(fs::exists(dir.file(std::string("set/") + written + "_small.jpg"))) << written;
         const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
-        EXPECT_EQ(screen.log,
-                  (Log{"maximum 5", "position 1", "position 2", "position 3", "position 4", "position 5", "position 0",
-                       "error: 2 images could not be resized; they stay in the list:\nb.jpg: " + reason +
-                           "\nd.jpg: " + reason}));
+        ASSERT_EQ(screen.log.size(), 8u);
+        EXPECT_EQ(
+            Log(screen.log.begin(), screen.log.end() - 1),
+            (Log{"maximum 5", "position 1", "position 2", "position 3", "position 4", "position 5", "position 0"}));
+        // The box also says how many were written, and where.
+        const std::string& box = screen.log.back();
+        EXPECT_EQ(box.rfind("error: 2 images could not be resized; they stay in the list:\nb.jpg: " + reason +
+                                "\nd.jpg: " + reason + "\n\n3 images were written in under 1 s: ",
+                            0),
+                  0u)
+            << box;
+        const std::string wentTo = " now. The images are beside each photo, named NAME_small.jpg.";
+        EXPECT_EQ(box.substr(box.size() - std::min(box.size(), wentTo.size())), wentTo);
         ASSERT_EQ(list.count(), 3);
         EXPECT_EQ(list.row(0).name, "b.jpg");
         EXPECT_EQ(list.row(1).name, "unticked.jpg");
@@ -258,7 +270,7 @@ TEST_F(OutputFolderTest, ManyFailuresAreCountedPastAScreenful)
     EXPECT_EQ(shown.rfind("error: 23 images could not be resized; they stay in the list:\nbad100.jpg: ", 0), 0u);
     EXPECT_NE(shown.find("\nbad119.jpg: "), std::string::npos);
     EXPECT_EQ(shown.find("bad120.jpg"), std::string::npos);
-    EXPECT_EQ(shown.substr(shown.rfind('\n')), "\nand 3 more");
+    EXPECT_EQ(shown.substr(shown.rfind("\nand")), "\nand 3 more\n\nNo image was written.");
     EXPECT_EQ(list.count(), 23);
 }
 

@@ -52,7 +52,10 @@ protected:
     void SetUp() override
     {
         fs::create_directory(tempFolder());
-        commands.setFailureReport([this](const FileError& error) { failure = error; });
+        commands.setFailureReport([this](const FileError& error, const QString& note) {
+            failure = error;
+            failureNote = note;
+        });
         commands.setClock([this] { return now; });
     }
     // A held file must not keep the commands from ending.
@@ -78,7 +81,7 @@ protected:
     // The completion box after the files `stems` were written beside their
     // sources (`<stem>.jpg` to `<stem>_small.jpg`) in the time `took`: the
     // sources' sizes as listed, the results' as written.
-    std::string completedBox(const std::vector<std::string>& stems, const std::string& took = "0 s") const
+    std::string completedBox(const std::vector<std::string>& stems, const std::string& took = "under 1 s") const
     {
         std::uint64_t before = 0;
         std::uint64_t after = 0;
@@ -89,7 +92,8 @@ protected:
         const std::string count =
             stems.size() == 1 ? std::string("1 image was") : std::to_string(stems.size()) + " images were";
         return "information: Resize operation completed\n\n" + count + " written in " + took + ": " +
-               KbTextRoundedDown(before) + " before, " + KbTextRoundedDown(after) + " now.";
+               KbTextRoundedDown(before) + " before, " + KbTextRoundedDown(after) +
+               " now. The images are beside each photo, named NAME_small.jpg.";
     }
 
     // Cuts a listed file short in the middle of its data: it still resizes,
@@ -116,6 +120,7 @@ protected:
     // The list's popup menu, as the window wires it: it waits while the commands are busy.
     ListCommands listCommands{list, screen, [this] { return commands.isBusy(); }};
     std::optional<FileError> failure;
+    QString failureNote; // what else the failure's box says
 };
 
 // Lets the window's events run until the batch or preview has ended.

@@ -27,8 +27,9 @@ TEST_F(OutputFolderTest, TheResultsGoIntoTheFolderNamedWithTheSuffix)
     EXPECT_EQ(ReadJpegFacts(ReadBytes(dir.file("out/small/b_web.jpg"))).height, 400);
     EXPECT_EQ(ReadBytes(a), before);
     EXPECT_EQ(namesIn(dir.file("camera/DCIM")), std::vector<std::string>{"a.jpg"});
-    EXPECT_EQ(screen.log.back().rfind("information: Resize operation completed\n\n3 images were written in 0 s: ", 0),
-              0u)
+    EXPECT_EQ(
+        screen.log.back().rfind("information: Resize operation completed\n\n3 images were written in under 1 s: ", 0),
+        0u)
         << screen.log.back();
     EXPECT_EQ(list.count(), 0);
 }

@@ -154,7 +154,10 @@ TEST_P(ResizeChoiceTest, ThePreviewAndTheBatchWriteWhatTheChoiceMakes)
     if (choice.choose)
         choice.choose(options);
     ResizeCommands chosenCommands(options, list, screen, screen, screen, choice.lowColourScreen, previewFolder);
-    chosenCommands.setFailureReport([this](const FileError& error) { failure = error; });
+    chosenCommands.setFailureReport([this](const FileError& error, const QString& note) {
+        failure = error;
+        failureNote = note;
+    });
     chosenCommands.SpeedButton5Click();
     ASSERT_TRUE(Ended(chosenCommands));
     EXPECT_EQ(ReadBytes(previewFile()), expected);

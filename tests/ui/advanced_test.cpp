@@ -327,7 +327,7 @@ private slots:
         click(main.RadioButton4); // Medium, 60
         QVERIFY(openPage(ui().QualityPage));
         click(ui().CheckBox5);
-        QCOMPARE(main.Label5->text(), QStringLiteral("Image Quality: set by the size limit"));
+        QCOMPARE(main.Label5->text(), QStringLiteral("Quality chosen to fit 500 KB"));
         for (QRadioButton* button : qualityButtons)
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
         QVERIFY(!ui().TrackBar1->isEnabled());

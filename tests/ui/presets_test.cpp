@@ -208,6 +208,29 @@ private slots:
         QCOMPARE(chosen.sizing.percent, 12.3);
     }
 
+    // A preset's name is shown while the choices are the preset's: a change
+    // in either window takes it away, and saving offers it again.
+    void aPresetsNameStaysOnlyWhileItsChoicesDo()
+    {
+        writePreset("Web", "size = 200\nquality = 60\n");
+        QVERIFY(openAdvancedOptions());
+        QVERIFY(pick(QStringLiteral("Web")));
+        QCOMPARE(ui().PresetComboBox->currentText(), QStringLiteral("Web"));
+        clickIndicator(main().RadioButton8); // 200, the preset's own
+        QCOMPARE(ui().PresetComboBox->currentText(), QStringLiteral("Web"));
+
+        clickIndicator(main().RadioButton10); // 600
+        QCOMPARE(ui().PresetComboBox->currentIndex(), -1);
+        clickIndicator(main().RadioButton8);
+        QCOMPARE(ui().PresetComboBox->currentIndex(), -1); // shown again only when picked
+
+        QVERIFY(pick(QStringLiteral("Web")));
+        clickIndicator(ui().CheckBox2); // upright, in the advanced options
+        QCOMPARE(ui().PresetComboBox->currentIndex(), -1);
+        QTest::mouseClick(ui().SavePresetButton, Qt::LeftButton);
+        QCOMPARE(namesAsked_, QStringList{QStringLiteral("Web")});
+    }
+
     void anExistingNameIsReplacedOnlyWhenTheUserSaysSo()
     {
         writePreset("Web", "size = 200\n");

@@ -325,6 +325,12 @@ private slots:
         ProgramFixture program;
         QCOMPARE(program.windows->Form1.ui().SpeedButton1->text(), QStringLiteral("Skalieren"));
         QCOMPARE(program.windows->Form2.windowTitle(), QStringLiteral("Erweiterte Optionen"));
+        // The size is named as what it measures: the shorter side, unless a rule says otherwise.
+        QCOMPARE(program.windows->Form1.ui().Label4->text(), QStringLiteral("Länge der kürzeren Seite"));
+        QCOMPARE(program.windows->Form2.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+                 QStringLiteral("Eigene Seitenlänge"));
+        QCOMPARE(program.windows->Form1.ui().SummaryLabel->text(),
+                 QStringLiteral("Kürzere Seite 400 px \u00b7 Qualität 80 \u00b7 neben jedem Foto als NAME_small.jpg"));
         // Qt's own texts: the buttons of its dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     }
@@ -360,10 +366,10 @@ private slots:
         QVERIFY(QFile::remove(gone));
         QTest::mouseClick(main.ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !program.errors.isEmpty(); }));
+        // The sentence names the file: no line repeats it.
         QCOMPARE(program.errors, QStringList{QStringLiteral("Die Datei \u201E") + gone +
                                              QStringLiteral("\u201C kann nicht ge\u00F6ffnet werden. No such file or "
-                                                            "directory\n") +
-                                             gone});
+                                                            "directory")});
     }
 
     void brazilianPortugueseIsFoundByItsRegion()

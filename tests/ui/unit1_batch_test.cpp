@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(facts.height, 400);
         const QStringList lines = ui().Label11->text().split('\n');
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(Q(KbTextRoundedDown(fs::file_size(preview))) + ", quality "), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(Q(KbTextRoundedDown(fs::file_size(preview))) + ", quality "),
+                 qPrintable(lines[0]));
         QCOMPARE(lines[1], QStringLiteral("%1 x %2").arg(facts.width).arg(facts.height));
         QVERIFY(ui().Label11->height() > 13);
         QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
@@ -165,6 +166,65 @@ private slots:
         QVERIFY(completedBoxShown(4));
     }
 
+    // A failure that stops the batch comes in one box, which also names the
+    // files written with a warning before it: no second box follows.
+    void aStoppingFailureIsOneBoxWithTheWarnings()
+    {
+        const QStringList paths = {writeJpeg("cut.jpg", 60, 40), writeJpeg("bad.jpg", 60, 40)};
+        form().AddImages(paths);
+        const std::vector<std::uint8_t> whole = testkit::ReadBytes(program_->desktop.file("cut.jpg"));
+        testkit::WriteBytes(program_->desktop.file("cut.jpg"),
+                            {whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 3 / 4)});
+        testkit::WriteBytes(program_->desktop.file("bad.jpg"), {'n', 'o', 'p', 'e'});
+        form().commands().setJobs(1);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"JPEG error #53\n" + paths[1] +
+                             "\nNot a JPEG file: starts with 0x6e 0x6f\n\nWritten with a warning:\ncut.jpg: the file "
+                             "is damaged (Premature end of JPEG file): the result may show a grey or smeared area"});
+        QVERIFY(screen_.log.empty());
+        QCOMPARE(rowNames(), QStringList{"bad.jpg"});
+    }
+
+    // A file gone since it was listed: its box names it once, in the message.
+    void aGoneFileIsNamedOnceInItsBox()
+    {
+        const QString gone = writeJpeg("bad-gone.jpg", 60, 40);
+        form().AddImages({gone});
+        fs::remove(gone.toStdString());
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(program_->errors,
+                 QStringList{"Cannot open file \"" + gone + "\". " +
+                             Q(std::make_error_code(std::errc::no_such_file_or_directory).message())});
+        QVERIFY(screen_.log.empty());
+    }
+
+    // An original kept for being smaller than its result ("Keep the original
+    // if it is smaller") is counted as kept, not as written.
+    void aKeptOriginalIsCountedAsKept()
+    {
+        form().AddImages({writeJpeg("tiny.jpg", 60, 40), writeJpeg("large.jpg", 900, 600)});
+        TForm2& advanced = program_->windows->Form2;
+        QVERIFY(openAdvancedPage(advanced.ui().SizePage));
+        QCheckBox* keep = advanced.ui().CheckBox4;
+        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(6, keep->height() / 2));
+        QVERIFY(form().options().choices().neverBigger);
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(commandEnded());
+
+        QCOMPARE(screen_.log.size(), std::size_t(1));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.startsWith("information: Resize operation completed\n\n1 image was written in under 1 s: "),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(" now. 1 original was kept as it was, being the smaller. The images are beside each "
+                              "photo, named NAME_small.jpg."),
+                 qPrintable(box));
+    }
+
     // A batch keeps the options of its start: while it runs, the option
     // controls of both windows hold still (the list does not), so a click on
     // "200" changes no file of it; once it ends they answer again, each
@@ -247,6 +307,81 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         clickOption("RadioButton1");
         QVERIFY(form().options().outputMode() == OutputMode::Overwrite);
+    }
+
+    // The line beside "Resize" follows each option as a person changes it,
+    // and during a batch says the batch's own options, which nothing changes.
+    void theSummaryLineSaysWhatResizeWillDo()
+    {
+        const auto line = [this] { return ui().SummaryLabel->text(); };
+        QCOMPARE(line(), QString("Shorter side 400 px \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg"));
+        clickOption("RadioButton8"); // 200
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg"));
+        clickOption("RadioButton6"); // High
+        ui().Edit1->selectAll();
+        QTest::keyClicks(ui().Edit1, "-web");
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+        clickOption("RadioButton1"); // overwrite
+        QCOMPARE(line(), QString("Shorter side 200 px \u00b7 quality 100 \u00b7 overwrites the originals"));
+        clickOption("RadioButton2");
+
+        form().AddImages({writeJpeg("a_held.jpg", 60, 40)});
+        QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(holding(1));
+        const QString during = line();
+        QCOMPARE(during, QString("Shorter side 200 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+        clickOption("RadioButton9"); // 400, while the batch holds its options
+        clickOption("RadioButton3");
+        QCOMPARE(line(), during);
+        held_->release();
+        QVERIFY(commandEnded());
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("a_held-web.jpg"))).height, 200);
+        clickOption("RadioButton9");
+        QCOMPARE(line(), QString("Shorter side 400 px \u00b7 quality 100 \u00b7 beside each photo as NAME-web.jpg"));
+    }
+
+    // A rule of the advanced options in force over a group of the main window:
+    // the group's title names it, its buttons are set aside (a click on them
+    // changes nothing) until the rule is off again.
+    void theGroupsNameTheAdvancedRuleInForce()
+    {
+        TForm2& advanced = program_->windows->Form2;
+        QVERIFY(openAdvancedPage(advanced.ui().SizePage));
+        const auto click = [](QAbstractButton* button) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
+        click(advanced.ui().RadioButton18); // a percentage
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Percentage 50 % (advanced options)"));
+        QVERIFY(!ui().RadioButton8->isEnabled());
+        clickOption("RadioButton8");
+        QCOMPARE(form().options().sizeChoice(), SizeChoice::Size400);
+        QVERIFY(ui().Label4->width() >= ui().Label4->sizeHint().width()); // not cut
+
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Image Quality"));
+        QVERIFY(openAdvancedPage(advanced.ui().QualityPage));
+        click(advanced.ui().CheckBox6); // the quality chosen per photo
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen per photo (auto)"));
+        QVERIFY(!ui().RadioButton3->isEnabled());
+        click(advanced.ui().CheckBox6);
+        click(advanced.ui().CheckBox5); // at most so many KB
+        QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen to fit 500 KB"));
+        QVERIFY(!ui().RadioButton3->isEnabled()); // the limit chooses: the highest quality that fits
+
+        const QString folder = QStringLiteral("/srv/web"); // chosen, not yet made
+        advanced.setFolderChooser([folder](const QString&) { return std::optional<QString>(folder); });
+        QVERIFY(openAdvancedPage(advanced.ui().SavingPage));
+        click(advanced.ui().SaveIntoFolderCheckBox);
+        QCOMPARE(ui().Label8->text(), "Saved into " + folder);
+        QCOMPARE(ui().SummaryLabel->text(), "Percentage 50 % \u00b7 at most 500 KB \u00b7 into " + folder);
+
+        QVERIFY(openAdvancedPage(advanced.ui().SizePage));
+        click(advanced.ui().RadioButton13); // the shorter side again
+        QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
+        QVERIFY(ui().RadioButton8->isEnabled());
+        QVERIFY(openAdvancedPage(advanced.ui().SavingPage));
+        click(advanced.ui().SaveIntoFolderCheckBox);
+        QCOMPARE(ui().Label8->text(), QStringLiteral("Save new image as"));
     }
 
     // Where the files go and what a failure does hold still while a batch runs.

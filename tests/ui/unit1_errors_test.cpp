@@ -48,8 +48,8 @@ private slots:
     }
 
     // A failure on one file reaches the report in parts, none of them split
-    // from a joined text: the error's own text, the file's path, and libjpeg's
-    // description for a codec failure only.
+    // from a joined text: the error's own text, the file's path unless the
+    // text names it already, and libjpeg's description for a codec failure only.
     void theReportGetsAFileFailureInParts()
     {
         struct PartsRecorded final : ErrorReport {
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(recorded.shown[0].details, (QStringList{Q(broken), "Not a JPEG file: starts with 0x6e 0x6f"}));
         QCOMPARE(recorded.shown[1].headline, "Cannot open file \"" + Q(folder) + "\". " +
                                                  Q(std::make_error_code(std::errc::is_a_directory).message()));
-        QCOMPARE(recorded.shown[1].details, QStringList{Q(folder)});
+        QCOMPARE(recorded.shown[1].details, QStringList());
     }
 
     void aFailedBatchNamesTheFileAndShowsItsRow()

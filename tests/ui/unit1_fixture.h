@@ -22,6 +22,7 @@
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -116,8 +117,8 @@ protected:
     // written (the clock stands still in these tests).
     bool completedBoxShown(int written)
     {
-        const std::string start =
-            "information: Resize operation completed\n\n" + std::to_string(written) + " images were written in 0 s: ";
+        const std::string start = "information: Resize operation completed\n\n" + std::to_string(written) +
+                                  " images were written in under 1 s: ";
         if (screen_.log.size() == 1 && screen_.log.front().rfind(start, 0) == 0)
             return true;
         qWarning("%s", screen_.log.empty() ? "no box" : screen_.log.front().c_str());
@@ -148,6 +149,18 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
         KESTROVA_COMPARE(view->currentIndex(), found.front());
         QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        return true;
+    }
+    // Shows the advanced options on `page`, its tab clicked as a person does.
+    [[nodiscard]] bool openAdvancedPage(QWidget* page)
+    {
+        TForm2& advanced = program_->windows->Form2;
+        if (!advanced.isVisible())
+            QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
+        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
+        QTabBar* pages = advanced.ui().OptionPages->tabBar();
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(advanced.ui().OptionPages->indexOf(page)).center());
+        KESTROVA_VERIFY(page->isVisible(), "the page did not show");
         return true;
     }
     // In the advanced options, as a person does it: a click on the window's

@@ -23,6 +23,9 @@ private slots:
         QVERIFY(commandEnded());
 
         QVERIFY(completedBoxShown(3));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.endsWith(" now. The images are in " + Q(program_->desktop.file("web/small")) + "."),
+                 qPrintable(box));
         QCOMPARE(namesIn("web/small"), (std::vector<std::string>{"a_web.jpg", "b_web.jpg", "c_web.jpg"}));
         QCOMPARE(namesIn("card/DCIM"), std::vector<std::string>{"a.jpg"});
         QCOMPARE(namesIn("phone"), (std::vector<std::string>{"b.jpeg", "c.jpg"}));
@@ -91,9 +94,13 @@ private slots:
         QVERIFY(commandEnded());
 
         const std::string reason = "JPEG error #53 (Not a JPEG file: starts with 0x6e 0x6f)";
-        QCOMPARE(screen_.log, std::vector<std::string>{"error: 2 images could not be resized; they stay in the "
-                                                       "list:\nbad1.jpg: " +
-                                                       reason + "\nbad2.jpg: " + reason});
+        // The box also says what was written, and where.
+        QCOMPARE(screen_.log.size(), std::size_t(1));
+        const QString box = Q(screen_.log.front());
+        QVERIFY2(box.startsWith(Q("error: 2 images could not be resized; they stay in the list:\nbad1.jpg: " + reason +
+                                  "\nbad2.jpg: " + reason + "\n\n4 images were written in under 1 s: ")),
+                 qPrintable(box));
+        QVERIFY2(box.endsWith(" now. The images are beside each photo, named NAME_small.jpg."), qPrintable(box));
         QVERIFY(program_->errors.isEmpty()); // no box for the first failure
         for (const char* written : {"a", "b", "c", "d"})
             QVERIFY2(fs::exists(program_->desktop.file(std::string(written) + "_small.jpg")), written);

@@ -34,7 +34,8 @@ private slots:
         QCOMPARE(ui().ProgressBar1->value(), 0);
         QCOMPARE(screen_.log,
                  std::vector<std::string>{
-                     "information: Resize stopped: 1 image was resized; the others are still in the list"});
+                     "information: Resize stopped: 1 image was resized; the others are still in the list. The "
+                     "images are beside each photo, named NAME_small.jpg."});
         QVERIFY(program_->errors.isEmpty());
         QVERIFY(!rowIsBold(0));
         QVERIFY(!rowColour(0).isValid());
@@ -86,7 +87,8 @@ private slots:
         QCOMPARE(rowNames(), (QStringList{"three.jpg", "four.jpg"}));
         QCOMPARE(screen_.log,
                  std::vector<std::string>{
-                     "information: Resize stopped: 2 images were resized; the others are still in the list"});
+                     "information: Resize stopped: 2 images were resized; the others are still in the list. The "
+                     "images replaced their originals."});
         for (int row = 0; row < 2; ++row)
             QCOMPARE(form().imageList().index(row, ImageListModel::DimensionsColumn).data().toString(),
                      QStringLiteral("600 x 400"));
