@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
+#include "engine/files/trash.h"
 #include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/formats/jpegreader.h"
@@ -303,6 +304,10 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
                         "\": that is the file's own name. The file was not changed");
         CheckOverwriteDestination(job, replacesSource);
+        const bool intoTrash = replacesSource && options.trashOriginals;
+        // A photo whose original has no Trash to go to fails before it is read.
+        if (intoTrash)
+            TrashFolderFor(job.source);
 
         FileIdentity fileRead;
         JpegImageFile file;
@@ -388,6 +393,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
         condition.ownFileOnly = job.destination.ownFileOnly;
+        condition.intoTrash = intoTrash;
         ResizeResult result{sourceWidth,
                             sourceHeight,
                             {target.width(), target.height()},

@@ -30,6 +30,9 @@ struct ReplaceCondition {
     // in the temporary folder): a symbolic link there is never followed, and
     // nothing but a regular file of the user's own is ever replaced.
     bool ownFileOnly = false;
+    // The file replaced is first put into the user's Trash (TrashEntry), from
+    // which the file manager restores it.
+    bool intoTrash = false;
 };
 
 } // namespace kestrova

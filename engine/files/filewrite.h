@@ -64,7 +64,9 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // `condition.ownFileOnly` a link at `path` is not followed: a link, anything but
 // a regular file, or another user's file there is left as it is ("Cannot write
 // file "%s". It is a symbolic link", "Not a regular file", "It belongs to
-// another user").
+// another user"). With `condition.intoTrash` the file replaced goes into the
+// user's Trash first (TrashEntry), which fails the replacement with its Error
+// where no Trash on the file's own file system can be used.
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          const ReplaceCondition& condition = {});
 

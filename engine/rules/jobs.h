@@ -81,6 +81,9 @@ struct ResizeOptions {
     // Each result takes its source's modification time, so that lists sorted
     // by date keep their order.
     bool keepDates = false;
+    // When overwriting, each original goes into the user's Trash, whence the
+    // file manager restores it, before its result takes its name.
+    bool trashOriginals = false;
 };
 
 // Why `suffix` cannot name the files saved with a suffix, or "" when it can: an

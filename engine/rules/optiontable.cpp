@@ -273,6 +273,10 @@ std::vector<OptionDeclaration> MakeTable()
     table.push_back(Flag(
         "keep-dates", [](ResizeOptions& o) -> bool& { return o.keepDates; },
         "Give each result its source's modification time, so that lists sorted by date keep their order"));
+    table.push_back(Flag(
+        "trash", [](ResizeOptions& o) -> bool& { return o.trashOriginals; },
+        "With --overwrite: put each original into the Trash, whence the file manager restores it, before its "
+        "result takes its name"));
 
     OptionDeclaration suffix = Declared("suffix", ValueKind::Text, "Write NAME<suffix>.jpg beside each source", "");
     suffix.showsDefault = true;
