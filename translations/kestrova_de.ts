@@ -310,6 +310,14 @@
         <translation>Das Datum jedes Fotos beibehalten</translation>
     </message>
     <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Die Originale im Papierkorb aufbewahren</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Beim Überschreiben kommt jedes Original in den Papierkorb, aus dem die Dateiverwaltung es wiederherstellt</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Größe</translation>
     </message>

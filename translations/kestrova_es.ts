@@ -310,6 +310,14 @@
         <translation>Conservar la fecha de cada foto</translation>
     </message>
     <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Guardar los originales en la papelera</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Al sobrescribir, cada original va a la papelera, desde donde el gestor de archivos lo restaura</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tamaño</translation>
     </message>

@@ -310,6 +310,14 @@
         <translation>Conserver la date de chaque photo</translation>
     </message>
     <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Garder les originaux dans la corbeille</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>En écrasant, chaque original va dans la corbeille, d’où le gestionnaire de fichiers le restaure</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Taille</translation>
     </message>

@@ -310,6 +310,14 @@
         <translation>Mantieni la data di ogni foto</translation>
     </message>
     <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Conserva gli originali nel cestino</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Sovrascrivendo, ogni originale va nel cestino, da cui il gestore di file lo ripristina</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Dimensione</translation>
     </message>

@@ -310,6 +310,14 @@
         <translation>Manter a data de cada foto</translation>
     </message>
     <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Manter os originais na lixeira</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Ao sobrescrever, cada original vai para a lixeira, de onde o gerenciador de arquivos o restaura</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tamanho</translation>
     </message>

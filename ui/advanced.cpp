@@ -122,6 +122,8 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
     connect(ui_->KeepDatesCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::keepDates, on); }); });
+    connect(ui_->TrashCheckBox, &QCheckBox::toggled, this,
+            [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::trashOriginals, on); }); });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             MetadataChoiceClick();
@@ -304,6 +306,8 @@ void TForm2::EnableControls()
     ui_->ComboBox1->setEnabled(free && ui_->CheckBox6->isChecked());
     ui_->CheckBox8->setEnabled(free && fine);
     ui_->ComboBox3->setEnabled(free && fine);
+    // Only an original that is overwritten goes into the Trash.
+    ui_->TrashCheckBox->setEnabled(free && mainWindow_.options().CurrentResizeOptions().mode == OutputMode::Overwrite);
 }
 
 void TForm2::FileSizeChange()
@@ -457,6 +461,7 @@ void TForm2::ShowOptions()
         (chosen.filter == ResampleFilter::Lanczos ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
         ui_->CheckBox2->setChecked(chosen.upright);
         ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
+        ui_->TrashCheckBox->setChecked(chosen.trashOriginals);
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

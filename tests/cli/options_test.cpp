@@ -67,5 +67,53 @@ TEST(CliOptions, KeepDatesGivesEachResultItsSourcesModificationTime)
     }
 }
 
+// With --trash (or a preset's trash) an overwritten original is found in the
+// Trash; without overwriting nothing goes there, and a Trash that cannot be
+// used fails the photo, which stays as it was.
+TEST(CliOptions, TrashKeepsEachOverwrittenOriginal)
+{
+    const struct {
+        const char* what;
+        const char* arguments;
+        bool spoiltTrash;
+        int exitCode;
+        bool trashed;
+    } cases[] = {
+        {"with --trash", "--trash --overwrite p.jpg", false, 0, true},
+        {"through a preset", "--preset trashing --overwrite p.jpg", false, 0, true},
+        {"overwriting without it", "--overwrite p.jpg", false, 0, false},
+        {"with a suffix", "--trash p.jpg", false, 0, false},
+        {"no usable Trash", "--trash --overwrite p.jpg", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        const std::string presets = dir.file("config/kestrova/presets/");
+        fs::create_directories(presets);
+        std::ofstream(presets + "trashing.preset") << "trash = true\n";
+        fs::create_directories(dir.file("data"));
+        if (c.spoiltTrash)
+            testkit::WriteBytes(dir.file("data/Trash"), {'x'});
+        const std::vector<std::uint8_t> original = testkit::EncodeFixture({40, 30});
+        testkit::WriteBytes(dir.file("p.jpg"), original);
+
+        const CliRun run =
+            RunCli(dir.path().string(), c.arguments,
+                   "XDG_CONFIG_HOME='" + dir.file("config") + "' XDG_DATA_HOME='" + dir.file("data") + "'");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(fs::exists(dir.file("data/Trash/files/p.jpg")), c.trashed);
+        if (c.trashed) {
+            EXPECT_EQ(testkit::ReadBytes(dir.file("data/Trash/files/p.jpg")), original);
+        }
+        if (c.spoiltTrash) {
+            EXPECT_NE(run.err.find("./p.jpg: Cannot keep \"./p.jpg\" in the Trash. \"" + dir.file("data/Trash") +
+                                   "\" is not a folder"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(testkit::ReadBytes(dir.file("p.jpg")), original);
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrova

@@ -36,6 +36,7 @@ expect 'long ' kestrova-cli --side l
 expect '--scale --sharpen --side --size --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect '--keep-dates ' kestrova-cli --k
+expect '--trash ' kestrova-cli --tr
 expect 'album ' kestrova-cli --output-dir ''
 expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''

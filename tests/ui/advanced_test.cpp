@@ -199,6 +199,46 @@ private slots:
         QCOMPARE(result.st_mtim.tv_nsec, sourceTime.tv_nsec);
     }
 
+    // The tick box counts only while the main window overwrites; ticked from
+    // the keyboard, an overwritten photo's original is found in the Trash.
+    void trashTickBoxKeepsTheOverwrittenOriginal()
+    {
+        const QByteArray dataHome = QFile::encodeName(Q(program_->desktop.file("data")));
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome);
+        const auto restore = qScopeGuard(
+            [&] { savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome); });
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const QString photo = program_->writeJpeg("kept.jpg", 40, 30);
+        const std::vector<std::uint8_t> original = testkit::ReadBytes(photo.toStdString());
+        QVERIFY(form1().AddImages({photo}));
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QCOMPARE(ui().TrashCheckBox->text(), QStringLiteral("Keep the originals in the Trash"));
+        QVERIFY(!ui().TrashCheckBox->isEnabled());
+
+        Ui::TForm1& main = form1().ui();
+        QStyleOptionButton option;
+        option.initFrom(main.RadioButton1);
+        QTest::mouseClick(main.RadioButton1, Qt::LeftButton, {},
+                          main.RadioButton1->style()
+                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, main.RadioButton1)
+                              .center());
+        QVERIFY(ui().TrashCheckBox->isEnabled());
+        ui().TrashCheckBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().TrashCheckBox, Qt::Key_Space);
+        QVERIFY(ui().TrashCheckBox->isChecked());
+        QVERIFY(form1().options().CurrentResizeOptions().trashOriginals);
+
+        QTest::mouseClick(main.SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(testkit::ReadBytes(program_->desktop.file("data/Trash/files/kept.jpg")), original);
+        QVERIFY(QFile::exists(Q(program_->desktop.file("data/Trash/info/kept.jpg.trashinfo"))));
+        QVERIFY(testkit::ReadBytes(photo.toStdString()) != original);
+    }
+
     void sizeAndFileSizeGroupsStartAtTheDefaults()
     {
         const ResizeOptions options = form1().options().CurrentResizeOptions();
