@@ -4,6 +4,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/paths.h"
+#include "engine/rules/namepattern.h"
 
 #include <algorithm>
 #include <map>
@@ -56,10 +57,17 @@ std::vector<SharedName> SharedNamesOf(const std::vector<Refusal>& refusals)
 
 } // namespace
 
+bool NamedByPattern(const ResizeOptions& options)
+{
+    return options.mode == OutputMode::WithSuffix && !options.namePattern.empty();
+}
+
 std::string OutputProblem(const ResizeOptions& options)
 {
     if (options.mode != OutputMode::WithSuffix)
         return {};
+    if (!options.namePattern.empty())
+        return NamePatternProblem(options.namePattern);
     if (!options.outputFolder.empty() && options.suffix.empty())
         return {};
     return SuffixProblem(options.suffix);
@@ -69,7 +77,9 @@ std::vector<ResizeJob> JobsFor(const BatchRequest& request)
 {
     std::vector<ResizeJob> jobs;
     jobs.reserve(request.sources.size());
+    const int places = int(request.sources.size());
     for (const PlannedSource& source : request.sources) {
+        const int place = int(jobs.size()) + 1;
         if (request.previewFolder) {
             jobs.push_back(
                 PreviewJobFor(source.path, request.options, *request.previewFolder, request.lowColourScreen));
@@ -78,7 +88,7 @@ std::vector<ResizeJob> JobsFor(const BatchRequest& request)
         ResizeOptions options = request.options;
         if (!source.outputFolder.empty())
             options.outputFolder = source.outputFolder;
-        jobs.push_back(JobFor(source.path, options, request.lowColourScreen));
+        jobs.push_back(JobFor(source.path, options, request.lowColourScreen, place, places));
     }
     return jobs;
 }
@@ -114,6 +124,19 @@ BatchPlan PlanBatch(const BatchRequest& request)
     for (std::size_t k = 0; k < included.size(); ++k) {
         plan.refusals[included[k]] = refused[k];
         plan.refusals[included[k]].other = included[refused[k].other];
+    }
+
+    if (!preview && NamedByPattern(request.options)) {
+        // A name completed only by the resize is checked as it is written:
+        // it goes only where no file is.
+        for (std::size_t i = 0; i < count; ++i)
+            if (plan.refusals[i].kind == Refusal::Kind::SameResult && plan.jobs[i].destination.namedLate)
+                plan.refusals[i] = Refusal{};
+        plan.sharedNames = SharedNamesOf(plan.refusals);
+        if (!plan.sharedNames.empty()) {
+            plan.problem = {BatchProblem::Kind::SharedNames, {}};
+            return plan;
+        }
     }
 
     const std::string& outputFolder = request.options.outputFolder;

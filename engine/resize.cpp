@@ -2,12 +2,14 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
+#include "engine/files/paths.h"
 #include "engine/files/trash.h"
 #include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/formats/jpegreader.h"
 #include "engine/pixels/lanczos.h"
 #include "engine/pixels/resample.h"
+#include "engine/rules/namepattern.h"
 #include "engine/rules/photoinfo.h"
 #include "engine/rules/qualitysearch.h"
 
@@ -291,6 +293,41 @@ std::uint64_t WriteResult(const std::vector<std::uint8_t>& bytes, const ResizeJo
     return written;
 }
 
+// A result saved beside never takes its source's own name.
+Error OwnNameError(const ResizeJob& job)
+{
+    const std::string naming = job.options.namePattern.empty()
+                                   ? "with the suffix \"" + job.options.suffix + "\""
+                                   : "by the file name pattern \"" + job.options.namePattern + "\"";
+    return Error("Cannot save \"" + job.source + "\" " + naming +
+                 ": that is the file's own name. The file was not changed");
+}
+
+// `job` with its name pattern's late tokens filled in, for a result of
+// `written` pixels at `quality`. Such a name is known only now, past the
+// batch's check of its names, so the result goes only where no file is.
+ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, const std::string& date,
+                       ReplaceCondition& condition)
+{
+    if (!job.destination.namedLate)
+        return job;
+    ResizeJob completed = job;
+    NameFacts facts;
+    facts.name = removeext(ExtractFileName(job.source));
+    facts.size = job.options.size;
+    facts.place = job.place;
+    facts.places = job.places;
+    facts.width = written.width;
+    facts.height = written.height;
+    facts.quality = quality;
+    facts.date = date;
+    completed.destination.name = ExpandNamePattern(job.options.namePattern, facts) + ".jpg";
+    if (SameDirectoryEntry(job.source, completed.destination.path()))
+        throw OwnNameError(job);
+    condition.kind = ReplaceCondition::Kind::NothingThere;
+    return completed;
+}
+
 std::string KilobytesText(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
 } // namespace
@@ -301,8 +338,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
         if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw Error("Cannot save \"" + job.source + "\" with the suffix \"" + options.suffix +
-                        "\": that is the file's own name. The file was not changed");
+            throw OwnNameError(job);
         CheckOverwriteDestination(job, replacesSource);
         const bool intoTrash = replacesSource && options.trashOriginals;
         // A photo whose original has no Trash to go to fails before it is read.
@@ -325,6 +361,11 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const auto readInfo = [&] { return other ? ReadPhotoInfo(*other) : ReadPhotoInfo(file); };
         PhotoInfo info = readInfo();
         const int orientation = info.orientation;
+        std::string date;
+        if (job.destination.namedLate) {
+            struct stat source {};
+            date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
+        }
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             // A source that is to be replaced need not be decoded past its
             // first warning: it is not replaced then.
@@ -394,10 +435,11 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         condition.fileRead = fileRead;
         condition.ownFileOnly = job.destination.ownFileOnly;
         condition.intoTrash = intoTrash;
+        const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
         ResizeResult result{sourceWidth,
                             sourceHeight,
                             {target.width(), target.height()},
-                            job.destination.path(),
+                            named.destination.path(),
                             0,
                             std::move(notes),
                             encoded.quality,
@@ -419,13 +461,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 result.kept = true;
                 result.target = {sourceWidth, sourceHeight};
                 result.warnings = std::move(keptNotes);
-                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, job, condition, result.warnings);
+                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
                 return result;
             }
         }
         if (job.encoding)
             job.encoding(target, options.upright ? 1 : orientation);
-        result.bytes = WriteResult(encoded.bytes, job, condition, result.warnings);
+        result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
         return result;
     } catch (const std::bad_alloc&) {
         throw Error("Not enough memory to resize \"" + job.source + "\"");

@@ -122,6 +122,11 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     connect(ui_->CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
     connect(ui_->KeepDatesCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::keepDates, on); }); });
+    connect(ui_->NamePatternEdit, &QLineEdit::textEdited, this, [this](const QString& pattern) {
+        Change(
+            [&] { mainWindow_.options().set(&ResizeOptions::namePattern, QFile::encodeName(pattern).toStdString()); });
+        ShowNameExample();
+    });
     connect(ui_->TrashCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { Change([&] { mainWindow_.options().set(&ResizeOptions::trashOriginals, on); }); });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
@@ -284,13 +289,12 @@ void TForm2::EnableControls()
 {
     const bool free = !batchRunning_;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui_->SpinEdit1,        ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,
-             ui_->CheckBox2,        ui_->RadioButton10,     ui_->RadioButton11, ui_->RadioButton12,
-             ui_->RadioButton13,    ui_->RadioButton14,     ui_->RadioButton15, ui_->RadioButton16,
-             ui_->RadioButton17,    ui_->RadioButton18,     ui_->RadioButton19, ui_->CheckBox3,
-             ui_->CheckBox4,        ui_->CheckBox5,         ui_->CheckBox6,     ui_->CheckBox7,
-             ui_->ComboBox2,        ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,
-             ui_->KeepDatesCheckBox})
+             ui_->SpinEdit1,     ui_->TrackBar1,         ui_->RadioButton1,  ui_->RadioButton2,  ui_->CheckBox2,
+             ui_->RadioButton10, ui_->RadioButton11,     ui_->RadioButton12, ui_->RadioButton13, ui_->RadioButton14,
+             ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
+             ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
+             ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,   ui_->KeepDatesCheckBox,
+             ui_->NameBevel})
         control->setEnabled(free);
     // Each number is used only by its own choice.
     const SizeRule rule = ChosenSizeRule();
@@ -444,6 +448,12 @@ void TForm2::SavePresetClick()
     });
 }
 
+void TForm2::ShowNameExample()
+{
+    const std::string example = ExampleFileName(mainWindow_.options().CurrentResizeOptions());
+    ui_->NameExampleLabel->setText(tr("Example: %1").arg(QFile::decodeName(example.c_str())));
+}
+
 void TForm2::ShowOptions()
 {
     if (writingOptions_)
@@ -462,6 +472,10 @@ void TForm2::ShowOptions()
         ui_->CheckBox2->setChecked(chosen.upright);
         ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
         ui_->TrashCheckBox->setChecked(chosen.trashOriginals);
+        if (const QString pattern = QFile::decodeName(chosen.namePattern.c_str());
+            ui_->NamePatternEdit->text() != pattern)
+            ui_->NamePatternEdit->setText(pattern);
+        ShowNameExample();
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

@@ -21,8 +21,9 @@ struct FileIdentity {
 struct ReplaceCondition {
     enum class Kind {
         Any,
-        TheFileRead,   // the file is rewritten in place: it must still be there
-        NotTheFileRead // the result goes elsewhere: it must never land on the file read
+        TheFileRead,    // the file is rewritten in place: it must still be there
+        NotTheFileRead, // the result goes elsewhere: it must never land on the file read
+        NothingThere    // the result goes only where no file is, and replaces nothing
     };
     Kind kind = Kind::Any;
     FileIdentity fileRead;

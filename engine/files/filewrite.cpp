@@ -155,6 +155,9 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
             ReachTrashStep(TrashStep::ResultInPlace);
         }
     } catch (const TargetChanged& changed) {
+        if (changed.kind() == ReplaceCondition::Kind::NothingThere)
+            throw Error("Cannot write file \"" + path +
+                        "\". A file of that name exists already, and it was not replaced");
         if (changed.kind() == ReplaceCondition::Kind::TheFileRead)
             throw Error("The file \"" + path +
                         "\" was moved or replaced while it was being resized; it was not overwritten");

@@ -2,6 +2,7 @@
 
 #include "engine/files/paths.h"
 #include "engine/formats/imagesource.h"
+#include "engine/rules/namepattern.h"
 
 #include <utility>
 
@@ -16,7 +17,7 @@ std::string SuffixProblem(const std::string& suffix)
     return {};
 }
 
-Destination DestinationFor(const std::string& source, const ResizeOptions& options)
+Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place, int places)
 {
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
     const std::string name = ExtractFileName(source);
@@ -25,14 +26,22 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
         return {folder, name};
     if (options.mode == OutputMode::Overwrite)
         return {folder, removeext(name) + ".jpg"};
+    if (!options.namePattern.empty()) {
+        NameFacts facts;
+        facts.name = removeext(name);
+        facts.size = options.size;
+        facts.place = place;
+        facts.places = places;
+        return {folder, ExpandNamePattern(options.namePattern, facts) + ".jpg", false, NamedLate(options.namePattern)};
+    }
     return {folder, removeext(name) + options.suffix + ".jpg"};
 }
 
 Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName, true}; }
 
-ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen, int place, int places)
 {
-    return {source, DestinationFor(source, options), options, lowColourScreen};
+    return {source, DestinationFor(source, options, place, places), options, lowColourScreen, nullptr, place, places};
 }
 
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,

@@ -71,6 +71,9 @@ struct ResizeOptions {
     int minQuality = 30;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
+    // When not empty, a result saved with a suffix is named by this pattern
+    // (engine/rules/namepattern.h) + ".jpg" instead, the suffix aside.
+    std::string namePattern;
     // When not empty, the result goes into this folder (ending with '/') instead
     // of beside the source; the mode still names it.
     std::string outputFolder;
@@ -97,6 +100,10 @@ struct Destination {
     // Written as ReplaceCondition::ownFileOnly says: never through a link, and
     // over nothing but a regular file of the user's own.
     bool ownFileOnly = false;
+    // The name pattern holds tokens known only after the resize, which
+    // completes `name` (ResizeJob::FinalDestination); until then they stand
+    // in it as written.
+    bool namedLate = false;
     std::string path() const { return folder + name; }
 };
 
@@ -104,8 +111,9 @@ struct Destination {
 // source's name without extension + suffix + ".jpg"; in options.outputFolder
 // when it is set, else in the source's folder. A source named as a photo in
 // another format (".png", ".heic", ...) is never overwritten: its result is
-// its name without extension + ".jpg".
-Destination DestinationFor(const std::string& source, const ResizeOptions& options);
+// its name without extension + ".jpg". With options.namePattern the name is
+// the pattern's + ".jpg", `place` of `places` being the source's {n}.
+Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place = 0, int places = 0);
 
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
@@ -130,10 +138,14 @@ struct ResizeJob {
     // orientation that still applies to it (1 when it was turned upright);
     // not called when the source is kept as it is.
     std::function<void(const Image24& picture, int orientation)> encoding = nullptr;
+    // The source's place in its batch, from 1, and the batch's count: {n}.
+    int place = 0;
+    int places = 0;
 };
 
 // The job that resizes `source` where `options` say (overwrite or suffix).
-ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false);
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false, int place = 0,
+                 int places = 0);
 // The job that resizes `source` into the preview file in `tempFolder`, which it
 // replaces whatever options.mode says.
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,

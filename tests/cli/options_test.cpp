@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
@@ -113,6 +114,82 @@ TEST(CliOptions, TrashKeepsEachOverwrittenOriginal)
             EXPECT_EQ(testkit::ReadBytes(dir.file("p.jpg")), original);
         }
     }
+}
+
+// --name (or a preset's name) names each result by its pattern, the tokens
+// known only after the resize included.
+TEST(CliOptions, NameGivesEachResultTheNameOfItsPattern)
+{
+    const struct {
+        const char* what;
+        const char* arguments;
+        std::set<std::string> written;
+    } cases[] = {
+        {"the place in the batch", "--name '{n}-{name}' p.jpg q.jpg", {"1-p.jpg", "2-q.jpg"}},
+        {"the size asked and the one written",
+         "--name '{name}_{size}_{width}x{height}' --size 20 p.jpg",
+         {"p_20_27x20.jpg"}},
+        {"the quality written", "--name 'q{quality}' --quality 55 p.jpg", {"q55.jpg"}},
+        {"the file's date without one taken", "--name '{date}' p.jpg", {"2001-02-03.jpg"}},
+        {"an unknown token", "--name '{name}_{colour}' p.jpg", {"p_{colour}.jpg"}},
+        {"through a preset", "--preset named p.jpg", {"web-p.jpg"}},
+        {"into an output folder", "--name '{name}' -o out p.jpg", {"out/p.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        const std::string presets = dir.file("config/kestrova/presets/");
+        fs::create_directories(presets);
+        std::ofstream(presets + "named.preset") << "name = web-{name}\n";
+        for (const char* name : {"p.jpg", "q.jpg"}) {
+            testkit::WriteBytes(dir.file(name), testkit::EncodeFixture({40, 30}));
+            const timespec times[2] = {kSourceTime, kSourceTime};
+            ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+        }
+        const CliRun run =
+            RunCli(dir.path().string(), c.arguments, "TZ=UTC XDG_CONFIG_HOME='" + dir.file("config") + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::set<std::string> written;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            const std::string path = fs::relative(entry.path(), dir.path()).string();
+            if (entry.is_regular_file() && path != "p.jpg" && path != "q.jpg" && path.rfind("config/", 0) != 0)
+                written.insert(path);
+        }
+        EXPECT_EQ(written, c.written);
+    }
+}
+
+// A pattern refused: a '/', two results of one name (listed, nothing written),
+// and a name completed only by the resize that a file has already.
+TEST(CliOptions, NameThatCannotNameEveryResultIsRefused)
+{
+    testkit::TempDir dir;
+    fs::create_directories(dir.file("a"));
+    fs::create_directories(dir.file("b"));
+    for (const char* name : {"a/p.jpg", "b/p.jpg"})
+        testkit::WriteBytes(dir.file(name), testkit::EncodeFixture({40, 30}));
+
+    const CliRun slash = RunCli(dir.path().string(), "--name 'web/{name}' a/p.jpg");
+    EXPECT_EQ(slash.exitCode, 2);
+    EXPECT_EQ(Lines(slash.err).front(), "--name: The file name pattern \"web/{name}\" contains '/': the "
+                                        "resized files would go to another folder");
+
+    const CliRun shared = RunCli(dir.path().string(), "--name '{name}' -o out a/p.jpg b/p.jpg");
+    EXPECT_EQ(shared.exitCode, 2);
+    EXPECT_EQ(shared.err, "kestrova-cli: --name: the pattern gives several results one name, so no file was resized:\n"
+                          "  p.jpg: \"a/p.jpg\" and \"b/p.jpg\"\n");
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+
+    const CliRun first = RunCli(dir.path().string(), "--name '{name}_{width}' -o out a/p.jpg");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::uint8_t> written = testkit::ReadBytes(dir.file("out/p_533.jpg"));
+    const CliRun again = RunCli(dir.path().string(), "--name '{name}_{width}' --quality 20 -o out b/p.jpg");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("Cannot write file \"out/p_533.jpg\". A file of that name exists already, and it was "
+                             "not replaced"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(testkit::ReadBytes(dir.file("out/p_533.jpg")), written);
 }
 
 } // namespace
