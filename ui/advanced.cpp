@@ -188,6 +188,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     EncodingChange();
     // And shows it as it changes, a preset applied among others.
     connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowOptions);
+    ShowNameExample();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }

@@ -46,6 +46,15 @@ private:
         return true;
     }
 
+    // Clicks a radio button where its round indicator is.
+    static void clickIndicator(QRadioButton* button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { program_ = std::make_unique<ProgramFixture>(); }
@@ -219,12 +228,7 @@ private slots:
         QVERIFY(!ui().TrashCheckBox->isEnabled());
 
         Ui::TForm1& main = form1().ui();
-        QStyleOptionButton option;
-        option.initFrom(main.RadioButton1);
-        QTest::mouseClick(main.RadioButton1, Qt::LeftButton, {},
-                          main.RadioButton1->style()
-                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, main.RadioButton1)
-                              .center());
+        clickIndicator(main.RadioButton1);
         QVERIFY(ui().TrashCheckBox->isEnabled());
         ui().TrashCheckBox->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().TrashCheckBox, Qt::Key_Space);
@@ -237,6 +241,62 @@ private slots:
         QCOMPARE(testkit::ReadBytes(program_->desktop.file("data/Trash/files/kept.jpg")), original);
         QVERIFY(QFile::exists(Q(program_->desktop.file("data/Trash/info/kept.jpg.trashinfo"))));
         QVERIFY(testkit::ReadBytes(photo.toStdString()) != original);
+    }
+
+    // Typed into, the file name field names the results, its example
+    // following each key; a '/' shows why it cannot name them.
+    void fileNameFieldNamesTheResultsWithALiveExample()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        QVERIFY(form1().AddImages({program_->writeJpeg("a.jpg", 40, 30)}));
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QCOMPARE(ui().NameLabel->text(), QStringLiteral("File name"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_small.jpg"));
+
+        QLineEdit* field = ui().NamePatternEdit;
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("{name}_{width}x{height}_{n}"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_533x400_007.jpg"));
+        QCOMPARE(form1().options().CurrentResizeOptions().namePattern, std::string("{name}_{width}x{height}_{n}"));
+        QTest::keyClick(field, Qt::Key_Slash);
+        QCOMPARE(ui().NameExampleLabel->text(),
+                 QStringLiteral("Example: The file name pattern \"{name}_{width}x{height}_{n}/\" contains '/': the "
+                                "resized files would go to another folder"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // The main window's size reaches the example too.
+        clickIndicator(form1().ui().RadioButton10);
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_800x600_007.jpg"));
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("a_800x600_1.jpg"))).width, 800);
+    }
+
+    // A pattern that gives two ticked photos one name: one box lists them,
+    // and nothing is written.
+    void aPatternThatGivesTwoPhotosOneNameRefusesTheBatch()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const QString first = program_->writeJpeg("a.jpg", 40, 30);
+        const QString second = program_->writeJpeg("b.jpg", 40, 30);
+        QVERIFY(form1().AddImages({first, second}));
+        QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form2()));
+        QTest::mouseClick(ui().NamePatternEdit, Qt::LeftButton);
+        QTest::keyClicks(ui().NamePatternEdit, QStringLiteral("web_{size}"));
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QCOMPARE(screen.log, std::vector<std::string>{
+                                 "error: The file name pattern would give some images the same name, one replacing the "
+                                 "other, so no image was resized. Change the pattern, or untick all but one image of "
+                                 "each name:\nweb_400.jpg: \"" +
+                                 first.toStdString() + "\" and \"" + second.toStdString() + "\""});
+        QVERIFY(!QFile::exists(Q(program_->desktop.file("web_400.jpg"))));
     }
 
     void sizeAndFileSizeGroupsStartAtTheDefaults()
