@@ -20,6 +20,16 @@ namespace fs = std::filesystem;
 // 3 February 2001, 04:05:06.789 UTC.
 constexpr timespec kSourceTime = {981173106, 789000000};
 
+// Writes each preset of `presets` (name, then contents) into the presets
+// folder below `dir`'s "config", which XDG_CONFIG_HOME then names.
+void WritePresets(const testkit::TempDir& dir, std::initializer_list<std::pair<const char*, const char*>> presets)
+{
+    const std::string folder = dir.file("config/kestrova/presets/");
+    fs::create_directories(folder);
+    for (const auto& [name, contents] : presets)
+        std::ofstream(folder + name + ".preset") << contents;
+}
+
 // With --keep-dates, or a preset's keep-dates, each result written takes its
 // source's modification time; by default it is written now.
 TEST(CliOptions, KeepDatesGivesEachResultItsSourcesModificationTime)
@@ -43,10 +53,7 @@ TEST(CliOptions, KeepDatesGivesEachResultItsSourcesModificationTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testkit::TempDir dir;
-        const std::string presets = dir.file("config/kestrova/presets/");
-        fs::create_directories(presets);
-        std::ofstream(presets + "dated.preset") << "keep-dates = true\n";
-        std::ofstream(presets + "undated.preset") << "keep-dates = false\n";
+        WritePresets(dir, {{"dated", "keep-dates = true\n"}, {"undated", "keep-dates = false\n"}});
         testkit::WriteBytes(dir.file("p.jpg"), testkit::EncodeFixture({40, 30}));
         const timespec times[2] = {kSourceTime, kSourceTime};
         ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("p.jpg").c_str(), times, 0), 0);
@@ -89,9 +96,7 @@ TEST(CliOptions, TrashKeepsEachOverwrittenOriginal)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testkit::TempDir dir;
-        const std::string presets = dir.file("config/kestrova/presets/");
-        fs::create_directories(presets);
-        std::ofstream(presets + "trashing.preset") << "trash = true\n";
+        WritePresets(dir, {{"trashing", "trash = true\n"}});
         fs::create_directories(dir.file("data"));
         if (c.spoiltTrash)
             testkit::WriteBytes(dir.file("data/Trash"), {'x'});
@@ -138,9 +143,7 @@ TEST(CliOptions, NameGivesEachResultTheNameOfItsPattern)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testkit::TempDir dir;
-        const std::string presets = dir.file("config/kestrova/presets/");
-        fs::create_directories(presets);
-        std::ofstream(presets + "named.preset") << "name = web-{name}\n";
+        WritePresets(dir, {{"named", "name = web-{name}\n"}});
         for (const char* name : {"p.jpg", "q.jpg"}) {
             testkit::WriteBytes(dir.file(name), testkit::EncodeFixture({40, 30}));
             const timespec times[2] = {kSourceTime, kSourceTime};
