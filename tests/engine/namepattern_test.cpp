@@ -1,5 +1,8 @@
+#include "engine/resize.h"
 #include "engine/rules/namepattern.h"
 #include "engine/rules/photoinfo.h"
+#include "support/fixtures.h"
+#include "support/photo_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,38 @@ TEST(NamePattern, TheDateIsTheFilesWhenThePhotoSaysNone)
     EXPECT_EQ(DateOfPhoto(PhotoInfo{}, 981173106), "2001-02-03");
     ::unsetenv("TZ");
     ::tzset();
+}
+
+// Through the resize: the tokens known only then are filled in, the date from
+// the EXIF date taken, and the name is given only where no file is.
+TEST(NamePattern, TheResizeCompletesTheNameAndReplacesNoFile)
+{
+    testkit::TempDir dir;
+    const std::string photo = dir.file("a.jpg");
+    testkit::WriteBytes(
+        photo, testkit::WithSegments(testkit::EncodeFixture({40, 30}), {{0xE1, testkit::CameraExif(1, 40, 30)}}));
+    ResizeOptions options;
+    options.size = 15;
+    options.quality = 70;
+    options.namePattern = "{date}_{name}_{width}x{height}_q{quality}_{n}";
+    const ResizeJob job = JobFor(photo, options, false, 3, 12);
+    EXPECT_EQ(job.destination.name, "{date}_a_{width}x{height}_q{quality}_03.jpg");
+    const ResizeResult result = ResizeImageFile(job);
+    const std::string expected = dir.file("2024-05-17_a_20x15_q70_03.jpg");
+    EXPECT_EQ(result.written, expected);
+    const std::vector<std::uint8_t> written = testkit::ReadBytes(expected);
+    EXPECT_EQ(testkit::ReadJpegFacts(written).width, 20);
+
+    options.filter = ResampleFilter::Lanczos; // other bytes, the same name
+    EXPECT_EQ(testkit::MessageOf([&] { ResizeImageFile(JobFor(photo, options, false, 3, 12)); }),
+              "Cannot write file \"" + expected + "\". A file of that name exists already, and it was not replaced");
+    EXPECT_EQ(testkit::ReadBytes(expected), written);
+
+    // A name that comes out as the source's own is refused as a suffix's is.
+    options.namePattern = "{name}";
+    EXPECT_EQ(testkit::MessageOf([&] { ResizeImageFile(JobFor(photo, options)); }),
+              "Cannot save \"" + photo +
+                  "\" by the file name pattern \"{name}\": that is the file's own name. The file was not changed");
 }
 
 } // namespace
