@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 namespace kestrova::batch {
@@ -54,6 +56,24 @@ std::vector<SharedName> SharedNamesOf(const std::vector<Refusal>& refusals)
         names.push_back({first, std::move(later)});
     return names;
 }
+
+// The names a batch has given its results named late, each with its source.
+class LateNames {
+public:
+    // Throws Error when another source of the batch has the name `path`.
+    void claim(const std::string& path, const std::string& source)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto [claimed, added] = sources_.emplace(path, source);
+        if (!added && claimed->second != source)
+            throw Error("Cannot save \"" + source + "\" as \"" + path + "\": \"" + claimed->second +
+                        "\" of this batch takes that name");
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> sources_;
+};
 
 } // namespace
 
@@ -128,10 +148,16 @@ BatchPlan PlanBatch(const BatchRequest& request)
 
     if (!preview && NamedByPattern(request.options)) {
         // A name completed only by the resize is checked as it is written:
-        // it goes only where no file is.
-        for (std::size_t i = 0; i < count; ++i)
-            if (plan.refusals[i].kind == Refusal::Kind::SameResult && plan.jobs[i].destination.namedLate)
+        // against the names the batch has given, and it goes only where no file is.
+        const auto given = std::make_shared<LateNames>();
+        for (std::size_t i = 0; i < count; ++i) {
+            ResizeJob& job = plan.jobs[i];
+            if (!job.destination.namedLate)
+                continue;
+            if (plan.refusals[i].kind == Refusal::Kind::SameResult)
                 plan.refusals[i] = Refusal{};
+            job.claimName = [given, source = job.source](const std::string& path) { given->claim(path, source); };
+        }
         plan.sharedNames = SharedNamesOf(plan.refusals);
         if (!plan.sharedNames.empty()) {
             plan.problem = {BatchProblem::Kind::SharedNames, {}};

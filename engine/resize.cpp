@@ -324,6 +324,8 @@ ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, co
     completed.destination.name = ExpandNamePattern(job.options.namePattern, facts) + ".jpg";
     if (SameDirectoryEntry(job.source, completed.destination.path()))
         throw OwnNameError(job);
+    if (job.claimName)
+        job.claimName(completed.destination.path());
     condition.kind = ReplaceCondition::Kind::NothingThere;
     return completed;
 }

@@ -141,6 +141,10 @@ struct ResizeJob {
     // The source's place in its batch, from 1, and the batch's count: {n}.
     int place = 0;
     int places = 0;
+    // When set, is handed the path of a result named late (Destination::namedLate)
+    // before it is written, and throws Error when another file of the batch
+    // takes that name.
+    std::function<void(const std::string& path)> claimName = nullptr;
 };
 
 // The job that resizes `source` where `options` say (overwrite or suffix).

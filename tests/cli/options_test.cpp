@@ -183,6 +183,14 @@ TEST(CliOptions, NameThatCannotNameEveryResultIsRefused)
                           "  p.jpg: \"a/p.jpg\" and \"b/p.jpg\"\n");
     EXPECT_FALSE(fs::exists(dir.file("out")));
 
+    // Two of one run: the later names the earlier, which is kept.
+    const CliRun both = RunCli(dir.path().string(), "--jobs 1 --name '{name}_{width}' -o both a/p.jpg b/p.jpg");
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_NE(both.err.find("Cannot save \"b/p.jpg\" as \"both/p_533.jpg\": \"a/p.jpg\" of this batch takes that name"),
+              std::string::npos)
+        << both.err;
+    EXPECT_EQ(NamesIn(dir.file("both")), std::set<std::string>{"p_533.jpg"});
+
     const CliRun first = RunCli(dir.path().string(), "--name '{name}_{width}' -o out a/p.jpg");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::vector<std::uint8_t> written = testkit::ReadBytes(dir.file("out/p_533.jpg"));
