@@ -2,7 +2,6 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
-#include "engine/files/paths.h"
 #include "engine/files/trash.h"
 #include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
@@ -312,11 +311,7 @@ ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, co
     if (!job.destination.namedLate)
         return job;
     ResizeJob completed = job;
-    NameFacts facts;
-    facts.name = removeext(ExtractFileName(job.source));
-    facts.size = job.options.size;
-    facts.place = job.place;
-    facts.places = job.places;
+    NameFacts facts = EarlyNameFacts(job.source, job.options, job.place, job.places);
     facts.width = written.width;
     facts.height = written.height;
     facts.quality = quality;

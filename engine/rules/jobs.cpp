@@ -2,7 +2,6 @@
 
 #include "engine/files/paths.h"
 #include "engine/formats/imagesource.h"
-#include "engine/rules/namepattern.h"
 
 #include <utility>
 
@@ -26,15 +25,20 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
         return {folder, name};
     if (options.mode == OutputMode::Overwrite)
         return {folder, removeext(name) + ".jpg"};
-    if (!options.namePattern.empty()) {
-        NameFacts facts;
-        facts.name = removeext(name);
-        facts.size = options.size;
-        facts.place = place;
-        facts.places = places;
-        return {folder, ExpandNamePattern(options.namePattern, facts) + ".jpg", false, NamedLate(options.namePattern)};
-    }
+    if (!options.namePattern.empty())
+        return {folder, ExpandNamePattern(options.namePattern, EarlyNameFacts(source, options, place, places)) + ".jpg",
+                false, NamedLate(options.namePattern)};
     return {folder, removeext(name) + options.suffix + ".jpg"};
+}
+
+NameFacts EarlyNameFacts(const std::string& source, const ResizeOptions& options, int place, int places)
+{
+    NameFacts facts;
+    facts.name = removeext(ExtractFileName(source));
+    facts.size = options.size;
+    facts.place = place;
+    facts.places = places;
+    return facts;
 }
 
 Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName, true}; }

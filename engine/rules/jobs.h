@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/pixels/sharpen.h"
+#include "engine/rules/namepattern.h"
 #include "engine/rules/targetsize.h"
 
 #include <functional>
@@ -114,6 +115,10 @@ struct Destination {
 // its name without extension + ".jpg". With options.namePattern the name is
 // the pattern's + ".jpg", `place` of `places` being the source's {n}.
 Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place = 0, int places = 0);
+
+// What a name pattern knows of the result for `source`, `place` of `places`
+// in its batch, before the photo is read.
+NameFacts EarlyNameFacts(const std::string& source, const ResizeOptions& options, int place, int places);
 
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
