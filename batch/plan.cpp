@@ -4,9 +4,12 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/paths.h"
+#include "engine/rules/namepattern.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 namespace kestrova::batch {
@@ -54,12 +57,37 @@ std::vector<SharedName> SharedNamesOf(const std::vector<Refusal>& refusals)
     return names;
 }
 
+// The names a batch has given its results named late, each with its source.
+class LateNames {
+public:
+    // Throws Error when another source of the batch has the name `path`.
+    void claim(const std::string& path, const std::string& source)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto [claimed, added] = sources_.emplace(path, source);
+        if (!added && claimed->second != source)
+            throw Error("Cannot save \"" + source + "\" as \"" + path + "\": \"" + claimed->second +
+                        "\" of this batch takes that name");
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> sources_;
+};
+
 } // namespace
+
+bool NamedByPattern(const ResizeOptions& options)
+{
+    return options.mode == OutputMode::WithSuffix && !options.namePattern.empty();
+}
 
 std::string OutputProblem(const ResizeOptions& options)
 {
     if (options.mode != OutputMode::WithSuffix)
         return {};
+    if (!options.namePattern.empty())
+        return NamePatternProblem(options.namePattern);
     if (!options.outputFolder.empty() && options.suffix.empty())
         return {};
     return SuffixProblem(options.suffix);
@@ -69,7 +97,9 @@ std::vector<ResizeJob> JobsFor(const BatchRequest& request)
 {
     std::vector<ResizeJob> jobs;
     jobs.reserve(request.sources.size());
+    const int places = int(request.sources.size());
     for (const PlannedSource& source : request.sources) {
+        const int place = int(jobs.size()) + 1;
         if (request.previewFolder) {
             jobs.push_back(
                 PreviewJobFor(source.path, request.options, *request.previewFolder, request.lowColourScreen));
@@ -78,7 +108,7 @@ std::vector<ResizeJob> JobsFor(const BatchRequest& request)
         ResizeOptions options = request.options;
         if (!source.outputFolder.empty())
             options.outputFolder = source.outputFolder;
-        jobs.push_back(JobFor(source.path, options, request.lowColourScreen));
+        jobs.push_back(JobFor(source.path, options, request.lowColourScreen, place, places));
     }
     return jobs;
 }
@@ -114,6 +144,25 @@ BatchPlan PlanBatch(const BatchRequest& request)
     for (std::size_t k = 0; k < included.size(); ++k) {
         plan.refusals[included[k]] = refused[k];
         plan.refusals[included[k]].other = included[refused[k].other];
+    }
+
+    if (!preview && NamedByPattern(request.options)) {
+        // A name completed only by the resize is checked as it is written:
+        // against the names the batch has given, and it goes only where no file is.
+        const auto given = std::make_shared<LateNames>();
+        for (std::size_t i = 0; i < count; ++i) {
+            ResizeJob& job = plan.jobs[i];
+            if (!job.destination.namedLate)
+                continue;
+            if (plan.refusals[i].kind == Refusal::Kind::SameResult)
+                plan.refusals[i] = Refusal{};
+            job.claimName = [given, source = job.source](const std::string& path) { given->claim(path, source); };
+        }
+        plan.sharedNames = SharedNamesOf(plan.refusals);
+        if (!plan.sharedNames.empty()) {
+            plan.problem = {BatchProblem::Kind::SharedNames, {}, {}};
+            return plan;
+        }
     }
 
     const std::string& outputFolder = request.options.outputFolder;

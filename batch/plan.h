@@ -48,7 +48,7 @@ struct BatchProblem {
         None,
         Suffix,               // the suffix would replace or misplace every file (SuffixProblem)
         SourceInOutputFolder, // an empty suffix, and a folder the results go into holds a source
-        SharedNames,          // results sharing a name in the output folder (BatchPlan::sharedNames)
+        SharedNames,          // results sharing a name by the pattern or in the output folder (BatchPlan::sharedNames)
         OutputFolder,         // the output folder cannot be made or written (PrepareOutputFolder)
     };
     Kind kind = Kind::None;
@@ -77,6 +77,10 @@ struct BatchPlan {
     std::vector<SharedName> sharedNames;
 };
 
+// Whether the results are named by options.namePattern: saved with a suffix
+// (beside or into a folder), not overwriting.
+bool NamedByPattern(const ResizeOptions& options);
+
 // Why files cannot be saved as `options` say, or "" when they can: a suffix
 // that would replace or misplace every file. Into an output folder an empty
 // suffix names the results as their sources, which is allowed there as long
@@ -93,6 +97,8 @@ std::vector<ResizeJob> JobsFor(const BatchRequest& request);
 // - the suffix would replace or misplace every file (OutputProblem);
 // - the suffix is empty and a folder the results go into holds a source the
 //   batch resizes;
+// - results named by a pattern would share a name (only names the plan can
+//   know: one completed by the resize goes only where no file is);
 // - with sharedNamesRefuseTheBatch, results would share a name in the output folder;
 // - the output folder cannot be made or written (it is made here, with its parents).
 // None of these looks at a batch with no source included. A preview batch

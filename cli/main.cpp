@@ -287,8 +287,17 @@ int main(int argc, char** argv)
     const batch::BatchPlan plan = batch::PlanBatch(batchRequest);
     switch (plan.problem.kind) {
     case batch::BatchProblem::Kind::None:
-    case batch::BatchProblem::Kind::SharedNames: // not asked for: each later file fails alone, naming the earlier one
         break;
+    case batch::BatchProblem::Kind::SharedNames: // only by a pattern: else each later file fails alone
+        std::cerr << "kestrova-cli: --name: the pattern gives several results one name, so no file was resized:\n";
+        for (const batch::SharedName& shared : plan.sharedNames) {
+            std::cerr << "  " << plan.jobs[shared.first].destination.name << ": \"" << plan.jobs[shared.first].source
+                      << '"';
+            for (const std::size_t later : shared.later)
+                std::cerr << " and \"" << plan.jobs[later].source << '"';
+            std::cerr << '\n';
+        }
+        return 2;
     case batch::BatchProblem::Kind::Suffix:
     case batch::BatchProblem::Kind::SourceInOutputFolder:
         return SuffixUsageError(plan.problem.message);

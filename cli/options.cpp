@@ -110,6 +110,7 @@ CommandLine::CommandLine()
             rule->excludes(declared(numbered[j]));
     }
     CLI::Option* suffix = declared("--suffix")->excludes(overwrite);
+    declared("--name")->excludes(overwrite);
 
     app_.add_flag("--preview", r.preview,
                   "Write the preview file \"tmpImage.jpg\" in the temporary folder for one FILE "

@@ -79,6 +79,12 @@ QString SharedNamesText(const batch::BatchPlan& plan)
                     FromFileSystem(jobs[later[k]].source) + QLatin1Char('"');
         lines << line;
     }
+    if (batch::NamedByPattern(jobs[plan.sharedNames.front().first].options))
+        return ListedText(QCoreApplication::translate("ResizeCommands",
+                                                      "The file name pattern would give some images the same name, "
+                                                      "one replacing the other, so no image was resized. Change the "
+                                                      "pattern, or untick all but one image of each name:"),
+                          lines);
     return ListedText(
         QCoreApplication::translate("ResizeCommands",
                                     "Some images would be saved under the same name in \"%1\", one replacing the "

@@ -2,12 +2,14 @@
 
 #include "engine/base/errors.h"
 #include "engine/files/filewrite.h"
+#include "engine/files/trash.h"
 #include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/formats/jpegreader.h"
 #include "engine/pixels/lanczos.h"
 #include "engine/pixels/resample.h"
 #include "engine/pixels/srgb.h"
+#include "engine/rules/namepattern.h"
 #include "engine/rules/photoinfo.h"
 #include "engine/rules/qualitysearch.h"
 
@@ -227,6 +229,38 @@ JpegExtras ExtrasFor(PhotoInfo info, const SrgbConversion& toSrgb, const ResizeO
 // Kilobytes rounded up, so that what the information takes is never understated.
 std::string KBTextRoundedUp(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
+// A result saved beside never takes its source's own name.
+Error OwnNameError(const ResizeJob& job)
+{
+    if (job.options.namePattern.empty())
+        return Error(Problem{ProblemKind::OwnNameWithSuffix, {job.source, job.options.suffix}, {}});
+    return Error("Cannot save \"" + job.source + "\" by the file name pattern \"" + job.options.namePattern +
+                 "\": that is the file's own name. The file was not changed");
+}
+
+// `job` with its name pattern's late tokens filled in, for a result of
+// `written` pixels at `quality`. Such a name is known only now, past the
+// batch's check of its names, so the result goes only where no file is.
+ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, const std::string& date,
+                       ReplaceCondition& condition)
+{
+    if (!job.destination.namedLate)
+        return job;
+    ResizeJob completed = job;
+    NameFacts facts = EarlyNameFacts(job.source, job.options, job.place, job.places);
+    facts.width = written.width;
+    facts.height = written.height;
+    facts.quality = quality;
+    facts.date = date;
+    completed.destination.name = ExpandNamePattern(job.options.namePattern, facts) + ".jpg";
+    if (SameDirectoryEntry(job.source, completed.destination.path()))
+        throw OwnNameError(job);
+    if (job.claimName)
+        job.claimName(completed.destination.path());
+    condition.kind = ReplaceCondition::Kind::NothingThere;
+    return completed;
+}
+
 } // namespace
 
 ResizeResult ResizeImageFile(const ResizeJob& job)
@@ -235,8 +269,12 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         const ResizeOptions& options = job.options;
         const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
         if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw Error(Problem{ProblemKind::OwnNameWithSuffix, {job.source, options.suffix}, {}});
+            throw OwnNameError(job);
         CheckOverwriteDestination(job, replacesSource);
+        const bool intoTrash = replacesSource && options.trashOriginals;
+        // A photo whose original has no Trash to go to fails before it is read.
+        if (intoTrash)
+            TrashFolderFor(job.source);
 
         FileIdentity fileRead;
         PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
@@ -248,6 +286,11 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         PhotoInfo info = ReadPhotoInfo(*source);
         const int orientation = info.orientation;
         const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
+        std::string date;
+        if (job.destination.namedLate) {
+            struct stat source {};
+            date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
+        }
         const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             const bool fine = options.filter == ResampleFilter::Lanczos;
             DecodePlan plan;
@@ -321,10 +364,12 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
         condition.fileRead = fileRead;
         condition.ownFileOnly = job.destination.ownFileOnly;
+        condition.intoTrash = intoTrash;
+        const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
         ResizeResult result{sourceWidth,
                             sourceHeight,
                             {target.width(), target.height()},
-                            job.destination.path(),
+                            named.destination.path(),
                             0,
                             std::move(notes),
                             encoded.quality,
@@ -347,13 +392,13 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 result.kept = true;
                 result.target = {sourceWidth, sourceHeight};
                 result.warnings = std::move(keptNotes);
-                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, job, condition, result.warnings);
+                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
                 return result;
             }
         }
         if (job.encoding)
             job.encoding(target, options.upright ? 1 : orientation);
-        result.bytes = WriteResult(encoded.bytes, job, condition, result.warnings);
+        result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
         return result;
     } catch (const std::bad_alloc&) {
         throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});

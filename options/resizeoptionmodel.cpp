@@ -1,5 +1,7 @@
 #include "resizeoptionmodel.h"
 
+#include "engine/rules/namepattern.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -133,6 +135,25 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
             options.outputFolder += '/';
     }
     return options;
+}
+
+std::string ExampleFileName(const ResizeOptions& options)
+{
+    if (std::string problem = NamePatternProblem(options.namePattern); !problem.empty())
+        return problem;
+    NameFacts facts;
+    facts.name = "IMG_0042";
+    if (options.namePattern.empty())
+        return facts.name + options.suffix + ".jpg";
+    facts.size = options.size;
+    facts.place = 7;
+    facts.places = 120;
+    const TargetSize target = TargetSizeFor(4000, 3000, options.size, options.sizing);
+    facts.width = target.width;
+    facts.height = target.height;
+    facts.quality = options.quality;
+    facts.date = "2024-05-17";
+    return ExpandNamePattern(options.namePattern, facts) + ".jpg";
 }
 
 ResizeOptions ResizeOptionModel::presetChoices() const

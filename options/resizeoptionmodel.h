@@ -135,6 +135,11 @@ private:
 // not applied here: the field corrects its own text when it loses the focus.
 int CustomSizeFromText(const QString& text);
 
+// The name `options` give a sample photo, IMG_0042.jpg of 4000 x 3000 taken
+// on 17 May 2024, the 7th of 120 in its batch: the live example under the
+// file name field. A pattern that cannot name files gives its problem.
+std::string ExampleFileName(const ResizeOptions& options);
+
 // The text under the custom quality slider: 4 x position followed by "% quality".
 QString QualityText(int position);
 

@@ -41,6 +41,22 @@
         <translation>Einige Bilder würden in „%1“ unter demselben Namen gespeichert und einander ersetzen, daher wurde kein Bild geändert. Lassen Sie von jedem Namen nur ein Bild angehakt:</translation>
     </message>
     <message>
+        <source>The file name pattern would give some images the same name, one replacing the other, so no image was resized. Change the pattern, or untick all but one image of each name:</source>
+        <translation>Das Dateinamenmuster würde einigen Bildern denselben Namen geben, sodass eines das andere ersetzt; daher wurde kein Bild verkleinert. Ändern Sie das Muster oder entfernen Sie das Häkchen bei allen Bildern eines Namens bis auf eines:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Größenänderung angehalten: kein Bild wurde geändert; alle Bilder sind noch in der Liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Größenänderung angehalten: 1 Bild wurde geändert; die anderen sind noch in der Liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Größenänderung angehalten: %1 Bilder wurden geändert; die anderen sind noch in der Liste</translation>
+    </message>
+    <message>
         <source>There is no images in the list to resize</source>
         <translation>Die Liste enthält keine Bilder zum Ändern</translation>
     </message>
@@ -431,6 +447,30 @@
     <message>
         <source>Keep each photo&apos;s date</source>
         <translation>Das Datum jedes Fotos beibehalten</translation>
+    </message>
+    <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Die Originale im Papierkorb aufbewahren</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>{name} and the suffix</source>
+        <translation>{name} und das Suffix</translation>
+    </message>
+    <message>
+        <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
+        <translation>{name}, {width}, {height}, {size}, {quality}, {date} und {n} werden für jedes Foto eingesetzt</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Beim Überschreiben kommt jedes Original in den Papierkorb, aus dem die Dateiverwaltung es wiederherstellt</translation>
     </message>
     <message>
         <source>Size</source>

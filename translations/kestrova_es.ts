@@ -41,6 +41,22 @@
         <translation>Algunas imágenes se guardarían con el mismo nombre en «%1», reemplazando una a otra, así que no se redimensionó ninguna imagen. Deje marcada solo una imagen de cada nombre:</translation>
     </message>
     <message>
+        <source>The file name pattern would give some images the same name, one replacing the other, so no image was resized. Change the pattern, or untick all but one image of each name:</source>
+        <translation>El patrón de nombre daría el mismo nombre a algunas imágenes, y una reemplazaría a la otra, así que no se redimensionó ninguna imagen. Cambie el patrón o desmarque todas menos una imagen de cada nombre:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionado detenido: no se redimensionó ninguna imagen; todas siguen en la lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionado detenido: se redimensionó 1 imagen; las demás siguen en la lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionado detenido: se redimensionaron %1 imágenes; las demás siguen en la lista</translation>
+    </message>
+    <message>
         <source>There is no images in the list to resize</source>
         <translation>No hay imágenes en la lista para redimensionar</translation>
     </message>
@@ -431,6 +447,30 @@
     <message>
         <source>Keep each photo&apos;s date</source>
         <translation>Conservar la fecha de cada foto</translation>
+    </message>
+    <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Guardar los originales en la papelera</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message>
+        <source>{name} and the suffix</source>
+        <translation>{name} y el sufijo</translation>
+    </message>
+    <message>
+        <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
+        <translation>{name}, {width}, {height}, {size}, {quality}, {date} y {n} se rellenan para cada foto</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Ejemplo: %1</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Al sobrescribir, cada original va a la papelera, desde donde el gestor de archivos lo restaura</translation>
     </message>
     <message>
         <source>Size</source>

@@ -41,6 +41,22 @@
         <translation>Certaines images seraient enregistrées sous le même nom dans « %1 », l&apos;une remplaçant l&apos;autre ; aucune image n&apos;a donc été redimensionnée. Ne cochez qu&apos;une image de chaque nom :</translation>
     </message>
     <message>
+        <source>The file name pattern would give some images the same name, one replacing the other, so no image was resized. Change the pattern, or untick all but one image of each name:</source>
+        <translation>Le modèle de nom donnerait le même nom à certaines images, l’une remplaçant l’autre, donc aucune image n’a été redimensionnée. Changez le modèle, ou décochez toutes les images de chaque nom sauf une :</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionnement arrêté : aucune image n&apos;a été redimensionnée ; toutes les images sont encore dans la liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionnement arrêté : 1 image a été redimensionnée ; les autres sont encore dans la liste</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionnement arrêté : %1 images ont été redimensionnées ; les autres sont encore dans la liste</translation>
+    </message>
+    <message>
         <source>There is no images in the list to resize</source>
         <translation>La liste ne contient aucune image à redimensionner</translation>
     </message>
@@ -431,6 +447,30 @@
     <message>
         <source>Keep each photo&apos;s date</source>
         <translation>Conserver la date de chaque photo</translation>
+    </message>
+    <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Garder les originaux dans la corbeille</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nom de fichier</translation>
+    </message>
+    <message>
+        <source>{name} and the suffix</source>
+        <translation>{name} et le suffixe</translation>
+    </message>
+    <message>
+        <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
+        <translation>{name}, {width}, {height}, {size}, {quality}, {date} et {n} sont remplis pour chaque photo</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemple : %1</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>En écrasant, chaque original va dans la corbeille, d’où le gestionnaire de fichiers le restaure</translation>
     </message>
     <message>
         <source>Size</source>

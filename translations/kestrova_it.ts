@@ -41,6 +41,22 @@
         <translation>Alcune immagini verrebbero salvate con lo stesso nome in &quot;%1&quot;, una al posto dell&apos;altra, quindi nessuna immagine è stata ridimensionata. Lasciare spuntata una sola immagine per ogni nome:</translation>
     </message>
     <message>
+        <source>The file name pattern would give some images the same name, one replacing the other, so no image was resized. Change the pattern, or untick all but one image of each name:</source>
+        <translation>Lo schema del nome darebbe lo stesso nome ad alcune immagini, l’una sostituirebbe l’altra, quindi nessuna immagine è stata ridimensionata. Cambia lo schema o deseleziona tutte le immagini di ogni nome tranne una:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Ridimensionamento interrotto: nessuna immagine è stata ridimensionata; tutte le immagini sono ancora nell&apos;elenco</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Ridimensionamento interrotto: 1 immagine è stata ridimensionata; le altre sono ancora nell&apos;elenco</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Ridimensionamento interrotto: %1 immagini sono state ridimensionate; le altre sono ancora nell&apos;elenco</translation>
+    </message>
+    <message>
         <source>There is no images in the list to resize</source>
         <translation>Nell&apos;elenco non ci sono immagini da ridimensionare</translation>
     </message>
@@ -431,6 +447,30 @@
     <message>
         <source>Keep each photo&apos;s date</source>
         <translation>Mantieni la data di ogni foto</translation>
+    </message>
+    <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Conserva gli originali nel cestino</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nome del file</translation>
+    </message>
+    <message>
+        <source>{name} and the suffix</source>
+        <translation>{name} e il suffisso</translation>
+    </message>
+    <message>
+        <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
+        <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} vengono compilati per ogni foto</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Esempio: %1</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Sovrascrivendo, ogni originale va nel cestino, da cui il gestore di file lo ripristina</translation>
     </message>
     <message>
         <source>Size</source>

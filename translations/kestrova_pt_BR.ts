@@ -41,6 +41,22 @@
         <translation>Algumas imagens seriam salvas com o mesmo nome em &quot;%1&quot;, uma substituindo a outra, então nenhuma imagem foi redimensionada. Deixe marcada apenas uma imagem de cada nome:</translation>
     </message>
     <message>
+        <source>The file name pattern would give some images the same name, one replacing the other, so no image was resized. Change the pattern, or untick all but one image of each name:</source>
+        <translation>O padrão de nome daria o mesmo nome a algumas imagens, uma substituindo a outra, então nenhuma imagem foi redimensionada. Mude o padrão ou desmarque todas as imagens de cada nome menos uma:</translation>
+    </message>
+    <message>
+        <source>Resize stopped: no image was resized; every image is still in the list</source>
+        <translation>Redimensionamento interrompido: nenhuma imagem foi redimensionada; todas continuam na lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
+        <translation>Redimensionamento interrompido: 1 imagem foi redimensionada; as outras continuam na lista</translation>
+    </message>
+    <message>
+        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
+        <translation>Redimensionamento interrompido: %1 imagens foram redimensionadas; as outras continuam na lista</translation>
+    </message>
+    <message>
         <source>There is no images in the list to resize</source>
         <translation>Não há imagens na lista para redimensionar</translation>
     </message>
@@ -431,6 +447,30 @@
     <message>
         <source>Keep each photo&apos;s date</source>
         <translation>Manter a data de cada foto</translation>
+    </message>
+    <message>
+        <source>Keep the originals in the Trash</source>
+        <translation>Manter os originais na lixeira</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>{name} and the suffix</source>
+        <translation>{name} e o sufixo</translation>
+    </message>
+    <message>
+        <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
+        <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} são preenchidos para cada foto</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemplo: %1</translation>
+    </message>
+    <message>
+        <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
+        <translation>Ao sobrescrever, cada original vai para a lixeira, de onde o gerenciador de arquivos o restaura</translation>
     </message>
     <message>
         <source>Size</source>

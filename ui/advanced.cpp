@@ -140,6 +140,12 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     };
     tickSets(ui_->KeepDatesCheckBox, &ResizeOptions::keepDates);
     tickSets(ui_->SrgbCheckBox, &ResizeOptions::srgb);
+    tickSets(ui_->TrashCheckBox, &ResizeOptions::trashOriginals);
+    connect(ui_->NamePatternEdit, &QLineEdit::textEdited, this, [this](const QString& pattern) {
+        Change(
+            [&] { mainWindow_.options().set(&ResizeOptions::namePattern, QFile::encodeName(pattern).toStdString()); });
+        ShowNameExample();
+    });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)
             MetadataChoiceClick();
@@ -200,6 +206,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     // And shows it as it changes, a preset applied among others.
     connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowOptions);
     connect(&mainWindow_, &TForm1::optionsChanged, this, &TForm2::ShowPresetName);
+    ShowNameExample();
 }
 
 TForm2::~TForm2() { DisconnectControls(this); }
@@ -306,7 +313,7 @@ void TForm2::EnableControls()
              ui_->RadioButton15, ui_->RadioButton16,     ui_->RadioButton17, ui_->RadioButton18, ui_->RadioButton19,
              ui_->CheckBox3,     ui_->CheckBox4,         ui_->CheckBox5,     ui_->CheckBox6,     ui_->CheckBox7,
              ui_->ComboBox2,     ui_->OutputFolderBevel, ui_->FailureBevel,  ui_->PresetBevel,   ui_->KeepDatesCheckBox,
-             ui_->SrgbCheckBox})
+             ui_->SrgbCheckBox,  ui_->NameBevel})
         control->setEnabled(free);
     // Each number is used only by its own choice.
     const SizeRule rule = ChosenSizeRule();
@@ -324,6 +331,8 @@ void TForm2::EnableControls()
     ui_->ComboBox1->setEnabled(free && ui_->CheckBox6->isChecked());
     ui_->CheckBox8->setEnabled(free && fine);
     ui_->ComboBox3->setEnabled(free && fine);
+    // Only an original that is overwritten goes into the Trash.
+    ui_->TrashCheckBox->setEnabled(free && mainWindow_.options().CurrentResizeOptions().mode == OutputMode::Overwrite);
 }
 
 void TForm2::FileSizeChange()
@@ -486,6 +495,12 @@ void TForm2::SavePresetClick()
     });
 }
 
+void TForm2::ShowNameExample()
+{
+    const std::string example = ExampleFileName(mainWindow_.options().CurrentResizeOptions());
+    ui_->NameExampleLabel->setText(tr("Example: %1").arg(QFile::decodeName(example.c_str())));
+}
+
 void TForm2::ShowOptions()
 {
     if (writingOptions_)
@@ -504,6 +519,11 @@ void TForm2::ShowOptions()
         ui_->CheckBox2->setChecked(chosen.upright);
         ui_->KeepDatesCheckBox->setChecked(chosen.keepDates);
         ui_->SrgbCheckBox->setChecked(chosen.srgb);
+        ui_->TrashCheckBox->setChecked(chosen.trashOriginals);
+        if (const QString pattern = QFile::decodeName(chosen.namePattern.c_str());
+            ui_->NamePatternEdit->text() != pattern)
+            ui_->NamePatternEdit->setText(pattern);
+        ShowNameExample();
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

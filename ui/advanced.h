@@ -92,6 +92,8 @@ private:
     template <class Body> void Change(Body&& body);
     // Sets the option controls to show the option model's choices.
     void ShowOptions();
+    // The live example under the file name field.
+    void ShowNameExample();
     // The radio buttons of the size rules and of the photo information kept, with what each chooses.
     std::vector<std::pair<QRadioButton*, SizeRule>> SizeRuleButtons() const;
     // The size rule whose button is selected.

@@ -21,8 +21,9 @@ struct FileIdentity {
 struct ReplaceCondition {
     enum class Kind {
         Any,
-        TheFileRead,   // the file is rewritten in place: it must still be there
-        NotTheFileRead // the result goes elsewhere: it must never land on the file read
+        TheFileRead,    // the file is rewritten in place: it must still be there
+        NotTheFileRead, // the result goes elsewhere: it must never land on the file read
+        NothingThere    // the result goes only where no file is, and replaces nothing
     };
     Kind kind = Kind::Any;
     FileIdentity fileRead;
@@ -30,6 +31,9 @@ struct ReplaceCondition {
     // in the temporary folder): a symbolic link there is never followed, and
     // nothing but a regular file of the user's own is ever replaced.
     bool ownFileOnly = false;
+    // The file replaced is first put into the user's Trash (TrashEntry), from
+    // which the file manager restores it.
+    bool intoTrash = false;
 };
 
 } // namespace kestrova

@@ -4,12 +4,14 @@
 #include "engine/files/filedescriptor.h"
 #include "engine/files/paths.h"
 #include "engine/files/tempfile.h"
+#include "engine/files/trash.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -141,8 +143,21 @@ void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t
             file.checkTarget(condition);
         file.takeOverAttributes();
         file.write(bytes);
+        // Each step leaves the photo whole at its name or in the Trash.
+        std::optional<TrashEntry> trashed;
+        if (condition.intoTrash) {
+            ReachTrashStep(TrashStep::ResultWritten);
+            trashed.emplace(target, TrashFolderFor(target), condition.fileRead);
+        }
         file.commit(condition);
+        if (trashed) {
+            trashed->keep();
+            ReachTrashStep(TrashStep::ResultInPlace);
+        }
     } catch (const TargetChanged& changed) {
+        if (changed.kind() == ReplaceCondition::Kind::NothingThere)
+            throw Error("Cannot write file \"" + path +
+                        "\". A file of that name exists already, and it was not replaced");
         if (changed.kind() == ReplaceCondition::Kind::TheFileRead)
             throw Error(Problem{ProblemKind::MovedWhileResized, {path}, {}});
         throw Error(Problem{ProblemKind::CannotWriteFile, {path}, {{ProblemKind::LeadsToTheSource, {}, {}}}});

@@ -60,11 +60,15 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // `condition` says what the file at `path` must be when it is replaced: the file
 // that was read ("The file "%s" was moved or replaced while it was being
 // resized; it was not overwritten"), or any file but that one ("Cannot write file
-// "%s". It leads to the photo being resized, which was not changed"). With
+// "%s". It leads to the photo being resized, which was not changed"), or none
+// at all ("Cannot write file "%s". A file of that name exists already, and it
+// was not replaced"). With
 // `condition.ownFileOnly` a link at `path` is not followed: a link, anything but
 // a regular file, or another user's file there is left as it is ("Cannot write
 // file "%s". It is a symbolic link", "Not a regular file", "It belongs to
-// another user").
+// another user"). With `condition.intoTrash` the file replaced goes into the
+// user's Trash first (TrashEntry), which fails the replacement with its Error
+// where no Trash on the file's own file system can be used.
 void ReplaceFileContents(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          const ReplaceCondition& condition = {});
 

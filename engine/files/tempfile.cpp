@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -370,6 +371,11 @@ void TemporaryFile::checkTarget(const ReplaceCondition& condition) const
     }
     if (condition.kind == ReplaceCondition::Kind::Any)
         return;
+    if (condition.kind == ReplaceCondition::Kind::NothingThere) {
+        if (exists)
+            throw TargetChanged(condition.kind);
+        return;
+    }
     const bool isFileRead = exists && FileIdentity::Of(now) == condition.fileRead;
     if (isFileRead != (condition.kind == ReplaceCondition::Kind::TheFileRead))
         throw TargetChanged(condition.kind);
@@ -386,8 +392,16 @@ void TemporaryFile::commit(const ReplaceCondition& condition)
     // As late as can be, so that the file cannot be moved away unnoticed in
     // all the time the new one took to write.
     checkTarget(condition);
-    if (::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str()) != 0)
+    // Where nothing may be replaced, a file that came in the meantime stays.
+    const unsigned flags = condition.kind == ReplaceCondition::Kind::NothingThere ? RENAME_NOREPLACE : 0;
+    const int renamed = flags != 0
+                            ? ::renameat2(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str(), flags)
+                            : ::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName_.c_str());
+    if (renamed != 0) {
+        if (errno == EEXIST && flags != 0)
+            throw TargetChanged(condition.kind);
         ThrowSystemError(errno, "renameat");
+    }
     committed_ = true;
     listed_.reset();
     // The file is in place by now; a folder that cannot be flushed (some

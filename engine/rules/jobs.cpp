@@ -21,7 +21,7 @@ int QualityCeiling(const ResizeOptions& options)
     return options.maxKilobytes > 0 && !options.qualityAsked ? 100 : options.quality;
 }
 
-Destination DestinationFor(const std::string& source, const ResizeOptions& options)
+Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place, int places)
 {
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
     const std::string name = ExtractFileName(source);
@@ -30,14 +30,27 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
         return {folder, name};
     if (options.mode == OutputMode::Overwrite)
         return {folder, removeext(name) + ".jpg"};
+    if (!options.namePattern.empty())
+        return {folder, ExpandNamePattern(options.namePattern, EarlyNameFacts(source, options, place, places)) + ".jpg",
+                false, NamedLate(options.namePattern)};
     return {folder, removeext(name) + options.suffix + ".jpg"};
+}
+
+NameFacts EarlyNameFacts(const std::string& source, const ResizeOptions& options, int place, int places)
+{
+    NameFacts facts;
+    facts.name = removeext(ExtractFileName(source));
+    facts.size = options.size;
+    facts.place = place;
+    facts.places = places;
+    return facts;
 }
 
 Destination PreviewDestination(const std::string& tempFolder) { return {tempFolder, kPreviewFileName, true}; }
 
-ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen)
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen, int place, int places)
 {
-    return {source, DestinationFor(source, options), options, lowColourScreen};
+    return {source, DestinationFor(source, options, place, places), options, lowColourScreen, nullptr, place, places};
 }
 
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/pixels/sharpen.h"
+#include "engine/rules/namepattern.h"
 #include "engine/rules/targetsize.h"
 
 #include <functional>
@@ -74,6 +75,9 @@ struct ResizeOptions {
     int minQuality = 30;
     OutputMode mode = OutputMode::WithSuffix;
     std::string suffix = "_small";
+    // When not empty, a result saved with a suffix is named by this pattern
+    // (engine/rules/namepattern.h) + ".jpg" instead, the suffix aside.
+    std::string namePattern;
     // When not empty, the result goes into this folder (ending with '/') instead
     // of beside the source; the mode still names it.
     std::string outputFolder;
@@ -87,6 +91,9 @@ struct ResizeOptions {
     // Pixels in another colour space (a Display P3 or Adobe RGB profile) are
     // converted to sRGB, for viewers that ignore profiles.
     bool srgb = false;
+    // When overwriting, each original goes into the user's Trash, whence the
+    // file manager restores it, before its result takes its name.
+    bool trashOriginals = false;
 };
 
 // The quality written, or under a size limit the highest one tried: the
@@ -105,6 +112,10 @@ struct Destination {
     // Written as ReplaceCondition::ownFileOnly says: never through a link, and
     // over nothing but a regular file of the user's own.
     bool ownFileOnly = false;
+    // The name pattern holds tokens known only after the resize, which
+    // completes `name` (ResizeJob::FinalDestination); until then they stand
+    // in it as written.
+    bool namedLate = false;
     std::string path() const { return folder + name; }
 };
 
@@ -112,8 +123,13 @@ struct Destination {
 // source's name without extension + suffix + ".jpg"; in options.outputFolder
 // when it is set, else in the source's folder. A source named as a photo in
 // another format (".png", ".heic", ...) is never overwritten: its result is
-// its name without extension + ".jpg".
-Destination DestinationFor(const std::string& source, const ResizeOptions& options);
+// its name without extension + ".jpg". With options.namePattern the name is
+// the pattern's + ".jpg", `place` of `places` being the source's {n}.
+Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place = 0, int places = 0);
+
+// What a name pattern knows of the result for `source`, `place` of `places`
+// in its batch, before the photo is read.
+NameFacts EarlyNameFacts(const std::string& source, const ResizeOptions& options, int place, int places);
 
 // The fixed name of the preview file in the temporary folder.
 inline const char* const kPreviewFileName = "tmpImage.jpg";
@@ -138,10 +154,18 @@ struct ResizeJob {
     // orientation that still applies to it (1 when it was turned upright);
     // not called when the source is kept as it is.
     std::function<void(const Image24& picture, int orientation)> encoding = nullptr;
+    // The source's place in its batch, from 1, and the batch's count: {n}.
+    int place = 0;
+    int places = 0;
+    // When set, is handed the path of a result named late (Destination::namedLate)
+    // before it is written, and throws Error when another file of the batch
+    // takes that name.
+    std::function<void(const std::string& path)> claimName = nullptr;
 };
 
 // The job that resizes `source` where `options` say (overwrite or suffix).
-ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false);
+ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false, int place = 0,
+                 int places = 0);
 // The job that resizes `source` into the preview file in `tempFolder`, which it
 // replaces whatever options.mode says.
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,

@@ -1,6 +1,7 @@
 #include "engine/rules/optiontable.h"
 
 #include "engine/rules/choicenames.h"
+#include "engine/rules/namepattern.h"
 
 #include <charconv>
 #include <limits>
@@ -283,6 +284,10 @@ std::vector<OptionDeclaration> MakeTable()
     table.push_back(Flag(
         "keep-dates", [](ResizeOptions& o) -> bool& { return o.keepDates; },
         "Give each result its source's modification time, so that lists sorted by date keep their order"));
+    table.push_back(Flag(
+        "trash", [](ResizeOptions& o) -> bool& { return o.trashOriginals; },
+        "With --overwrite: put each original into the Trash, whence the file manager restores it, before its "
+        "result takes its name"));
 
     OptionDeclaration suffix = Declared("suffix", ValueKind::Text, "Write NAME<suffix>.jpg beside each source", "");
     suffix.showsDefault = true;
@@ -295,6 +300,20 @@ std::vector<OptionDeclaration> MakeTable()
     };
     suffix.write = [](const ResizeOptions& o) { return std::optional<std::string>(o.suffix); };
     table.push_back(std::move(suffix));
+
+    OptionDeclaration name =
+        Declared("name", ValueKind::Text,
+                 "Name each result PATTERN.jpg instead, from {name}, {width}, {height}, {size}, {quality}, {date} "
+                 "(taken, YYYY-MM-DD) and {n} (its place in the batch)",
+                 "PATTERN");
+    name.read = [](const std::string& value, ResizeOptions& o) {
+        if (std::string problem = NamePatternProblem(value); !problem.empty())
+            return problem;
+        o.namePattern = value;
+        return std::string();
+    };
+    name.write = [](const ResizeOptions& o) { return std::optional<std::string>(o.namePattern); };
+    table.push_back(std::move(name));
 
     // The command line chooses it by --overwrite, --suffix, --preview and --output-dir.
     OptionDeclaration output = Choice(

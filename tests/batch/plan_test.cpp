@@ -211,5 +211,41 @@ TEST_F(PlanBatchTest, SideBySideTheMostWorkStartsFirst)
     EXPECT_EQ(PlanBatch(asked).chains, (Chains{{2}, {0}, {1}}));
 }
 
+// A pattern names the results: two results it gives one name refuse the
+// whole batch, listing them; a name the resize completes is not judged here.
+TEST_F(PlanBatchTest, APatternThatGivesTwoResultsOneNameRefusesTheBatch)
+{
+    testkit::WriteBytes(dir.file("elsewhere/a.jpg"), {1, 2, 3});
+    struct Case {
+        const char* pattern;
+        std::string folder;
+        std::vector<std::string> destinations;
+        std::vector<SharedName> shared;
+    };
+    const Case cases[] = {
+        {"{name}_{n}", "", {"photos/a_1.jpg", "photos/b_2.jpg", "elsewhere/a_3.jpg"}, {}},
+        {"{name}", "out", {"out/a.jpg", "out/b.jpg", "out/a.jpg"}, {{0, {2}}}},
+        {"web", "out", {"out/web.jpg", "out/web.jpg", "out/web.jpg"}, {{0, {1, 2}}}},
+        {"{name}_{size}", "out", {"out/a_400.jpg", "out/b_400.jpg", "out/a_400.jpg"}, {{0, {2}}}},
+        {"{name}_{width}", "out", {"out/a_{width}.jpg", "out/b_{width}.jpg", "out/a_{width}.jpg"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        BatchRequest asked = request({"photos/a.jpg", "photos/b.jpg", "elsewhere/a.jpg"}, c.folder);
+        asked.options.namePattern = c.pattern;
+        const BatchPlan plan = PlanBatch(asked);
+        EXPECT_EQ(destinations(plan), c.destinations);
+        EXPECT_EQ(plan.problem.kind, c.shared.empty() ? Kind::None : Kind::SharedNames);
+        ASSERT_EQ(plan.sharedNames.size(), c.shared.size());
+        for (std::size_t i = 0; i < c.shared.size(); ++i) {
+            EXPECT_EQ(plan.sharedNames[i].first, c.shared[i].first);
+            EXPECT_EQ(plan.sharedNames[i].later, c.shared[i].later);
+        }
+        if (!c.shared.empty()) {
+            EXPECT_FALSE(fs::exists(dir.file("out"))) << "nothing is made for a batch refused";
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrova::batch

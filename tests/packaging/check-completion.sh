@@ -36,6 +36,9 @@ expect 'long ' kestrova-cli --side l
 expect '--scale --sharpen --side --size --srgb --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect '--keep-dates ' kestrova-cli --k
+expect '--trash ' kestrova-cli --tr
+expect '--name ' kestrova-cli --na
+expect '' kestrova-cli --name ''
 expect 'album ' kestrova-cli --output-dir ''
 expect 'a.jpg album b.JPEG c.png d.HEIC e.webp f.tiff ' kestrova-cli ''
 expect '' kestrova-cli --size ''

@@ -65,6 +65,15 @@ private:
         return true;
     }
 
+    // Clicks a radio button where its round indicator is.
+    static void clickIndicator(QRadioButton* button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
+    }
+
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { program_ = std::make_unique<ProgramFixture>(); }
@@ -75,7 +84,7 @@ private slots:
         QVERIFY(!form2().isVisible());
         QCOMPARE(form2().windowTitle(), QStringLiteral("Advanced options"));
         // As wide as the window's first group, to open beside the main window.
-        QCOMPARE(form2().size(), QSize(278, 520));
+        QCOMPARE(form2().size(), QSize(278, 570));
         QCOMPARE(form2().windowType(), Qt::Tool);
         QVERIFY(form2().windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(form2().palette().color(QPalette::Window), QColor(204, 224, 247));
@@ -113,7 +122,7 @@ private slots:
             {"Label3", "Always on top", {16, 160, 80, 13}},
             {"CheckBox1", "Keep program 'always on top'", {16, 176, 161, 17}},
             {"SpeedButton1", "Close advanced options", {136, 216, 137, 22}},
-            {"OptionPages", nullptr, {0, 246, 278, 274}},
+            {"OptionPages", nullptr, {0, 246, 278, 324}},
         };
         QVERIFY(CheckPlaced(&form2(), controls));
         // The other groups on pages below, each page's groups placed on it.
@@ -296,6 +305,94 @@ private slots:
         QCOMPARE(::stat(program_->desktop.file("dated_small.jpg").c_str(), &result), 0);
         QCOMPARE(result.st_mtim.tv_sec, sourceTime.tv_sec);
         QCOMPARE(result.st_mtim.tv_nsec, sourceTime.tv_nsec);
+    }
+
+    // The tick box counts only while the main window overwrites; ticked from
+    // the keyboard, an overwritten photo's original is found in the Trash.
+    void trashTickBoxKeepsTheOverwrittenOriginal()
+    {
+        const QByteArray dataHome = QFile::encodeName(Q(program_->desktop.file("data")));
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome);
+        const auto restore = qScopeGuard(
+            [&] { savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome); });
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const QString photo = program_->writeJpeg("kept.jpg", 40, 30);
+        const std::vector<std::uint8_t> original = testkit::ReadBytes(photo.toStdString());
+        QVERIFY(form1().AddImages({photo}));
+        QVERIFY(openPage(ui().SavingPage));
+        QCOMPARE(ui().TrashCheckBox->text(), QStringLiteral("Keep the originals in the Trash"));
+        QVERIFY(!ui().TrashCheckBox->isEnabled());
+
+        Ui::TForm1& main = form1().ui();
+        clickIndicator(main.RadioButton1);
+        QVERIFY(ui().TrashCheckBox->isEnabled());
+        ui().TrashCheckBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().TrashCheckBox, Qt::Key_Space);
+        QVERIFY(ui().TrashCheckBox->isChecked());
+        QVERIFY(form1().options().CurrentResizeOptions().trashOriginals);
+
+        QTest::mouseClick(main.SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(testkit::ReadBytes(program_->desktop.file("data/Trash/files/kept.jpg")), original);
+        QVERIFY(QFile::exists(Q(program_->desktop.file("data/Trash/info/kept.jpg.trashinfo"))));
+        QVERIFY(testkit::ReadBytes(photo.toStdString()) != original);
+    }
+
+    // Typed into, the file name field names the results, its example
+    // following each key; a '/' shows why it cannot name them.
+    void fileNameFieldNamesTheResultsWithALiveExample()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        QVERIFY(form1().AddImages({program_->writeJpeg("a.jpg", 40, 30)}));
+        QVERIFY(openPage(ui().SavingPage));
+        QCOMPARE(ui().NameLabel->text(), QStringLiteral("File name"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_small.jpg"));
+
+        QLineEdit* field = ui().NamePatternEdit;
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("{name}_{width}x{height}_{n}"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_533x400_007.jpg"));
+        QCOMPARE(form1().options().CurrentResizeOptions().namePattern, std::string("{name}_{width}x{height}_{n}"));
+        QTest::keyClick(field, Qt::Key_Slash);
+        QCOMPARE(ui().NameExampleLabel->text(),
+                 QStringLiteral("Example: The file name pattern \"{name}_{width}x{height}_{n}/\" contains '/': the "
+                                "resized files would go to another folder"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // The main window's size reaches the example too.
+        clickIndicator(form1().ui().RadioButton10);
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_800x600_007.jpg"));
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("a_800x600_1.jpg"))).width, 800);
+    }
+
+    // A pattern that gives two ticked photos one name: one box lists them,
+    // and nothing is written.
+    void aPatternThatGivesTwoPhotosOneNameRefusesTheBatch()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        const QString first = program_->writeJpeg("a.jpg", 40, 30);
+        const QString second = program_->writeJpeg("b.jpg", 40, 30);
+        QVERIFY(form1().AddImages({first, second}));
+        QVERIFY(openPage(ui().SavingPage));
+        QTest::mouseClick(ui().NamePatternEdit, Qt::LeftButton);
+        QTest::keyClicks(ui().NamePatternEdit, QStringLiteral("web_{size}"));
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QCOMPARE(screen.log, std::vector<std::string>{
+                                 "error: The file name pattern would give some images the same name, one replacing the "
+                                 "other, so no image was resized. Change the pattern, or untick all but one image of "
+                                 "each name:\nweb_400.jpg: \"" +
+                                 first.toStdString() + "\" and \"" + second.toStdString() + "\""});
+        QVERIFY(!QFile::exists(Q(program_->desktop.file("web_400.jpg"))));
     }
 
     // Adds `photo` to the list as NAME.jpg, resizes it with the main window's

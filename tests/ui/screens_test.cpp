@@ -173,7 +173,7 @@ private slots:
         QVERIFY(mainWindowOn(QStringLiteral("doubled")));
         QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
-        QVERIFY(form2().height() < 520);
+        QVERIFY(form2().height() < 570);
         auto* area = form2().findChild<QScrollArea*>();
         QVERIFY(area);
         QVERIFY(area->verticalScrollBar()->isVisible());
