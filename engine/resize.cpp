@@ -241,6 +241,37 @@ std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOp
     return std::move(tried[*first - 1]);
 }
 
+// Whether a size limit chooses the chroma along with the quality. Only for
+// chroma "auto": 4:2:0 is the default and cannot be told from a 4:2:0 asked
+// for, so it is kept as it is.
+bool LimitChoosesChroma(const ResizeOptions& options) { return options.chroma == ChromaMode::Auto; }
+
+// The file that looks best within `limit` bytes, from `floor` to `ceiling`:
+// the highest quality that fits (HighestQualityWithin), and when the limit
+// chooses the chroma, the closer to the picture of the highest 4:2:0 and the
+// highest 4:4:4 quality that fit. A budget that holds 4:4:4 only a few
+// qualities lower keeps colour edges sharp that 4:2:0 smears at any quality.
+std::optional<Encoded> BestWithin(const Image24& image, const ResizeOptions& options, const JpegExtras& extras,
+                                  int floor, int ceiling, std::uint64_t limit)
+{
+    if (!LimitChoosesChroma(options))
+        return HighestQualityWithin(image, options, extras, floor, ceiling, limit);
+    ResizeOptions half = options;
+    half.chroma = ChromaMode::Half;
+    std::optional<Encoded> halved = HighestQualityWithin(image, half, extras, floor, ceiling, limit);
+    if (!halved)
+        return std::nullopt;
+    ResizeOptions full = options;
+    full.chroma = ChromaMode::Full;
+    // 4:4:4 takes more bytes than 4:2:0 at the same quality: none above it fits.
+    std::optional<Encoded> whole = HighestQualityWithin(image, full, extras, floor, halved->quality, limit);
+    if (!whole)
+        return halved;
+    const std::size_t closest =
+        ClosestEncoding(image, {EncoderSettingsFor(halved->quality, half), EncoderSettingsFor(whole->quality, full)});
+    return closest == 0 ? std::move(halved) : std::move(whole);
+}
+
 bool EntryExists(const std::string& path)
 {
     struct stat entry {};
@@ -336,7 +367,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                 notes.resize(sourceNotes);
                 const JpegExtras extras =
                     OutputExtras(std::move(info), options, target.width(), target.height(), &notes);
-                if (auto fits = HighestQualityWithin(target, options, extras, options.minQuality, quality, limit)) {
+                if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
                     encoded = std::move(*fits);
                     break;
                 }

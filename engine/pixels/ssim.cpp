@@ -111,49 +111,150 @@ RowReader RowsOf(const Image24& image)
     return [&image](int y) { return image.row(y); };
 }
 
-} // namespace
+// What each plane of SsimPlanes measures of one pixel, and its weight.
+template <std::size_t Channels> struct PlaneSet;
 
-LumaSsimReference::LumaSsimReference(const Image24& reference) : reference_(reference)
+template <> struct PlaneSet<1> {
+    static constexpr std::array<double, 1> weights = {1.0};
+    static constexpr std::array<double, 1> c1 = {kC1};
+    static constexpr std::array<double, 1> c2 = {kC2};
+    static void values(const std::uint8_t* bgr, double* out) { out[0] = LumaOf(bgr); }
+};
+
+template <> struct PlaneSet<3> {
+    static constexpr double total = kColourSsimLumaWeight + 2 * kColourSsimChromaWeight;
+    static constexpr std::array<double, 3> weights = {kColourSsimLumaWeight / total, kColourSsimChromaWeight / total,
+                                                      kColourSsimChromaWeight / total};
+    static constexpr double chromaScale = 4;
+    static constexpr std::array<double, 3> c1 = {kC1, kC1* chromaScale, kC1* chromaScale};
+    static constexpr std::array<double, 3> c2 = {kC2, kC2* chromaScale, kC2* chromaScale};
+    static void values(const std::uint8_t* bgr, double* out)
+    {
+        const double luma = LumaOf(bgr);
+        out[0] = luma;
+        out[1] = 128 + 0.564 * (bgr[0] - luma);
+        out[2] = 128 + 0.713 * (bgr[2] - luma);
+    }
+};
+
+std::size_t ChannelsOf(SsimPlanes planes) { return planes == SsimPlanes::Luma ? 1 : 3; }
+
+// The reference's blurred planes and their variances, pixel by pixel, each
+// pixel's planes in turn.
+template <std::size_t Channels>
+void ReferenceStatistics(const Image24& reference, std::vector<double>& means, std::vector<double>& variances)
 {
-    const std::size_t pixels = std::size_t(reference.width()) * std::size_t(reference.height());
-    if (pixels == 0)
-        return;
-    mean_.resize(pixels);
-    variance_.resize(pixels);
     const auto w = std::size_t(reference.width());
-    BlurredRows<2>(
+    BlurredRows<2 * Channels>(
         reference.width(), reference.height(), {0, 0, reference.width(), reference.height()}, RowsOf(reference),
-        [](int, const std::uint8_t* row, const std::vector<int>& columns, const std::array<double*, 2>& inputs) {
+        [](int, const std::uint8_t* row, const std::vector<int>& columns,
+           const std::array<double*, 2 * Channels>& inputs) {
+            double values[Channels];
             for (std::size_t j = 0; j < columns.size(); ++j) {
-                const double luma = LumaOf(row + std::ptrdiff_t(columns[j]) * 3);
-                inputs[0][j] = luma;
-                inputs[1][j] = luma * luma;
+                PlaneSet<Channels>::values(row + std::ptrdiff_t(columns[j]) * 3, values);
+                for (std::size_t c = 0; c < Channels; ++c) {
+                    inputs[2 * c][j] = values[c];
+                    inputs[2 * c + 1][j] = values[c] * values[c];
+                }
             }
         },
-        [&](int y, const std::array<const double*, 2>& blurred) {
-            double* mean = &mean_[std::size_t(y) * w];
-            double* variance = &variance_[std::size_t(y) * w];
-            for (std::size_t x = 0; x < w; ++x) {
-                mean[x] = blurred[0][x];
-                variance[x] = blurred[1][x] - mean[x] * mean[x];
-            }
+        [&](int y, const std::array<const double*, 2 * Channels>& blurred) {
+            double* mean = &means[std::size_t(y) * w * Channels];
+            double* variance = &variances[std::size_t(y) * w * Channels];
+            for (std::size_t x = 0; x < w; ++x)
+                for (std::size_t c = 0; c < Channels; ++c) {
+                    const double m = blurred[2 * c][x];
+                    mean[x * Channels + c] = m;
+                    variance[x * Channels + c] = blurred[2 * c + 1][x] - m * m;
+                }
         });
 }
 
-double LumaSsimReference::against(const Image24& other) const
+// The sums of the weighted SSIM of each pixel of `region` of `other` against
+// the reference and its statistics.
+template <std::size_t Channels>
+SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& means,
+                          const std::vector<double>& variances, const RowReader& other, const PixelRect& region)
 {
-    const double total = sumOver(other, {0, 0, reference_.width(), reference_.height()});
-    return mean_.empty() ? 1.0 : total / double(mean_.size());
+    const int width = reference.width();
+    SsimSums sums;
+    BlurredRows<3 * Channels>(
+        width, reference.height(), region, other,
+        [&](int y, const std::uint8_t* row, const std::vector<int>& columns,
+            const std::array<double*, 3 * Channels>& inputs) {
+            const std::uint8_t* referenceRow = reference.row(y);
+            double values[Channels];
+            double referenceValues[Channels];
+            for (std::size_t j = 0; j < columns.size(); ++j) {
+                const std::ptrdiff_t at = std::ptrdiff_t(columns[j]) * 3;
+                PlaneSet<Channels>::values(row + at, values);
+                PlaneSet<Channels>::values(referenceRow + at, referenceValues);
+                for (std::size_t c = 0; c < Channels; ++c) {
+                    inputs[3 * c][j] = values[c];
+                    inputs[3 * c + 1][j] = values[c] * values[c];
+                    inputs[3 * c + 2][j] = values[c] * referenceValues[c];
+                }
+            }
+        },
+        [&](int y, const std::array<const double*, 3 * Channels>& blurred) {
+            const std::size_t from = (std::size_t(y) * std::size_t(width) + std::size_t(region.x)) * Channels;
+            const double* referenceMean = &means[from];
+            const double* referenceVariance = &variances[from];
+            for (std::size_t x = 0; x < std::size_t(region.width); ++x) {
+                double term = 0;
+                for (std::size_t c = 0; c < Channels; ++c) {
+                    const double m0 = referenceMean[x * Channels + c];
+                    const double v0 = referenceVariance[x * Channels + c];
+                    const double mean = blurred[3 * c][x];
+                    const double variance = blurred[3 * c + 1][x] - mean * mean;
+                    const double covariance = blurred[3 * c + 2][x] - m0 * mean;
+                    const double c1 = PlaneSet<Channels>::c1[c];
+                    const double c2 = PlaneSet<Channels>::c2[c];
+                    term += PlaneSet<Channels>::weights[c] * (((2 * m0 * mean + c1) * (2 * covariance + c2)) /
+                                                              ((m0 * m0 + mean * mean + c1) * (v0 + variance + c2)));
+                }
+                const double loss = 1 - term;
+                sums.terms += term;
+                sums.fourthPowers += (loss * loss) * (loss * loss);
+            }
+        });
+    return sums;
 }
 
-double LumaSsimReference::sumOver(const Image24& other, const PixelRect& region) const
+} // namespace
+
+SsimReference::SsimReference(const Image24& reference, SsimPlanes planes) : reference_(reference), planes_(planes)
+{
+    const std::size_t values = std::size_t(reference.width()) * std::size_t(reference.height()) * ChannelsOf(planes);
+    if (values == 0)
+        return;
+    mean_.resize(values);
+    variance_.resize(values);
+    if (planes == SsimPlanes::Luma)
+        ReferenceStatistics<1>(reference, mean_, variance_);
+    else
+        ReferenceStatistics<3>(reference, mean_, variance_);
+}
+
+double SsimReference::against(const Image24& other) const
+{
+    const double total = sumOver(other, {0, 0, reference_.width(), reference_.height()});
+    return mean_.empty() ? 1.0 : total / (double(mean_.size()) / double(ChannelsOf(planes_)));
+}
+
+double SsimReference::sumOver(const Image24& other, const PixelRect& region) const
 {
     if (other.width() != reference_.width() || other.height() != reference_.height())
         throw Error("SSIM compares images of the same size");
     return sumOver(RowsOf(other), region);
 }
 
-double LumaSsimReference::sumOver(const RowReader& other, const PixelRect& region) const
+double SsimReference::sumOver(const RowReader& other, const PixelRect& region) const
+{
+    return sumsOver(other, region).terms;
+}
+
+SsimSums SsimReference::sumsOver(const RowReader& other, const PixelRect& region) const
 {
     const int width = reference_.width();
     const int height = reference_.height();
@@ -161,50 +262,45 @@ double LumaSsimReference::sumOver(const RowReader& other, const PixelRect& regio
         region.y + region.height > height)
         throw Error("SSIM is summed within the image");
     if (mean_.empty())
-        return double(region.pixels());
-    double total = 0;
-    BlurredRows<3>(
-        width, height, region, other,
-        [&](int y, const std::uint8_t* row, const std::vector<int>& columns, const std::array<double*, 3>& inputs) {
-            const std::uint8_t* referenceRow = reference_.row(y);
-            for (std::size_t j = 0; j < columns.size(); ++j) {
-                const std::ptrdiff_t at = std::ptrdiff_t(columns[j]) * 3;
-                const double luma = LumaOf(row + at);
-                inputs[0][j] = luma;
-                inputs[1][j] = luma * luma;
-                inputs[2][j] = luma * LumaOf(referenceRow + at);
-            }
-        },
-        [&](int y, const std::array<const double*, 3>& blurred) {
-            const std::size_t from = std::size_t(y) * std::size_t(width) + std::size_t(region.x);
-            const double* referenceMean = &mean_[from];
-            const double* referenceVariance = &variance_[from];
-            for (std::size_t x = 0; x < std::size_t(region.width); ++x) {
-                const double mean = blurred[0][x];
-                const double variance = blurred[1][x] - mean * mean;
-                const double covariance = blurred[2][x] - referenceMean[x] * mean;
-                total += ((2 * referenceMean[x] * mean + kC1) * (2 * covariance + kC2)) /
-                         ((referenceMean[x] * referenceMean[x] + mean * mean + kC1) *
-                          (referenceVariance[x] + variance + kC2));
-            }
-        });
-    return total;
+        return {double(region.pixels()), 0};
+    return planes_ == SsimPlanes::Luma ? WeightedSsimSums<1>(reference_, mean_, variance_, other, region)
+                                       : WeightedSsimSums<3>(reference_, mean_, variance_, other, region);
 }
 
-std::uint64_t LumaSsimReferenceBytes(int width, int height)
+std::uint64_t SsimReferenceBytes(int width, int height, SsimPlanes planes)
 {
-    return std::uint64_t(width) * std::uint64_t(height) * (3 + 2 * sizeof(double));
+    return std::uint64_t(width) * std::uint64_t(height) * (3 + 2 * sizeof(double) * ChannelsOf(planes));
 }
 
-std::uint64_t LumaSsimWorkingBytes(int width, int height)
+std::uint64_t SsimWorkingBytes(int width, int height, SsimPlanes planes)
 {
-    // Per quantity (3): the ring, a row of inputs with the window's reach and a
-    // row blurred; the columns read.
+    // Per quantity (3 a plane): the ring, a row of inputs with the window's
+    // reach and a row blurred; the columns read.
     const auto w = std::uint64_t(width);
     const auto rows = std::uint64_t(std::min(kTaps, height));
-    return 3 * sizeof(double) * ((rows + 2) * w + 2 * kRadius) + sizeof(int) * (w + 2 * kRadius);
+    return 3 * ChannelsOf(planes) * sizeof(double) * ((rows + 2) * w + 2 * kRadius) + sizeof(int) * (w + 2 * kRadius);
 }
 
 double LumaSsim(const Image24& a, const Image24& b) { return LumaSsimReference(a).against(b); }
+
+double ColourSsim(const Image24& a, const Image24& b) { return SsimReference(a, SsimPlanes::Colour).against(b); }
+
+double PooledCloseness(const SsimSums& sums, double pixels)
+{
+    if (pixels <= 0)
+        return 1.0;
+    const double meanLoss = 1 - sums.terms / pixels;
+    const double normLoss = std::sqrt(std::sqrt(std::max(sums.fourthPowers, 0.0) / pixels));
+    return 1 - (meanLoss + normLoss) / 2;
+}
+
+double ColourCloseness(const Image24& a, const Image24& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        throw Error("SSIM compares images of the same size");
+    const SsimReference reference(a, SsimPlanes::Colour);
+    return PooledCloseness(reference.sumsOver([&b](int y) { return b.row(y); }, {0, 0, a.width(), a.height()}),
+                           double(a.width()) * a.height());
+}
 
 } // namespace kestrova
