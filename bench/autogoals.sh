@@ -29,7 +29,7 @@ done
 require_tools "" "$build/bench/kestrova-encoding"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-autogoals-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 photos=()
 for name in large-2268x1512 painting-6000x4000 seeding-5312x2988-progressive storm-1920x1280 testorig \

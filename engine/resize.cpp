@@ -246,11 +246,17 @@ std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOp
 // for, so it is kept as it is.
 bool LimitChoosesChroma(const ResizeOptions& options) { return options.chroma == ChromaMode::Auto; }
 
+// The lowest quality at which a size limit with chroma "auto" takes 4:4:4
+// when it fits. From there 4:4:4 keeps colour edges that 4:2:0 smears at any
+// quality, and looks better (butteraugli) than the 4:2:0 of the same bytes,
+// a few qualities higher, on the sample photographs too
+// (docs/performance.md).
+constexpr int kLimitFullChromaLowest = 85;
+
 // The file that looks best within `limit` bytes, from `floor` to `ceiling`:
 // the highest quality that fits (HighestQualityWithin), and when the limit
-// chooses the chroma, the closer to the picture of the highest 4:2:0 and the
-// highest 4:4:4 quality that fit. A budget that holds 4:4:4 only a few
-// qualities lower keeps colour edges sharp that 4:2:0 smears at any quality.
+// chooses the chroma, 4:4:4 at the highest quality that fits if that is at
+// least kLimitFullChromaLowest, else 4:2:0.
 std::optional<Encoded> BestWithin(const Image24& image, const ResizeOptions& options, const JpegExtras& extras,
                                   int floor, int ceiling, std::uint64_t limit)
 {
@@ -259,17 +265,14 @@ std::optional<Encoded> BestWithin(const Image24& image, const ResizeOptions& opt
     ResizeOptions half = options;
     half.chroma = ChromaMode::Half;
     std::optional<Encoded> halved = HighestQualityWithin(image, half, extras, floor, ceiling, limit);
-    if (!halved)
-        return std::nullopt;
+    // 4:4:4 takes more bytes than 4:2:0 at the same quality: none above it fits.
+    if (!halved || halved->quality < std::max(floor, kLimitFullChromaLowest))
+        return halved;
     ResizeOptions full = options;
     full.chroma = ChromaMode::Full;
-    // 4:4:4 takes more bytes than 4:2:0 at the same quality: none above it fits.
-    std::optional<Encoded> whole = HighestQualityWithin(image, full, extras, floor, halved->quality, limit);
-    if (!whole)
-        return halved;
-    const std::size_t closest =
-        ClosestEncoding(image, {EncoderSettingsFor(halved->quality, half), EncoderSettingsFor(whole->quality, full)});
-    return closest == 0 ? std::move(halved) : std::move(whole);
+    std::optional<Encoded> whole =
+        HighestQualityWithin(image, full, extras, std::max(floor, kLimitFullChromaLowest), halved->quality, limit);
+    return whole ? std::move(whole) : std::move(halved);
 }
 
 bool EntryExists(const std::string& path)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 namespace kestrova {
@@ -122,12 +123,18 @@ template <> struct PlaneSet<1> {
 };
 
 template <> struct PlaneSet<3> {
-    static constexpr double total = kColourSsimLumaWeight + 2 * kColourSsimChromaWeight;
-    static constexpr std::array<double, 3> weights = {kColourSsimLumaWeight / total, kColourSsimChromaWeight / total,
-                                                      kColourSsimChromaWeight / total};
+    // Each plane's loss counts whole: a grey picture loses only light.
+    static constexpr std::array<double, 3> weights = {1, 1, 1};
+    // The usual constants keep SSIM blind to the faint 8 x 8 blocks that low
+    // qualities leave in a smooth sky, where the eye sees them first: light
+    // takes a twentieth of them. Colour takes four times them: the eye needs
+    // more contrast in colour than in light, and a photo's fine colour detail,
+    // which 4:2:0 halves, goes unseen, where a saturated colour edge smeared
+    // or blocky does not.
+    static constexpr double lumaScale = 0.05;
     static constexpr double chromaScale = 4;
-    static constexpr std::array<double, 3> c1 = {kC1, kC1* chromaScale, kC1* chromaScale};
-    static constexpr std::array<double, 3> c2 = {kC2, kC2* chromaScale, kC2* chromaScale};
+    static constexpr std::array<double, 3> c1 = {lumaScale * kC1, (chromaScale * kC1), (chromaScale * kC1)};
+    static constexpr std::array<double, 3> c2 = {lumaScale * kC2, (chromaScale * kC2), (chromaScale * kC2)};
     static void values(const std::uint8_t* bgr, double* out)
     {
         const double luma = LumaOf(bgr);
@@ -201,7 +208,9 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
             const double* referenceMean = &means[from];
             const double* referenceVariance = &variances[from];
             for (std::size_t x = 0; x < std::size_t(region.width); ++x) {
-                double term = 0;
+                // Luma alone gives its SSIM as it is; the colour planes add
+                // up their losses.
+                double term = 1;
                 for (std::size_t c = 0; c < Channels; ++c) {
                     const double m0 = referenceMean[x * Channels + c];
                     const double v0 = referenceVariance[x * Channels + c];
@@ -210,8 +219,9 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
                     const double covariance = blurred[3 * c + 2][x] - m0 * mean;
                     const double c1 = PlaneSet<Channels>::c1[c];
                     const double c2 = PlaneSet<Channels>::c2[c];
-                    term += PlaneSet<Channels>::weights[c] * (((2 * m0 * mean + c1) * (2 * covariance + c2)) /
-                                                              ((m0 * m0 + mean * mean + c1) * (v0 + variance + c2)));
+                    const double ssim = ((2 * m0 * mean + c1) * (2 * covariance + c2)) /
+                                        ((m0 * m0 + mean * mean + c1) * (v0 + variance + c2));
+                    term = Channels == 1 ? ssim : term - PlaneSet<Channels>::weights[c] * (1 - ssim);
                 }
                 const double loss = 1 - term;
                 sums.terms += term;

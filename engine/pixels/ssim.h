@@ -23,14 +23,12 @@ using RowReader = std::function<const std::uint8_t*(int y)>;
 
 // The planes an SSIM is taken over: luma alone, or colour: luma and the two
 // colour differences, Cb and Cr as JPEG stores them (BT.601, offset by 128),
-// each pixel's value the weighted mean of the three planes' SSIM with luma
-// weighing kColourSsimLumaWeight and each colour difference
-// kColourSsimChromaWeight. The eye sees detail in light more sharply than in
-// colour, but a colour edge smeared into its neighbour (chroma halved, or
-// coarsely quantised) is plain to see, and luma alone does not notice it.
+// each pixel's value 1 less the sum of the three planes' losses (1 less each
+// plane's SSIM; the constants differ by plane, see ssim.cpp). The eye sees
+// detail in light more sharply than in colour, but a colour edge smeared
+// into its neighbour (chroma halved, or coarsely quantised) is plain to see,
+// and luma alone does not notice it.
 enum class SsimPlanes { Luma, Colour };
-inline constexpr double kColourSsimLumaWeight = 1;
-inline constexpr double kColourSsimChromaWeight = 1;
 
 // What a comparison sums over the pixels of a region: each pixel's SSIM (the
 // terms of the mean), and the fourth power of what it falls short of 1.

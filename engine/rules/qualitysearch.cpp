@@ -30,11 +30,11 @@ double AutoQualityTarget(AutoQuality level)
 {
     switch (level) {
     case AutoQuality::High:
-        return 0.9886;
+        return 0.8790;
     case AutoQuality::Normal:
-        return 0.9813;
+        return 0.8415;
     case AutoQuality::Small:
-        return 0.9650;
+        return 0.7708;
     case AutoQuality::Off:
         break;
     }
@@ -181,23 +181,6 @@ int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions&
 {
     CheckQualitySearchMemory(image);
     return LowestQualityKeeping(SampleOf(image), AutoQualityTarget(level), options);
-}
-
-std::size_t ClosestEncoding(const Image24& image, const std::vector<EncoderSettings>& candidates)
-{
-    CheckQualitySearchMemory(image);
-    const std::vector<SamplePart> sample = SampleOf(image);
-    const SampleScorer scorer(sample);
-    std::size_t best = 0;
-    double bestCloseness = -1;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const double closeness = scorer.closeness(candidates[i]);
-        if (closeness > bestCloseness) {
-            best = i;
-            bestCloseness = closeness;
-        }
-    }
-    return best;
 }
 
 } // namespace kestrova

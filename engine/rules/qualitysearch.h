@@ -59,11 +59,6 @@ inline constexpr double kUnreachableTargetMargin = 0.005;
 // kUnreachableTargetMargin of quality 100's closeness.
 int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options);
 
-// Which of `candidates` encodes `image` closest to it, measured as
-// AutoQualityFor measures (on its sample, the closeness of colour SSIM); the
-// first of equals. Throws Error as AutoQualityFor does.
-std::size_t ClosestEncoding(const Image24& image, const std::vector<EncoderSettings>& candidates);
-
 // The most memory AutoQualityFor holds for a `width` x `height` picture beside
 // the picture itself: its sample, the metric's reference statistics and a
 // probe's working rows, at most kSamplePixels' worth whatever the picture's

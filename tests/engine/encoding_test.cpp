@@ -566,9 +566,9 @@ TEST(ResizeImageFile, ReportsTheQualityAutoChoseAndWritesIt)
     EXPECT_EQ(testkit::ReadBytes(ResizeImageFile(JobFor(source, fixed)).written), chosen);
 }
 
-// Under a size limit with chroma "auto", 4:4:4 a few qualities lower beats
-// 4:2:0 at the top on a picture of colour edges; 4:2:0 and 4:4:4 asked for
-// stay as asked. The limit holds whatever the chroma.
+// Under a size limit with chroma "auto", 4:4:4 a few qualities lower is taken
+// over 4:2:0 at the top when the budget holds it at a high quality; 4:2:0
+// and 4:4:4 asked for stay as asked. The limit holds whatever the chroma.
 TEST(ResizeImageFile, ChoosesTheChromaWithTheQualityUnderASizeLimit)
 {
     testkit::TempDir dir;
@@ -597,7 +597,8 @@ TEST(ResizeImageFile, ChoosesTheChromaWithTheQualityUnderASizeLimit)
         EXPECT_EQ(testkit::ReadJpegFacts(bytes).sampling[0][0], c.lumaSampling) << int(c.mode);
         EXPECT_EQ(testkit::ReadJpegFacts(bytes).sampling[0][1], c.lumaSampling) << int(c.mode);
         if (c.mode == ChromaMode::Auto) {
-            EXPECT_LT(result.quality, 90) << "4:4:4 below the quality chroma auto takes it from";
+            EXPECT_TRUE(result.quality >= 88 && result.quality < 90)
+                << result.quality << ": 4:4:4 below the quality chroma auto takes it from";
         }
     }
 }
