@@ -11,7 +11,8 @@
 #   bench/autogoals.sh [BENCH-BUILD-FOLDER]
 #
 # Environment: KESTROVA_SAMPLES (default ../shared/testdata), SIZES (default
-# "400 1200"). Skipped, with a note, without butteraugli or vips.
+# "400 1200"), KEEP (when set, the pictures and scores are left in the work
+# folder). Skipped, with a note, without butteraugli or vips.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
