@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace kestrova {
@@ -44,9 +45,9 @@ const std::array<double, kTaps>& GaussianWindow()
 // Only the rows the region's window reaches are worked on, in a ring of 11,
 // and every value is summed tap by tap in the same order as over whole planes,
 // so the result does not depend on the region it is part of. The inner loops
-// run over contiguous samples without a bounds check (the compiler vectorises
-// them).
-template <std::size_t Planes, typename Quantities, typename Emit>
+// run over contiguous samples of `Value` without a bounds check (the compiler
+// vectorises them).
+template <typename Value, std::size_t Planes, typename Quantities, typename Emit>
 void BlurredRows(int width, int height, const PixelRect& region, const RowReader& rows, Quantities quantities,
                  Emit emit)
 {
@@ -55,17 +56,17 @@ void BlurredRows(int width, int height, const PixelRect& region, const RowReader
     std::vector<int> columns(w + 2 * kRadius);
     for (std::size_t j = 0; j < columns.size(); ++j)
         columns[j] = std::clamp(region.x - kRadius + int(j), 0, std::max(width - 1, 0));
-    std::array<std::vector<double>, Planes> inputs;
+    std::array<std::vector<Value>, Planes> inputs;
     const int end = region.y + region.height;
     const int first = std::max(region.y - kRadius, 0);
     const int last = std::min(end - 1 + kRadius, height - 1);
     // The last rows blurred along, row y at y % ring: a window's rows are that
     // many consecutive rows at most.
     const int ring = std::max(std::min(kTaps, last - first + 1), 1);
-    std::array<std::vector<double>, Planes> across;
-    std::array<std::vector<double>, Planes> blurred;
-    std::array<double*, Planes> inputRows{};
-    std::array<const double*, Planes> blurredRows{};
+    std::array<std::vector<Value>, Planes> across;
+    std::array<std::vector<Value>, Planes> blurred;
+    std::array<Value*, Planes> inputRows{};
+    std::array<const Value*, Planes> blurredRows{};
     for (std::size_t p = 0; p < Planes; ++p) {
         inputs[p].resize(columns.size());
         across[p].resize(std::size_t(ring) * w);
@@ -80,11 +81,11 @@ void BlurredRows(int width, int height, const PixelRect& region, const RowReader
             continue;
         quantities(y, row, columns, inputRows);
         for (std::size_t p = 0; p < Planes; ++p) {
-            double* out = &across[p][std::size_t(y % ring) * w];
-            std::fill_n(out, w, 0.0);
+            Value* out = &across[p][std::size_t(y % ring) * w];
+            std::fill_n(out, w, Value(0));
             for (int k = 0; k < kTaps; ++k) {
-                const double weight = window[std::size_t(k)];
-                const double* in = inputs[p].data() + k;
+                const auto weight = Value(window[std::size_t(k)]);
+                const Value* in = inputs[p].data() + k;
                 for (std::size_t x = 0; x < w; ++x)
                     out[x] += weight * in[x];
             }
@@ -92,12 +93,12 @@ void BlurredRows(int width, int height, const PixelRect& region, const RowReader
         // Row `next` is ready once the window's last row (or the image's) is in.
         for (; next < end && std::min(next + kRadius, height - 1) <= y; ++next) {
             for (std::size_t p = 0; p < Planes; ++p) {
-                double* out = blurred[p].data();
-                std::fill_n(out, w, 0.0);
+                Value* out = blurred[p].data();
+                std::fill_n(out, w, Value(0));
                 for (int k = 0; k < kTaps; ++k) {
-                    const double weight = window[std::size_t(k)];
+                    const auto weight = Value(window[std::size_t(k)]);
                     const int source = std::clamp(next + k - kRadius, 0, height - 1);
-                    const double* in = &across[p][std::size_t(source % ring) * w];
+                    const Value* in = &across[p][std::size_t(source % ring) * w];
                     for (std::size_t x = 0; x < w; ++x)
                         out[x] += weight * in[x];
                 }
@@ -146,32 +147,39 @@ template <> struct PlaneSet<3> {
 
 std::size_t ChannelsOf(SsimPlanes planes) { return planes == SsimPlanes::Luma ? 1 : 3; }
 
+// What the window sums in: luma alone in double precision; colour, three
+// times the sums, in single precision, twice as many to an instruction, with
+// each value taken about the middle of its range so that the squares keep
+// their precision.
+template <std::size_t Channels> using Working = std::conditional_t<Channels == 1, double, float>;
+constexpr double kMiddle = 128;
+
 // The reference's blurred planes and their variances, pixel by pixel, each
 // pixel's planes in turn.
 template <std::size_t Channels>
 void ReferenceStatistics(const Image24& reference, std::vector<double>& means, std::vector<double>& variances)
 {
     const auto w = std::size_t(reference.width());
-    BlurredRows<2 * Channels>(
+    BlurredRows<Working<Channels>, 2 * Channels>(
         reference.width(), reference.height(), {0, 0, reference.width(), reference.height()}, RowsOf(reference),
-        [](int, const std::uint8_t* row, const std::vector<int>& columns,
-           const std::array<double*, 2 * Channels>& inputs) {
+        [](int, const std::uint8_t* row, const std::vector<int>& columns, const auto& inputs) {
             double values[Channels];
             for (std::size_t j = 0; j < columns.size(); ++j) {
                 PlaneSet<Channels>::values(row + std::ptrdiff_t(columns[j]) * 3, values);
                 for (std::size_t c = 0; c < Channels; ++c) {
-                    inputs[2 * c][j] = values[c];
-                    inputs[2 * c + 1][j] = values[c] * values[c];
+                    const double value = values[c] - kMiddle;
+                    inputs[2 * c][j] = Working<Channels>(value);
+                    inputs[2 * c + 1][j] = Working<Channels>(value * value);
                 }
             }
         },
-        [&](int y, const std::array<const double*, 2 * Channels>& blurred) {
+        [&](int y, const auto& blurred) {
             double* mean = &means[std::size_t(y) * w * Channels];
             double* variance = &variances[std::size_t(y) * w * Channels];
             for (std::size_t x = 0; x < w; ++x)
                 for (std::size_t c = 0; c < Channels; ++c) {
                     const double m = blurred[2 * c][x];
-                    mean[x * Channels + c] = m;
+                    mean[x * Channels + c] = m + kMiddle;
                     variance[x * Channels + c] = blurred[2 * c + 1][x] - m * m;
                 }
         });
@@ -185,10 +193,9 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
 {
     const int width = reference.width();
     SsimSums sums;
-    BlurredRows<3 * Channels>(
+    BlurredRows<Working<Channels>, 3 * Channels>(
         width, reference.height(), region, other,
-        [&](int y, const std::uint8_t* row, const std::vector<int>& columns,
-            const std::array<double*, 3 * Channels>& inputs) {
+        [&](int y, const std::uint8_t* row, const std::vector<int>& columns, const auto& inputs) {
             const std::uint8_t* referenceRow = reference.row(y);
             double values[Channels];
             double referenceValues[Channels];
@@ -197,13 +204,14 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
                 PlaneSet<Channels>::values(row + at, values);
                 PlaneSet<Channels>::values(referenceRow + at, referenceValues);
                 for (std::size_t c = 0; c < Channels; ++c) {
-                    inputs[3 * c][j] = values[c];
-                    inputs[3 * c + 1][j] = values[c] * values[c];
-                    inputs[3 * c + 2][j] = values[c] * referenceValues[c];
+                    const double value = values[c] - kMiddle;
+                    inputs[3 * c][j] = Working<Channels>(value);
+                    inputs[3 * c + 1][j] = Working<Channels>(value * value);
+                    inputs[3 * c + 2][j] = Working<Channels>(value * (referenceValues[c] - kMiddle));
                 }
             }
         },
-        [&](int y, const std::array<const double*, 3 * Channels>& blurred) {
+        [&](int y, const auto& blurred) {
             const std::size_t from = (std::size_t(y) * std::size_t(width) + std::size_t(region.x)) * Channels;
             const double* referenceMean = &means[from];
             const double* referenceVariance = &variances[from];
@@ -214,9 +222,10 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
                 for (std::size_t c = 0; c < Channels; ++c) {
                     const double m0 = referenceMean[x * Channels + c];
                     const double v0 = referenceVariance[x * Channels + c];
-                    const double mean = blurred[3 * c][x];
-                    const double variance = blurred[3 * c + 1][x] - mean * mean;
-                    const double covariance = blurred[3 * c + 2][x] - m0 * mean;
+                    const double centred = blurred[3 * c][x];
+                    const double mean = centred + kMiddle;
+                    const double variance = blurred[3 * c + 1][x] - centred * centred;
+                    const double covariance = blurred[3 * c + 2][x] - (m0 - kMiddle) * centred;
                     const double c1 = PlaneSet<Channels>::c1[c];
                     const double c2 = PlaneSet<Channels>::c2[c];
                     const double ssim = ((2 * m0 * mean + c1) * (2 * covariance + c2)) /
