@@ -171,10 +171,18 @@ int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, c
     const SampleScorer scorer(sample);
     const double best = scorer.closeness(EncoderSettingsFor(100, options));
     const double reachable = std::min(target, best - kUnreachableTargetMargin);
-    const auto meets = [&](int quality) {
-        return (quality == 100 ? best : scorer.closeness(EncoderSettingsFor(quality, options))) >= reachable;
-    };
-    return LowestQualityMeeting(kAutoQualityLowest, 100, meets).value_or(100);
+    const auto meets = [&](int quality) { return scorer.closeness(EncoderSettingsFor(quality, options)) >= reachable; };
+    // Quality 100 meets `reachable`, and one below the lowest is taken to
+    // fail; the bisection starts at quality 80, near where most photos land,
+    // which saves one to three probes against starting from the lowest.
+    int fails = kAutoQualityLowest - 1;
+    int found = 100;
+    (meets(kAutoQualityFirstGuess) ? found : fails) = kAutoQualityFirstGuess;
+    while (found - fails > 1) {
+        const int middle = fails + (found - fails) / 2;
+        (meets(middle) ? found : fails) = middle;
+    }
+    return found;
 }
 
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)

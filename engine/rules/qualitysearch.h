@@ -30,8 +30,9 @@ std::optional<int> LowestQualityMeeting(int low, int high, const std::function<b
 // (docs/performance.md).
 double AutoQualityTarget(AutoQuality level);
 
-// The lowest quality quality "auto" chooses.
+// The lowest quality quality "auto" chooses, and the first it tries after 100.
 inline constexpr int kAutoQualityLowest = 10;
+inline constexpr int kAutoQualityFirstGuess = 80;
 
 // The encoder's settings for `quality` under `options`: the chroma mode
 // resolved, and optimised coding with `progressive` as asked.
