@@ -156,14 +156,6 @@ private:
     double scoredPixels_ = 0;
 };
 
-void CheckQualitySearchMemory(const Image24& image)
-{
-    const std::uint64_t needed = QualitySearchBytes(image.width(), image.height());
-    if (needed > MaxJpegFileBytes())
-        throw Error("Choosing the quality needs " + std::to_string(needed >> 20) + " MB, over the memory limit of " +
-                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
-}
-
 } // namespace
 
 int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
@@ -187,7 +179,10 @@ int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, c
 
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)
 {
-    CheckQualitySearchMemory(image);
+    const std::uint64_t needed = QualitySearchBytes(image.width(), image.height());
+    if (needed > MaxJpegFileBytes())
+        throw Error("Choosing the quality needs " + std::to_string(needed >> 20) + " MB, over the memory limit of " +
+                    std::to_string(MaxJpegFileBytes() >> 20) + " MB");
     return LowestQualityKeeping(SampleOf(image), AutoQualityTarget(level), options);
 }
 
