@@ -297,12 +297,11 @@ std::uint64_t SsimWorkingBytes(int width, int height, SsimPlanes planes)
     // reach and a row blurred; the columns read.
     const auto w = std::uint64_t(width);
     const auto rows = std::uint64_t(std::min(kTaps, height));
-    return 3 * ChannelsOf(planes) * sizeof(double) * ((rows + 2) * w + 2 * kRadius) + sizeof(int) * (w + 2 * kRadius);
+    const std::uint64_t value = planes == SsimPlanes::Luma ? sizeof(Working<1>) : sizeof(Working<3>);
+    return 3 * ChannelsOf(planes) * value * ((rows + 2) * w + 2 * kRadius) + sizeof(int) * (w + 2 * kRadius);
 }
 
 double LumaSsim(const Image24& a, const Image24& b) { return LumaSsimReference(a).against(b); }
-
-double ColourSsim(const Image24& a, const Image24& b) { return SsimReference(a, SsimPlanes::Colour).against(b); }
 
 double PooledCloseness(const SsimSums& sums, double pixels)
 {

@@ -83,10 +83,9 @@ public:
     explicit LumaSsimReference(const Image24& reference) : SsimReference(reference, SsimPlanes::Luma) {}
 };
 
-// The SSIM of two images of the same size over luma and colour
-// (SsimPlanes::Colour), and their PooledCloseness over every pixel: the
-// measure quality "auto" keeps.
-double ColourSsim(const Image24& a, const Image24& b);
+// The PooledCloseness over every pixel of two images of the same size, their
+// SSIM over luma and colour (SsimPlanes::Colour): the measure quality "auto"
+// keeps.
 double ColourCloseness(const Image24& a, const Image24& b);
 
 // The bytes an SsimReference over `planes` holds for a `width` x `height`

@@ -153,6 +153,32 @@ TEST(Ssim, ScoresEachPixelAloneWhateverTheRegionAndThePictureShape)
     }
 }
 
+// The colour measure sees a change of colour that leaves the light as it
+// was, and sums each pixel on its own: a picture's sums are its parts' sums.
+TEST(Ssim, ColourSeesWhatLumaMissesAndSumsByParts)
+{
+    const Image24 picture = testkit::PatternImage(64, 48);
+    Image24 recoloured = picture;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint8_t* p = recoloured.row(y) + x * 3;
+            // More red, less blue: much the same luma.
+            p[2] = std::uint8_t(std::min(p[2] + 10, 255));
+            p[0] = std::uint8_t(std::max(p[0] - 26, 0));
+        }
+    EXPECT_EQ(ColourCloseness(picture, picture), 1.0);
+    EXPECT_GT(LumaSsim(picture, recoloured), 0.999);
+    EXPECT_LT(ColourCloseness(picture, recoloured), 0.99);
+    const SsimReference reference(picture, SsimPlanes::Colour);
+    const auto rows = [&](int y) { return recoloured.row(y); };
+    const SsimSums whole = reference.sumsOver(rows, {0, 0, 64, 48});
+    SsimSums parts = reference.sumsOver(rows, {0, 0, 64, 20});
+    parts += reference.sumsOver(rows, {0, 20, 64, 28});
+    EXPECT_NEAR(parts.terms, whole.terms, 1e-9);
+    EXPECT_NEAR(parts.fourthPowers, whole.fourthPowers, 1e-12);
+    EXPECT_NEAR(PooledCloseness(whole, 64 * 48), ColourCloseness(picture, recoloured), 1e-12);
+}
+
 Image24 ResizedPhoto(const char* name, int size)
 {
     JpegImageFile file;
