@@ -284,8 +284,10 @@ TEST(QualityAuto, KeepsTheColourOfAFlatColourPainting)
     const auto decodedAt = [&](int quality) {
         return DecodedPixels(JpegImageFile::EncodeToMemory(painting, EncoderSettingsFor(quality, options)));
     };
+    // The luma SSIM a typical photo keeps at quality 80 (0.97 to 0.99).
+    constexpr double kTypicalLumaSsim = 0.98;
     const int lumaOnly = LowestQualityMeeting(kAutoQualityLowest, 100, [&](int quality) {
-                             return LumaSsim(painting, decodedAt(quality)) >= AutoQualityTarget(AutoQuality::Normal);
+                             return LumaSsim(painting, decodedAt(quality)) >= kTypicalLumaSsim;
                          }).value_or(100);
     EXPECT_LE(lumaOnly, 30);
     EXPECT_GE(AutoQualityFor(painting, AutoQuality::Normal, options), 90) << "luma alone chose " << lumaOnly;
@@ -389,9 +391,12 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
     ASSERT_EQ(sample.size(), tiles.size());
     ASSERT_GT(sample.size(), 4u);
     const LumaSsimReference whole(picture);
-    // Chroma at half size (4:2:0) below 90, full from 90.
-    for (const int quality : {30, 95}) {
-        const EncoderSettings settings = EncoderSettingsFor(quality, {});
+    const SsimReference wholeInColour(picture, SsimPlanes::Colour);
+    // Chroma at half size (4:2:0) and full (4:4:4).
+    for (const auto& [quality, chroma] : {std::pair{30, ChromaMode::Half}, std::pair{95, ChromaMode::Full}}) {
+        ResizeOptions options;
+        options.chroma = chroma;
+        const EncoderSettings settings = EncoderSettingsFor(quality, options);
         const Image24 decoded = DecodedPixels(JpegImageFile::EncodeToMemory(picture, settings));
         for (std::size_t i = 0; i < sample.size(); ++i) {
             const PixelRect& scored = sample[i].scored;
@@ -400,6 +405,11 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
             const Image24 part = DecodedPixels(JpegImageFile::EncodeToMemory(sample[i].pixels, settings));
             EXPECT_EQ(LumaSsimReference(sample[i].pixels).sumOver(part, scored), whole.sumOver(decoded, inPicture))
                 << "tile " << i << " at quality " << quality;
+            const SsimSums inPart = SsimReference(sample[i].pixels, SsimPlanes::Colour)
+                                        .sumsOver([&](int y) { return part.row(y); }, scored);
+            const SsimSums inWhole = wholeInColour.sumsOver([&](int y) { return decoded.row(y); }, inPicture);
+            EXPECT_EQ(inPart.terms, inWhole.terms) << "tile " << i << " at quality " << quality << ", in colour";
+            EXPECT_EQ(inPart.fourthPowers, inWhole.fourthPowers) << "tile " << i << " at quality " << quality;
         }
     }
 }
@@ -408,8 +418,8 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
 // of the search that measures every pixel. The sample's per-pixel values are
 // the whole picture's own (the test above), so the only gap is the mean over a
 // few tiles against the mean over every pixel; near the target one quality
-// moves luma SSIM by about 0.001, about what the tiles' mean is off by, so the
-// two means may fall either side of the target at the boundary's quality.
+// moves the closeness about as much as the tiles' mean is off by, so the two
+// means may fall either side of the target at the boundary's quality.
 constexpr int kSampledQualityTolerance = 1;
 
 TEST(QualityAuto, ChoosesOnASampleOfALargePictureAsOnTheWholeOfIt)
