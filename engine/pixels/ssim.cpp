@@ -157,7 +157,8 @@ constexpr double kMiddle = 128;
 // The reference's blurred planes and their variances, pixel by pixel, each
 // pixel's planes in turn.
 template <std::size_t Channels>
-void ReferenceStatistics(const Image24& reference, std::vector<double>& means, std::vector<double>& variances)
+void ReferenceStatistics(const Image24& reference, std::vector<Working<Channels>>& means,
+                         std::vector<Working<Channels>>& variances)
 {
     const auto w = std::size_t(reference.width());
     BlurredRows<Working<Channels>, 2 * Channels>(
@@ -174,13 +175,13 @@ void ReferenceStatistics(const Image24& reference, std::vector<double>& means, s
             }
         },
         [&](int y, const auto& blurred) {
-            double* mean = &means[std::size_t(y) * w * Channels];
-            double* variance = &variances[std::size_t(y) * w * Channels];
+            Working<Channels>* mean = &means[std::size_t(y) * w * Channels];
+            Working<Channels>* variance = &variances[std::size_t(y) * w * Channels];
             for (std::size_t x = 0; x < w; ++x)
                 for (std::size_t c = 0; c < Channels; ++c) {
                     const double m = blurred[2 * c][x];
-                    mean[x * Channels + c] = m + kMiddle;
-                    variance[x * Channels + c] = blurred[2 * c + 1][x] - m * m;
+                    mean[x * Channels + c] = Working<Channels>(m + kMiddle);
+                    variance[x * Channels + c] = Working<Channels>(blurred[2 * c + 1][x] - m * m);
                 }
         });
 }
@@ -188,8 +189,9 @@ void ReferenceStatistics(const Image24& reference, std::vector<double>& means, s
 // The sums of the weighted SSIM of each pixel of `region` of `other` against
 // the reference and its statistics.
 template <std::size_t Channels>
-SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& means,
-                          const std::vector<double>& variances, const RowReader& other, const PixelRect& region)
+SsimSums WeightedSsimSums(const Image24& reference, const std::vector<Working<Channels>>& means,
+                          const std::vector<Working<Channels>>& variances, const RowReader& other,
+                          const PixelRect& region)
 {
     const int width = reference.width();
     SsimSums sums;
@@ -213,8 +215,8 @@ SsimSums WeightedSsimSums(const Image24& reference, const std::vector<double>& m
         },
         [&](int y, const auto& blurred) {
             const std::size_t from = (std::size_t(y) * std::size_t(width) + std::size_t(region.x)) * Channels;
-            const double* referenceMean = &means[from];
-            const double* referenceVariance = &variances[from];
+            const Working<Channels>* referenceMean = &means[from];
+            const Working<Channels>* referenceVariance = &variances[from];
             for (std::size_t x = 0; x < std::size_t(region.width); ++x) {
                 // Luma alone gives its SSIM as it is; the colour planes add
                 // up their losses.
@@ -247,18 +249,22 @@ SsimReference::SsimReference(const Image24& reference, SsimPlanes planes) : refe
     const std::size_t values = std::size_t(reference.width()) * std::size_t(reference.height()) * ChannelsOf(planes);
     if (values == 0)
         return;
-    mean_.resize(values);
-    variance_.resize(values);
-    if (planes == SsimPlanes::Luma)
+    if (planes == SsimPlanes::Luma) {
+        mean_.resize(values);
+        variance_.resize(values);
         ReferenceStatistics<1>(reference, mean_, variance_);
-    else
-        ReferenceStatistics<3>(reference, mean_, variance_);
+    } else {
+        colourMean_.resize(values);
+        colourVariance_.resize(values);
+        ReferenceStatistics<3>(reference, colourMean_, colourVariance_);
+    }
 }
 
 double SsimReference::against(const Image24& other) const
 {
     const double total = sumOver(other, {0, 0, reference_.width(), reference_.height()});
-    return mean_.empty() ? 1.0 : total / (double(mean_.size()) / double(ChannelsOf(planes_)));
+    const double pixels = double(reference_.width()) * double(reference_.height());
+    return pixels == 0 ? 1.0 : total / pixels;
 }
 
 double SsimReference::sumOver(const Image24& other, const PixelRect& region) const
@@ -280,15 +286,16 @@ SsimSums SsimReference::sumsOver(const RowReader& other, const PixelRect& region
     if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 || region.x + region.width > width ||
         region.y + region.height > height)
         throw Error("SSIM is summed within the image");
-    if (mean_.empty())
+    if (width == 0 || height == 0)
         return {double(region.pixels()), 0};
     return planes_ == SsimPlanes::Luma ? WeightedSsimSums<1>(reference_, mean_, variance_, other, region)
-                                       : WeightedSsimSums<3>(reference_, mean_, variance_, other, region);
+                                       : WeightedSsimSums<3>(reference_, colourMean_, colourVariance_, other, region);
 }
 
 std::uint64_t SsimReferenceBytes(int width, int height, SsimPlanes planes)
 {
-    return std::uint64_t(width) * std::uint64_t(height) * (3 + 2 * sizeof(double) * ChannelsOf(planes));
+    const std::uint64_t value = planes == SsimPlanes::Luma ? sizeof(Working<1>) : sizeof(Working<3>);
+    return std::uint64_t(width) * std::uint64_t(height) * (3 + 2 * value * ChannelsOf(planes));
 }
 
 std::uint64_t SsimWorkingBytes(int width, int height, SsimPlanes planes)

@@ -48,7 +48,7 @@ struct SsimSums {
 // SSIM), its mean and its 4-norm. The mean alone lets a loss in a small part
 // of the picture vanish in the rest: a flat painting with blocky colour edges
 // scores as if it were whole. The 4-norm weighs such a part as it looks. 1
-// for identical pictures (and for an empty one).
+// for identical pictures (to the precision summed) and for an empty one.
 double PooledCloseness(const SsimSums& sums, double pixels);
 
 // SSIM over `planes` against one reference image, its own statistics worked
@@ -72,9 +72,12 @@ public:
 private:
     Image24 reference_;
     SsimPlanes planes_;
-    // Per pixel, one value for each plane in turn.
+    // Per pixel, one value for each plane in turn: in double precision for
+    // luma, in single precision for colour, as the window sums them.
     std::vector<double> mean_;     // blurred plane
     std::vector<double> variance_; // blurred square of the plane, less the square of the mean
+    std::vector<float> colourMean_;
+    std::vector<float> colourVariance_;
 };
 
 // SsimReference on luma (LumaSsim).

@@ -166,7 +166,8 @@ TEST(Ssim, ColourSeesWhatLumaMissesAndSumsByParts)
             p[2] = std::uint8_t(std::min(p[2] + 10, 255));
             p[0] = std::uint8_t(std::max(p[0] - 26, 0));
         }
-    EXPECT_EQ(ColourCloseness(picture, picture), 1.0);
+    // 1 for the same picture, to the single precision the colour is summed in.
+    EXPECT_NEAR(ColourCloseness(picture, picture), 1.0, 1e-6);
     EXPECT_GT(LumaSsim(picture, recoloured), 0.999);
     EXPECT_LT(ColourCloseness(picture, recoloured), 0.99);
     const SsimReference reference(picture, SsimPlanes::Colour);
