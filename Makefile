@@ -39,7 +39,8 @@ deb: build
 # (kestrova-cli at --jobs 1 and on every core, with either filter, libjpeg-turbo's
 # tools, and the other resizers that are installed), the size target against a
 # fixed quality (bench/sizetarget.sh), quality auto's time and memory photo
-# by photo at 400, 1200 pixels and full size (bench/autoquality.sh), then the filters' picture
+# by photo at 400, 1200 pixels and full size (bench/autoquality.sh), what it
+# gives against fixed qualities judged by butteraugli (bench/autogoals.sh), then the filters' picture
 # quality against ImageMagick and vipsthumbnail (bench/quality.sh), and the
 # other formats against libheif's decode and vipsthumbnail
 # (bench/formats_compare.sh, which runs kestrova-formats-bench), and last the
@@ -54,6 +55,7 @@ bench: deps
 	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/sizetarget.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/autoquality.sh $(BENCH_DIR)/cli/kestrova-cli
+	bench/autogoals.sh $(BENCH_DIR)
 	bench/quality.sh $(BENCH_DIR)
 	RUNS=$(BENCH_RUNS) bench/formats_compare.sh $(BENCH_DIR)
 	bench/bombs.sh $(BENCH_DIR)

@@ -173,6 +173,40 @@ std::optional<Encoded> HighestQualityWithin(const Image24& image, const ResizeOp
     return std::move(tried[*first - 1]);
 }
 
+// Whether a size limit chooses the chroma along with the quality. Only for
+// chroma "auto": 4:2:0 is the default and cannot be told from a 4:2:0 asked
+// for, so it is kept as it is.
+bool LimitChoosesChroma(const ResizeOptions& options) { return options.chroma == ChromaMode::Auto; }
+
+// The lowest quality at which a size limit with chroma "auto" takes 4:4:4
+// when it fits. From there 4:4:4 keeps colour edges that 4:2:0 smears at any
+// quality, and looks better (butteraugli) than the 4:2:0 of the same bytes,
+// a few qualities higher, on the sample photographs too
+// (docs/performance.md).
+constexpr int kLimitFullChromaLowest = 85;
+
+// The file that looks best within `limit` bytes, from `floor` to `ceiling`:
+// the highest quality that fits (HighestQualityWithin), and when the limit
+// chooses the chroma, 4:4:4 at the highest quality that fits if that is at
+// least kLimitFullChromaLowest, else 4:2:0.
+std::optional<Encoded> BestWithin(const Image24& image, const ResizeOptions& options, const JpegExtras& extras,
+                                  int floor, int ceiling, std::uint64_t limit)
+{
+    if (!LimitChoosesChroma(options))
+        return HighestQualityWithin(image, options, extras, floor, ceiling, limit);
+    ResizeOptions half = options;
+    half.chroma = ChromaMode::Half;
+    std::optional<Encoded> halved = HighestQualityWithin(image, half, extras, floor, ceiling, limit);
+    // 4:4:4 takes more bytes than 4:2:0 at the same quality: none above it fits.
+    if (!halved || halved->quality < std::max(floor, kLimitFullChromaLowest))
+        return halved;
+    ResizeOptions full = options;
+    full.chroma = ChromaMode::Full;
+    std::optional<Encoded> whole =
+        HighestQualityWithin(image, full, extras, std::max(floor, kLimitFullChromaLowest), halved->quality, limit);
+    return whole ? std::move(whole) : std::move(halved);
+}
+
 bool EntryExists(const std::string& path)
 {
     struct stat entry {};
@@ -336,7 +370,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             for (;;) {
                 notes.resize(sourceNotes);
                 const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
-                if (auto fits = HighestQualityWithin(target, options, extras, options.minQuality, quality, limit)) {
+                if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
                     encoded = std::move(*fits);
                     break;
                 }

@@ -31,11 +31,11 @@ double AutoQualityTarget(AutoQuality level)
 {
     switch (level) {
     case AutoQuality::High:
-        return 0.990;
+        return 0.8790;
     case AutoQuality::Normal:
-        return 0.980;
+        return 0.8415;
     case AutoQuality::Small:
-        return 0.965;
+        return 0.7708;
     case AutoQuality::Off:
         break;
     }
@@ -112,37 +112,70 @@ std::uint64_t QualitySearchBytes(int width, int height)
     for (const SampleTile& tile : SampleTiles(width, height)) {
         const int w = tile.crop.width;
         const int h = tile.crop.height;
-        bytes += std::uint64_t(tile.crop.pixels()) * (3 + 3) + LumaSsimReferenceBytes(w, h);
-        probing = std::max(probing, std::uint64_t(w) * 4 + LumaSsimWorkingBytes(w, h));
+        bytes += std::uint64_t(tile.crop.pixels()) * (3 + 3) + SsimReferenceBytes(w, h, SsimPlanes::Colour);
+        probing = std::max(probing, std::uint64_t(w) * 4 + SsimWorkingBytes(w, h, SsimPlanes::Colour));
     }
     return bytes + probing;
 }
 
-int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
-{
-    // Optimised coding changes the bytes, not the pixels: the probes leave it out.
-    ResizeOptions pixelsOnly = options;
-    pixelsOnly.optimize = false;
-    std::vector<LumaSsimReference> references;
-    double scoredPixels = 0;
-    for (const SamplePart& part : sample) {
-        references.emplace_back(part.pixels);
-        scoredPixels += double(part.scored.pixels());
+namespace {
+
+// The encodings of a sample's parts scored against the parts, each part's
+// statistics worked out once for every encoding scored.
+class SampleScorer {
+public:
+    explicit SampleScorer(const std::vector<SamplePart>& sample) : sample_(sample)
+    {
+        for (const SamplePart& part : sample) {
+            references_.emplace_back(part.pixels, SsimPlanes::Colour);
+            scoredPixels_ += double(part.scored.pixels());
+        }
     }
-    const auto meets = [&](int quality) {
-        double total = 0;
-        for (std::size_t i = 0; i < sample.size(); ++i) {
+
+    // The PooledCloseness over the sample of its parts encoded as `settings` say.
+    double closeness(EncoderSettings settings) const
+    {
+        // Optimised coding changes the bytes, not the pixels: the probes leave it out.
+        settings.optimizeCoding = false;
+        settings.progressive = false;
+        SsimSums sums;
+        for (std::size_t i = 0; i < sample_.size(); ++i) {
             // Scored as it decodes, row by row: the decoded picture is never held whole.
-            DecodedRows rows(JpegImageFile::EncodeToMemory(sample[i].pixels, EncoderSettingsFor(quality, pixelsOnly)));
-            if (rows.width() != sample[i].pixels.width() || rows.height() != sample[i].pixels.height())
+            DecodedRows rows(JpegImageFile::EncodeToMemory(sample_[i].pixels, settings));
+            if (rows.width() != sample_[i].pixels.width() || rows.height() != sample_[i].pixels.height())
                 throw Error("SSIM compares images of the same size");
-            total += references[i].sumOver([&](int) { return rows.next(); }, sample[i].scored);
+            sums += references_[i].sumsOver([&](int) { return rows.next(); }, sample_[i].scored);
             rows.finish();
         }
-        // An empty picture is kept whatever the quality, as LumaSsim has it.
-        return (scoredPixels > 0 ? total / scoredPixels : 1.0) >= target;
-    };
-    return LowestQualityMeeting(kAutoQualityLowest, 100, meets).value_or(100);
+        // An empty picture is kept whatever the quality.
+        return PooledCloseness(sums, scoredPixels_);
+    }
+
+private:
+    const std::vector<SamplePart>& sample_;
+    std::vector<SsimReference> references_;
+    double scoredPixels_ = 0;
+};
+
+} // namespace
+
+int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options)
+{
+    const SampleScorer scorer(sample);
+    const double best = scorer.closeness(EncoderSettingsFor(100, options));
+    const double reachable = std::min(target, best - kUnreachableTargetMargin);
+    const auto meets = [&](int quality) { return scorer.closeness(EncoderSettingsFor(quality, options)) >= reachable; };
+    // Quality 100 meets `reachable`, and one below the lowest is taken to
+    // fail; the bisection starts at quality 80, near where most photos land,
+    // which saves one to three probes against starting from the lowest.
+    int fails = kAutoQualityLowest - 1;
+    int found = 100;
+    (meets(kAutoQualityFirstGuess) ? found : fails) = kAutoQualityFirstGuess;
+    while (found - fails > 1) {
+        const int middle = fails + (found - fails) / 2;
+        (meets(middle) ? found : fails) = middle;
+    }
+    return found;
 }
 
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options)

@@ -22,30 +22,42 @@ namespace kestrova {
 // quality at most once.
 std::optional<int> LowestQualityMeeting(int low, int high, const std::function<bool(int)>& meets);
 
-// The SSIM on luma (LumaSsim) that quality "auto" keeps between the resized
-// picture and its encoding, for each level; chosen from measurements on the
-// sample photographs (docs/performance.md).
+// The closeness that quality "auto" keeps between the resized picture and its
+// encoding, for each level: the PooledCloseness of the SSIM over luma and
+// colour (SsimPlanes::Colour). Each level is a floor: every photo at least as
+// close as the median photo at quality 90 (high), 80 (normal) and 50 (small),
+// measured on the sample photographs and the tests' photos
+// (docs/performance.md).
 double AutoQualityTarget(AutoQuality level);
 
-// The lowest quality quality "auto" chooses.
+// The lowest quality quality "auto" chooses, and the first it tries after 100.
 inline constexpr int kAutoQualityLowest = 10;
+inline constexpr int kAutoQualityFirstGuess = 80;
 
 // The encoder's settings for `quality` under `options`: the chroma mode
 // resolved, and optimised coding with `progressive` as asked.
 EncoderSettings EncoderSettingsFor(int quality, const ResizeOptions& options, bool progressive = false);
 
 // The lowest quality from kAutoQualityLowest to 100 whose encoding of `image`
-// keeps AutoQualityTarget(level) against it (100 when none does), encoded as
-// `options` say. Measured on SampleOf(image): the whole picture up to
+// keeps AutoQualityTarget(level) against it (as LowestQualityKeeping has it),
+// encoded as `options` say. Measured on SampleOf(image): the whole picture up to
 // kSamplePixels, a fixed number of its tiles above, so that the search costs
 // no more for a larger picture. Throws Error when QualitySearchBytes exceeds
 // the memory limit (MaxJpegFileBytes).
 int AutoQualityFor(const Image24& image, AutoQuality level, const ResizeOptions& options);
 
+// How far below quality 100's closeness the search stops for a picture that
+// no quality brings to the level's target: halved chroma caps how close a
+// picture of fine colour detail can come, and the last qualities below 100
+// then cost twice the bytes for almost nothing.
+inline constexpr double kUnreachableTargetMargin = 0.005;
+
 // The lowest quality from kAutoQualityLowest to 100 at which the parts of
-// `sample`, each encoded on its own as `options` say, keep `target`: the mean
-// of LumaSsim's per-pixel terms over every part's scored pixels (100 when no
-// quality does). For the one part of a whole picture, LumaSsim itself.
+// `sample`, each encoded on its own as `options` say, keep `target`: the
+// PooledCloseness of the colour SSIM's per-pixel terms over every part's scored
+// pixels (ColourCloseness itself for the one part of a whole picture). When
+// quality 100 falls short of `target`, the lowest quality within
+// kUnreachableTargetMargin of quality 100's closeness.
 int LowestQualityKeeping(const std::vector<SamplePart>& sample, double target, const ResizeOptions& options);
 
 // The most memory AutoQualityFor holds for a `width` x `height` picture beside

@@ -154,6 +154,33 @@ TEST(Ssim, ScoresEachPixelAloneWhateverTheRegionAndThePictureShape)
     }
 }
 
+// The colour measure sees a change of colour that leaves the light as it
+// was, and sums each pixel on its own: a picture's sums are its parts' sums.
+TEST(Ssim, ColourSeesWhatLumaMissesAndSumsByParts)
+{
+    const Image24 picture = testkit::PatternImage(64, 48);
+    Image24 recoloured = picture;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint8_t* p = recoloured.row(y) + x * 3;
+            // More red, less blue: much the same luma.
+            p[2] = std::uint8_t(std::min(p[2] + 10, 255));
+            p[0] = std::uint8_t(std::max(p[0] - 26, 0));
+        }
+    // 1 for the same picture, to the single precision the colour is summed in.
+    EXPECT_NEAR(ColourCloseness(picture, picture), 1.0, 1e-6);
+    EXPECT_GT(LumaSsim(picture, recoloured), 0.999);
+    EXPECT_LT(ColourCloseness(picture, recoloured), 0.99);
+    const SsimReference reference(picture, SsimPlanes::Colour);
+    const auto rows = [&](int y) { return recoloured.row(y); };
+    const SsimSums whole = reference.sumsOver(rows, {0, 0, 64, 48});
+    SsimSums parts = reference.sumsOver(rows, {0, 0, 64, 20});
+    parts += reference.sumsOver(rows, {0, 20, 64, 28});
+    EXPECT_NEAR(parts.terms, whole.terms, 1e-9);
+    EXPECT_NEAR(parts.fourthPowers, whole.fourthPowers, 1e-12);
+    EXPECT_NEAR(PooledCloseness(whole, 64 * 48), ColourCloseness(picture, recoloured), 1e-12);
+}
+
 Image24 ResizedPhoto(const char* name, int size)
 {
     JpegImageFile file;
@@ -161,27 +188,117 @@ Image24 ResizedPhoto(const char* name, int size)
     return DecodeResized(file, size);
 }
 
-TEST(QualityAuto, ChoosesTheLowestQualityThatMeetsTheTarget)
+// A flat-colour painting: wide wavy bands of saturated colours of much the
+// same light, meeting in sharp edges. Luma alone sees little in it; halved or
+// coarsely quantised chroma smears each edge into a blocky seam.
+Image24 FlatColourPainting(int width, int height)
 {
-    const ResizeOptions options;
-    for (const char* photo : {"storm-641x427.jpg", "seeding-745x425-progressive.jpg"})
-        for (const AutoQuality level : {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small}) {
-            const Image24 image = ResizedPhoto(photo, 100);
-            const auto ssimAt = [&](int quality) {
-                return LumaSsim(
+    constexpr double kBand = 150;
+    static const std::uint8_t colours[][3] = {// blue, green, red
+                                              {40, 30, 220},  {200, 60, 30},  {60, 160, 20},
+                                              {20, 200, 240}, {170, 40, 180}, {200, 180, 30}};
+    Image24 image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double along = x + 0.7 * y + 12 * std::sin(y / 17.0);
+            const auto& colour = colours[int(along / kBand) % 6];
+            std::copy_n(colour, 3, image.row(y) + x * 3);
+        }
+    return image;
+}
+
+struct AutoQualityPicture {
+    const char* name;
+    Image24 picture;
+};
+
+std::vector<AutoQualityPicture> AutoQualityPictures()
+{
+    std::vector<AutoQualityPicture> pictures;
+    for (const char* photo : {"storm-641x427.jpg", "seeding-745x425-progressive.jpg", "large-509x337.jpg"})
+        pictures.push_back({photo, ResizedPhoto(photo, 200)});
+    pictures.push_back({"flat colour", FlatColourPainting(240, 160)});
+    return pictures;
+}
+
+// The closeness auto keeps for `level`: its target, or, when quality 100
+// falls short of it, within the search's margin of quality 100's.
+double FloorFor(AutoQuality level, double atBest)
+{
+    return std::min(AutoQualityTarget(level), atBest - kUnreachableTargetMargin);
+}
+
+// Each level is a floor: the quality chosen keeps the picture at least as
+// close as the level's target, colour included, and the one below does not.
+TEST(QualityAuto, ChoosesTheLowestQualityThatKeepsTheFloor)
+{
+    for (const ChromaMode chroma : {ChromaMode::Half, ChromaMode::Auto})
+        for (const auto& [name, image] : AutoQualityPictures()) {
+            ResizeOptions options;
+            options.chroma = chroma;
+            const auto closenessAt = [&](int quality) {
+                return ColourCloseness(
                     image, DecodedPixels(JpegImageFile::EncodeToMemory(image, EncoderSettingsFor(quality, options))));
             };
-            const int quality = AutoQualityFor(image, level, options);
-            EXPECT_GE(ssimAt(quality), AutoQualityTarget(level)) << photo;
-            if (quality > kAutoQualityLowest) {
-                EXPECT_LT(ssimAt(quality - 1), AutoQualityTarget(level)) << photo << " at " << quality;
+            const double atBest = closenessAt(100);
+            for (const AutoQuality level : {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small}) {
+                SCOPED_TRACE(std::string(name) + ", level " + std::to_string(int(level)) + ", chroma " +
+                             std::to_string(int(chroma)));
+                const int quality = AutoQualityFor(image, level, options);
+                EXPECT_GE(closenessAt(quality), FloorFor(level, atBest));
+                if (quality > kAutoQualityLowest) {
+                    EXPECT_LT(closenessAt(quality - 1), FloorFor(level, atBest)) << "at " << quality;
+                }
+                EXPECT_EQ(AutoQualityFor(image, level, options), quality) << "the same picture, the same choice";
             }
-            EXPECT_EQ(AutoQualityFor(image, level, options), quality) << "the same picture, the same choice";
         }
     // A higher target never takes a lower quality.
-    const Image24 image = ResizedPhoto("storm-641x427.jpg", 100);
+    const Image24 image = ResizedPhoto("storm-641x427.jpg", 200);
     EXPECT_LE(AutoQualityFor(image, AutoQuality::Small, {}), AutoQualityFor(image, AutoQuality::Normal, {}));
     EXPECT_LE(AutoQualityFor(image, AutoQuality::Normal, {}), AutoQualityFor(image, AutoQuality::High, {}));
+}
+
+// The mean of the SSIM of a single plane of Cb or Cr as JPEG stores them.
+double ChromaSsim(const Image24& a, const Image24& b, int plane)
+{
+    const auto chroma = [plane](const Image24& image) {
+        Image24 grey(image.width(), image.height());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const std::uint8_t* p = image.row(y) + x * 3;
+                const double luma = LumaOf(p);
+                const double value = 128 + (plane == 1 ? 0.564 * (p[0] - luma) : 0.713 * (p[2] - luma));
+                std::fill_n(grey.row(y) + x * 3, 3, std::uint8_t(std::clamp(std::lround(value), 0L, 255L)));
+            }
+        return grey;
+    };
+    return LumaSsim(chroma(a), chroma(b));
+}
+
+// Luma alone drives a flat-colour painting to the lowest qualities, where its
+// colour edges turn to blocks. Measured with colour, auto gives it what 4:2:0
+// can at best; with chroma "auto" (4:4:4 from quality 90) it keeps each colour
+// plane as close as the floor.
+TEST(QualityAuto, KeepsTheColourOfAFlatColourPainting)
+{
+    const Image24 painting = FlatColourPainting(480, 320);
+    ResizeOptions options;
+    const auto decodedAt = [&](int quality) {
+        return DecodedPixels(JpegImageFile::EncodeToMemory(painting, EncoderSettingsFor(quality, options)));
+    };
+    // The luma SSIM a typical photo keeps at quality 80 (0.97 to 0.99).
+    constexpr double kTypicalLumaSsim = 0.98;
+    const int lumaOnly = LowestQualityMeeting(kAutoQualityLowest, 100, [&](int quality) {
+                             return LumaSsim(painting, decodedAt(quality)) >= kTypicalLumaSsim;
+                         }).value_or(100);
+    EXPECT_LE(lumaOnly, 30);
+    EXPECT_GE(AutoQualityFor(painting, AutoQuality::Normal, options), 90) << "luma alone chose " << lumaOnly;
+    options.chroma = ChromaMode::Auto;
+    const int quality = AutoQualityFor(painting, AutoQuality::Normal, options);
+    const Image24 chosen = decodedAt(quality);
+    EXPECT_GE(ColourCloseness(painting, chosen), AutoQualityTarget(AutoQuality::Normal));
+    for (const int plane : {1, 2})
+        EXPECT_GE(ChromaSsim(painting, chosen, plane), AutoQualityTarget(AutoQuality::Normal)) << "plane " << plane;
 }
 
 TEST(QualitySearch, AsksEachQualityOnceAndFindsTheBoundary)
@@ -276,9 +393,12 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
     ASSERT_EQ(sample.size(), tiles.size());
     ASSERT_GT(sample.size(), 4u);
     const LumaSsimReference whole(picture);
-    // Chroma at half size (4:2:0) below 90, full from 90.
-    for (const int quality : {30, 95}) {
-        const EncoderSettings settings = EncoderSettingsFor(quality, {});
+    const SsimReference wholeInColour(picture, SsimPlanes::Colour);
+    // Chroma at half size (4:2:0) and full (4:4:4).
+    for (const auto& [quality, chroma] : {std::pair{30, ChromaMode::Half}, std::pair{95, ChromaMode::Full}}) {
+        ResizeOptions options;
+        options.chroma = chroma;
+        const EncoderSettings settings = EncoderSettingsFor(quality, options);
         const Image24 decoded = DecodedPixels(JpegImageFile::EncodeToMemory(picture, settings));
         for (std::size_t i = 0; i < sample.size(); ++i) {
             const PixelRect& scored = sample[i].scored;
@@ -287,6 +407,11 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
             const Image24 part = DecodedPixels(JpegImageFile::EncodeToMemory(sample[i].pixels, settings));
             EXPECT_EQ(LumaSsimReference(sample[i].pixels).sumOver(part, scored), whole.sumOver(decoded, inPicture))
                 << "tile " << i << " at quality " << quality;
+            const SsimSums inPart = SsimReference(sample[i].pixels, SsimPlanes::Colour)
+                                        .sumsOver([&](int y) { return part.row(y); }, scored);
+            const SsimSums inWhole = wholeInColour.sumsOver([&](int y) { return decoded.row(y); }, inPicture);
+            EXPECT_EQ(inPart.terms, inWhole.terms) << "tile " << i << " at quality " << quality << ", in colour";
+            EXPECT_EQ(inPart.fourthPowers, inWhole.fourthPowers) << "tile " << i << " at quality " << quality;
         }
     }
 }
@@ -295,8 +420,8 @@ TEST(PictureSample, ScoresEachPixelAsTheWholePictureDoes)
 // of the search that measures every pixel. The sample's per-pixel values are
 // the whole picture's own (the test above), so the only gap is the mean over a
 // few tiles against the mean over every pixel; near the target one quality
-// moves luma SSIM by about 0.001, about what the tiles' mean is off by, so the
-// two means may fall either side of the target at the boundary's quality.
+// moves the closeness about as much as the tiles' mean is off by, so the two
+// means may fall either side of the target at the boundary's quality.
 constexpr int kSampledQualityTolerance = 1;
 
 TEST(QualityAuto, ChoosesOnASampleOfALargePictureAsOnTheWholeOfIt)
@@ -477,6 +602,43 @@ TEST(ResizeImageFile, ReportsTheQualityAutoChoseAndWritesIt)
     const auto chosen = testkit::ReadBytes(result.written);
     std::filesystem::remove(result.written);
     EXPECT_EQ(testkit::ReadBytes(ResizeImageFile(JobFor(source, fixed)).written), chosen);
+}
+
+// Under a size limit with chroma "auto", 4:4:4 a few qualities lower is taken
+// over 4:2:0 at the top when the budget holds it at a high quality; 4:2:0
+// and 4:4:4 asked for stay as asked. The limit holds whatever the chroma.
+TEST(ResizeImageFile, ChoosesTheChromaWithTheQualityUnderASizeLimit)
+{
+    testkit::TempDir dir;
+    const std::string source = dir.file("painting.jpg");
+    EncoderSettings lossless;
+    lossless.quality = 100;
+    lossless.fullChroma = true;
+    testkit::WriteBytes(source, JpegImageFile::EncodeToMemory(FlatColourPainting(480, 320), lossless));
+    ResizeOptions options;
+    options.size = 320;
+    // A budget that holds 4:4:4 at quality 88 and not at 90.
+    options.chroma = ChromaMode::Full;
+    options.quality = 88;
+    const ResizeResult at88 = ResizeImageFile(JobFor(source, options));
+    options.quality = 100;
+    options.maxKilobytes = int((at88.bytes + 1023) / 1024);
+    const struct {
+        ChromaMode mode;
+        int lumaSampling; // 2 for 4:2:0, 1 for 4:4:4
+    } cases[] = {{ChromaMode::Auto, 1}, {ChromaMode::Half, 2}, {ChromaMode::Full, 1}};
+    for (const auto& c : cases) {
+        options.chroma = c.mode;
+        const ResizeResult result = ResizeImageFile(JobFor(source, options));
+        const auto bytes = testkit::ReadBytes(result.written);
+        EXPECT_LE(bytes.size(), std::size_t(options.maxKilobytes) * 1024) << int(c.mode);
+        EXPECT_EQ(testkit::ReadJpegFacts(bytes).sampling[0][0], c.lumaSampling) << int(c.mode);
+        EXPECT_EQ(testkit::ReadJpegFacts(bytes).sampling[0][1], c.lumaSampling) << int(c.mode);
+        if (c.mode == ChromaMode::Auto) {
+            EXPECT_TRUE(result.quality >= 88 && result.quality < 90)
+                << result.quality << ": 4:4:4 below the quality chroma auto takes it from";
+        }
+    }
 }
 
 } // namespace
