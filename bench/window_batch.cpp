@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,6 +63,38 @@ struct Run {
     double processorSeconds; // user + system, every thread of the process
 };
 
+// Ticks every 5 ms on the window's thread while an event loop runs, and keeps
+// the largest gap between two ticks: the thread's longest stall. Each tick is
+// also handed to `onTick` with the time since start().
+class StallWatch {
+public:
+    explicit StallWatch(std::function<void(qint64 now)> onTick) : onTick_(std::move(onTick))
+    {
+        ticks_.setInterval(5);
+        ticks_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longestGap_ = std::max(longestGap_, now - lastTick_);
+            lastTick_ = now;
+            onTick_(now);
+        });
+    }
+    void start()
+    {
+        clock_.start();
+        ticks_.start();
+    }
+    qint64 elapsed() const { return clock_.nsecsElapsed(); }
+    double longestStallMs() const { return double(longestGap_) / 1e6; }
+
+private:
+    std::function<void(qint64 now)> onTick_;
+    QElapsedTimer clock_;
+    qint64 lastTick_ = 0;
+    qint64 longestGap_ = 0;
+    QTimer ticks_;
+};
+
 // The processor time (user + system) of this process, or of its children
 // waited for.
 double ProcessorSeconds(int who)
@@ -78,31 +111,21 @@ Run RunBatch(TForm1& window, const QStringList& photos, int jobs)
         std::exit(1);
     window.commands().setJobs(jobs);
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
     QEventLoop loop;
-    QTimer ticks;
-    ticks.setInterval(5);
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
+    StallWatch watch([&](qint64) {
         if (!window.commands().isBusy())
             loop.quit();
     });
     const double processorAtStart = ProcessorSeconds(RUSAGE_SELF);
-    clock.start();
-    ticks.start();
+    watch.start();
     window.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     loop.exec();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double seconds = double(watch.elapsed()) / 1e9;
     if (window.imageList().count() != 0) {
         std::fprintf(stderr, "the batch did not complete\n");
         std::exit(1);
     }
-    return {seconds, double(longestGap) / 1e6, ProcessorSeconds(RUSAGE_SELF) - processorAtStart};
+    return {seconds, watch.longestStallMs(), ProcessorSeconds(RUSAGE_SELF) - processorAtStart};
 }
 
 // kestrova-cli over the same photos with the window's default options (400
@@ -154,21 +177,12 @@ int RunThumbnails(TForm1& window, const QStringList& photos)
     const double addSeconds = double(clock.nsecsElapsed()) / 1e9;
 
     // From here the list is on the screen.
-    clock.restart();
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
     qint64 firstScreenful = -1;
     qint64 lastPage = 0;
     int screenfuls = 0;
     QEventLoop loop;
-    QTimer ticks;
-    ticks.setInterval(5);
-    ticks.setTimerType(Qt::PreciseTimer);
     QScrollBar* bar = view->verticalScrollBar();
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
+    StallWatch watch([&](qint64 now) {
         const bool done = ScreenfulDone(window, view);
         if (done && firstScreenful < 0) {
             firstScreenful = now;
@@ -187,45 +201,35 @@ int RunThumbnails(TForm1& window, const QStringList& photos)
         ++screenfuls;
         lastPage = now;
     });
-    ticks.start();
+    watch.start();
     loop.exec();
     std::printf("%d photos: added in %.2f s; first screenful of thumbnails %.0f ms after the list appeared; "
                 "%d pages down to the end, the last screenful done at %.2f s; longest stall of the window's "
                 "thread %.1f ms\n",
-                int(photos.size()), addSeconds, double(firstScreenful) / 1e6, screenfuls,
-                double(clock.nsecsElapsed()) / 1e9, double(longestGap) / 1e6);
+                int(photos.size()), addSeconds, double(firstScreenful) / 1e6, screenfuls, double(watch.elapsed()) / 1e9,
+                watch.longestStallMs());
     return 0;
 }
 
 int RunFolder(TForm1& window, const QString& folder, int count)
 {
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestGap = 0;
     qint64 firstRows = -1;
     QEventLoop loop;
-    QTimer ticks;
-    ticks.setInterval(5);
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
+    StallWatch watch([&](qint64 now) {
         if (firstRows < 0 && window.imageList().count() > 0)
             firstRows = now;
         if (window.imageList().count() >= count)
             loop.quit();
     });
     QTimer::singleShot(0, [&] {
-        clock.start();
-        ticks.start();
+        watch.start();
         window.ScanFolder(folder);
     });
     loop.exec();
     std::printf("%d photos added from a folder in %.2f s; first rows after %.0f ms; longest stall of the window's "
                 "thread %.1f ms\n",
-                window.imageList().count(), double(clock.nsecsElapsed()) / 1e9, double(firstRows) / 1e6,
-                double(longestGap) / 1e6);
+                window.imageList().count(), double(watch.elapsed()) / 1e9, double(firstRows) / 1e6,
+                watch.longestStallMs());
     return 0;
 }
 

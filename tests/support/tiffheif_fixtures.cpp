@@ -309,6 +309,8 @@ void Put32(Bytes& out, std::uint32_t value)
 Bytes Box(const char* type, const Bytes& body, int version = -1, std::uint32_t flags = 0)
 {
     Bytes out;
+    // Reserved first: GCC 12 at -O3 otherwise takes the first insert into an empty vector for an overflow.
+    out.reserve(12 + body.size());
     Put32(out, std::uint32_t(8 + (version >= 0 ? 4 : 0) + body.size()));
     out.insert(out.end(), type, type + 4);
     if (version >= 0)
