@@ -45,18 +45,6 @@
         <translation>Das Dateinamenmuster würde einigen Bildern denselben Namen geben, sodass eines das andere ersetzt; daher wurde kein Bild verkleinert. Ändern Sie das Muster oder entfernen Sie das Häkchen bei allen Bildern eines Namens bis auf eines:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Größenänderung angehalten: kein Bild wurde geändert; alle Bilder sind noch in der Liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Größenänderung angehalten: 1 Bild wurde geändert; die anderen sind noch in der Liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Größenänderung angehalten: %1 Bilder wurden geändert; die anderen sind noch in der Liste</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Die Liste enthält keine Bilder zum Ändern</translation>
     </message>
@@ -463,10 +451,6 @@
     <message>
         <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} und {n} werden für jedes Foto eingesetzt</translation>
-    </message>
-    <message>
-        <source>Example: %1</source>
-        <translation>Beispiel: %1</translation>
     </message>
     <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
@@ -959,10 +943,6 @@
         <source> - closing after this file</source>
         <translation> - wird nach dieser Datei geschlossen</translation>
     </message>
-    <message>
-        <source>Image Quality</source>
-        <translation>Bildqualität</translation>
-    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
@@ -985,6 +965,10 @@
     <message>
         <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
         <translation>„%1“ kann keine Voreinstellung benennen: Ein Name darf nicht leer, „.“ oder „..“ sein und weder „/“ noch Steuerzeichen enthalten</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
     </message>
 </context>
 <context>

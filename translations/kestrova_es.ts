@@ -45,18 +45,6 @@
         <translation>El patrón de nombre daría el mismo nombre a algunas imágenes, y una reemplazaría a la otra, así que no se redimensionó ninguna imagen. Cambie el patrón o desmarque todas menos una imagen de cada nombre:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionado detenido: no se redimensionó ninguna imagen; todas siguen en la lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionado detenido: se redimensionó 1 imagen; las demás siguen en la lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionado detenido: se redimensionaron %1 imágenes; las demás siguen en la lista</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>No hay imágenes en la lista para redimensionar</translation>
     </message>
@@ -463,10 +451,6 @@
     <message>
         <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} y {n} se rellenan para cada foto</translation>
-    </message>
-    <message>
-        <source>Example: %1</source>
-        <translation>Ejemplo: %1</translation>
     </message>
     <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
@@ -959,10 +943,6 @@
         <source> - closing after this file</source>
         <translation> - se cerrará tras este archivo</translation>
     </message>
-    <message>
-        <source>Image Quality</source>
-        <translation>Calidad de imagen</translation>
-    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
@@ -985,6 +965,10 @@
     <message>
         <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
         <translation>«%1» no puede nombrar un ajuste: un nombre no puede estar vacío, ser «.» o «..», ni contener «/» o caracteres de control</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Ejemplo: %1</translation>
     </message>
 </context>
 <context>

@@ -45,18 +45,6 @@
         <translation>Le modèle de nom donnerait le même nom à certaines images, l’une remplaçant l’autre, donc aucune image n’a été redimensionnée. Changez le modèle, ou décochez toutes les images de chaque nom sauf une :</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionnement arrêté : aucune image n&apos;a été redimensionnée ; toutes les images sont encore dans la liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionnement arrêté : 1 image a été redimensionnée ; les autres sont encore dans la liste</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionnement arrêté : %1 images ont été redimensionnées ; les autres sont encore dans la liste</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>La liste ne contient aucune image à redimensionner</translation>
     </message>
@@ -463,10 +451,6 @@
     <message>
         <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} et {n} sont remplis pour chaque photo</translation>
-    </message>
-    <message>
-        <source>Example: %1</source>
-        <translation>Exemple : %1</translation>
     </message>
     <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
@@ -959,10 +943,6 @@
         <source> - closing after this file</source>
         <translation> - fermeture après ce fichier</translation>
     </message>
-    <message>
-        <source>Image Quality</source>
-        <translation>Qualité de l&apos;image</translation>
-    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
@@ -985,6 +965,10 @@
     <message>
         <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
         <translation>« %1 » ne peut pas nommer un préréglage : un nom ne peut être ni vide, ni « . » ou « .. », ni contenir « / » ou des caractères de contrôle</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemple : %1</translation>
     </message>
 </context>
 <context>

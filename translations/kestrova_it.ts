@@ -45,18 +45,6 @@
         <translation>Lo schema del nome darebbe lo stesso nome ad alcune immagini, l’una sostituirebbe l’altra, quindi nessuna immagine è stata ridimensionata. Cambia lo schema o deseleziona tutte le immagini di ogni nome tranne una:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Ridimensionamento interrotto: nessuna immagine è stata ridimensionata; tutte le immagini sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Ridimensionamento interrotto: 1 immagine è stata ridimensionata; le altre sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Ridimensionamento interrotto: %1 immagini sono state ridimensionate; le altre sono ancora nell&apos;elenco</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Nell&apos;elenco non ci sono immagini da ridimensionare</translation>
     </message>
@@ -463,10 +451,6 @@
     <message>
         <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} vengono compilati per ogni foto</translation>
-    </message>
-    <message>
-        <source>Example: %1</source>
-        <translation>Esempio: %1</translation>
     </message>
     <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
@@ -959,10 +943,6 @@
         <source> - closing after this file</source>
         <translation> - chiusura dopo questo file</translation>
     </message>
-    <message>
-        <source>Image Quality</source>
-        <translation>Qualità dell&apos;immagine</translation>
-    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
@@ -985,6 +965,10 @@
     <message>
         <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
         <translation>&quot;%1&quot; non può essere il nome di una preimpostazione: un nome non può essere vuoto, &quot;.&quot; o &quot;..&quot;, né contenere &quot;/&quot; o caratteri di controllo</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Esempio: %1</translation>
     </message>
 </context>
 <context>

@@ -45,18 +45,6 @@
         <translation>O padrão de nome daria o mesmo nome a algumas imagens, uma substituindo a outra, então nenhuma imagem foi redimensionada. Mude o padrão ou desmarque todas as imagens de cada nome menos uma:</translation>
     </message>
     <message>
-        <source>Resize stopped: no image was resized; every image is still in the list</source>
-        <translation>Redimensionamento interrompido: nenhuma imagem foi redimensionada; todas continuam na lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: 1 image was resized; the others are still in the list</source>
-        <translation>Redimensionamento interrompido: 1 imagem foi redimensionada; as outras continuam na lista</translation>
-    </message>
-    <message>
-        <source>Resize stopped: %1 images were resized; the others are still in the list</source>
-        <translation>Redimensionamento interrompido: %1 imagens foram redimensionadas; as outras continuam na lista</translation>
-    </message>
-    <message>
         <source>There is no images in the list to resize</source>
         <translation>Não há imagens na lista para redimensionar</translation>
     </message>
@@ -463,10 +451,6 @@
     <message>
         <source>{name}, {width}, {height}, {size}, {quality}, {date} and {n} are filled in for each photo</source>
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} são preenchidos para cada foto</translation>
-    </message>
-    <message>
-        <source>Example: %1</source>
-        <translation>Exemplo: %1</translation>
     </message>
     <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
@@ -959,10 +943,6 @@
         <source> - closing after this file</source>
         <translation> - fechando após este arquivo</translation>
     </message>
-    <message>
-        <source>Image Quality</source>
-        <translation>Qualidade da imagem</translation>
-    </message>
 </context>
 <context>
     <name>kestrova::TForm2</name>
@@ -985,6 +965,10 @@
     <message>
         <source>&quot;%1&quot; cannot name a preset: a name must not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &apos;/&apos; or control characters</source>
         <translation>&quot;%1&quot; não pode nomear uma predefinição: um nome não pode ser vazio, &quot;.&quot; ou &quot;..&quot;, nem conter &quot;/&quot; ou caracteres de controle</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemplo: %1</translation>
     </message>
 </context>
 <context>
