@@ -56,18 +56,20 @@ std::vector<Cell> BlockCells(const Image24& image, int factor, int columns, int 
     return cells;
 }
 
-// A colour of lit skin, of any complexion: reddish, neither grey nor dark.
+// A colour of lit skin, of any complexion: red clearly above green above
+// blue, green and blue in the proportions to red that skin keeps (a pale
+// yellow, a beige highlight, a dim brown or an orange is none).
 bool LooksLikeSkin(const Cell& c)
 {
-    const int chroma = std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
-    return c.red > 95 && c.green > 40 && c.blue > 20 && c.red > c.green && c.red > c.blue && c.red - c.green > 15 &&
-           chroma > 15;
+    return Luma(c.red, c.green, c.blue) > 90 && c.red - c.green >= 20 && c.green > c.blue &&
+           c.green * 100 >= c.red * 55 && c.green * 100 <= c.red * 88 && c.blue * 100 >= c.red * 25 &&
+           c.blue * 100 <= c.red * 80;
 }
 
 // Below this chroma (of 255) a colour is not saturated enough to draw the eye.
 constexpr int kSaturatedChroma = 60;
-// What a cell of skin adds, about a strong edge's half.
-constexpr int kSkinScore = 128;
+// What a cell of skin adds, about a clear edge.s.
+constexpr int kSkinScore = 64;
 
 // How much each cell draws the eye: its edges (the Laplacian of the cells'
 // luma, and the detail within the cell), its saturation and whether it looks
@@ -87,8 +89,11 @@ std::vector<std::int64_t> AttentionScores(const std::vector<Cell>& cells, int co
             const Cell& c = cells[std::size_t(y) * std::size_t(columns) + std::size_t(x)];
             const int edge = std::abs(4 * at(x, y) - at(x - 1, y) - at(x + 1, y) - at(x, y - 1) - at(x, y + 1));
             const int chroma = std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
-            scores[std::size_t(y) * std::size_t(columns) + std::size_t(x)] =
-                edge + 2 * c.lumaSpread + std::max(0, chroma - kSaturatedChroma) + (LooksLikeSkin(c) ? kSkinScore : 0);
+            const std::int64_t score = 2 * (edge + c.lumaSpread) + std::max(0, chroma - kSaturatedChroma) / 2 +
+                                       (LooksLikeSkin(c) ? kSkinScore : 0);
+            // Squared, so that a strong feature outweighs a wide soft one (a
+            // blurred background's gentle slopes, a sensor's noise).
+            scores[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = score * score;
         }
     return scores;
 }
