@@ -3,6 +3,7 @@
 #include "engine/formats/jpegfile.h"
 #include "engine/pixels/crop.h"
 #include "engine/resize.h"
+#include "engine/rules/photoinfo.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,32 @@ TEST(ResizeImageFile, AFilledBoxIsTheResultsSizeWhateverTheSource)
                 EXPECT_EQ(facts.width, c.result.width);
                 EXPECT_EQ(facts.height, c.result.height);
             }
+}
+
+// A sideways photo turned upright is filled as the viewer sees it, and under a
+// size limit the smaller results keep the box's shape.
+TEST(ResizeImageFile, AFilledBoxKeepsItsShapeTurnedUprightAndUnderASizeLimit)
+{
+    testkit::TempDir dir;
+    const std::string sideways = dir.file("sideways.jpg");
+    JpegExtras extras;
+    extras.segments.push_back({0xE1, OrientationOnlyExif(6)});
+    WriteBytes(sideways, JpegImageFile::EncodeToMemory(testkit::PatternImage(300, 200), 90, extras));
+    ResizeOptions upright = Filling(120, 60, Gravity::Attention);
+    upright.upright = true;
+    EXPECT_EQ(ResizeImageFile(JobFor(sideways, upright)).target, (TargetSize{120, 60}));
+    const testkit::JpegFacts stored = testkit::ReadJpegFacts(testkit::ReadBytes(dir.file("sideways_small.jpg")));
+    EXPECT_EQ(stored.width, 120);
+    EXPECT_EQ(stored.height, 60);
+
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegImageFile::EncodeToMemory(testkit::PatternImage(800, 600), 95));
+    ResizeOptions limited = Filling(400, 200, Gravity::Centre);
+    limited.maxKilobytes = 8;
+    const ResizeResult result = ResizeImageFile(JobFor(photo, limited));
+    EXPECT_LT(result.target.width, 400);
+    EXPECT_NEAR(double(result.target.width) / result.target.height, 2.0, 0.05);
+    EXPECT_LE(result.bytes, 8u * 1024);
 }
 
 // The picture the resize of `source` hands its encoder.
