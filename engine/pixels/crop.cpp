@@ -68,7 +68,7 @@ bool LooksLikeSkin(const Cell& c)
 
 // Below this chroma (of 255) a colour is not saturated enough to draw the eye.
 constexpr int kSaturatedChroma = 60;
-// What a cell of skin adds, about a clear edge.s.
+// What a cell of skin adds, about as much as a clear edge.
 constexpr int kSkinScore = 64;
 
 // How much each cell draws the eye: its edges (the Laplacian of the cells'
