@@ -45,6 +45,8 @@ QString SummaryText::size(const ResizeOptions& options)
     case SizeRule::Height:
         return tr("Height %1 px").arg(options.size);
     case SizeRule::Box:
+        if (sizing.fill)
+            return tr("Exactly %1 x %2 px, cropped").arg(sizing.boxWidth).arg(sizing.boxHeight);
         return tr("Within %1 x %2 px").arg(sizing.boxWidth).arg(sizing.boxHeight);
     case SizeRule::Percent:
         return tr("Percentage %1 %").arg(Number(sizing.percent));

@@ -6,6 +6,7 @@
 #include "engine/formats/imagesource.h"
 #include "engine/formats/jpegfile.h"
 #include "engine/formats/jpegreader.h"
+#include "engine/pixels/crop.h"
 #include "engine/pixels/lanczos.h"
 #include "engine/pixels/resample.h"
 #include "engine/pixels/srgb.h"
@@ -325,7 +326,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             struct stat source {};
             date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
         }
-        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+        const auto decodeResampled = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             const bool fine = options.filter == ResampleFilter::Lanczos;
             DecodePlan plan;
             plan.target = targetFor;
@@ -342,6 +343,20 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
                 SharpenLuma(image, options.sharpening);
             return options.upright ? TurnedUpright(std::move(image), orientation) : image;
+        };
+        // A filled box is resampled to cover the box, then cropped to it.
+        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+            if (!FillsBox(options.sizing))
+                return decodeResampled(targetFor, warnings);
+            TargetSize box{};
+            const Image24 covering = decodeResampled(
+                [&](int width, int height) {
+                    box = targetFor(width, height);
+                    return CoveringSize(width, height, box);
+                },
+                warnings);
+            const TargetSize seen = AsMeasured(box, options, orientation);
+            return Cropped(covering, CropWindowFor(covering, seen.width, seen.height, options.sizing.gravity));
         };
         DecodeWarnings warnings;
         Image24 target = decode(

@@ -175,6 +175,10 @@
         <translation>Innerhalb %1 x %2 px</translation>
     </message>
     <message>
+        <source>Exactly %1 x %2 px, cropped</source>
+        <translation>Genau %1 x %2 px, zugeschnitten</translation>
+    </message>
+    <message>
         <source>Percentage %1 %</source>
         <translation>Prozentsatz %1 %</translation>
     </message>
@@ -503,6 +507,30 @@
     <message>
         <source>Keep the original if it is smaller</source>
         <translation>Original behalten, wenn es kleiner ist</translation>
+    </message>
+    <message>
+        <source>Fill the box (crop)</source>
+        <translation>Den Rahmen füllen (zuschneiden)</translation>
+    </message>
+    <message>
+        <source>With Fit inside: every result is the box&apos;s size, and what sticks out is cropped</source>
+        <translation>Mit „Einpassen in“: jedes Ergebnis hat die Größe des Rahmens, und was übersteht, wird abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Keep:</source>
+        <translation>Behalten:</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Where the eye goes</source>
+        <translation>Wohin das Auge geht</translation>
+    </message>
+    <message>
+        <source>Which part of the photo the crop keeps: the middle, or where edges, strong colour and skin draw the eye</source>
+        <translation>Welchen Teil des Fotos der Zuschnitt behält: die Mitte oder die Stelle, an die Kanten, kräftige Farben und Haut den Blick ziehen</translation>
     </message>
     <message>
         <source>File size</source>

@@ -175,6 +175,10 @@
         <translation>Dentro de %1 x %2 px</translation>
     </message>
     <message>
+        <source>Exactly %1 x %2 px, cropped</source>
+        <translation>Exactamente %1 x %2 px, recortado</translation>
+    </message>
+    <message>
         <source>Percentage %1 %</source>
         <translation>Porcentaje %1 %</translation>
     </message>
@@ -503,6 +507,30 @@
     <message>
         <source>Keep the original if it is smaller</source>
         <translation>Conservar el original si es más pequeño</translation>
+    </message>
+    <message>
+        <source>Fill the box (crop)</source>
+        <translation>Llenar el marco (recortar)</translation>
+    </message>
+    <message>
+        <source>With Fit inside: every result is the box&apos;s size, and what sticks out is cropped</source>
+        <translation>Con «Encajar en»: cada resultado tiene el tamaño del marco y lo que sobresale se recorta</translation>
+    </message>
+    <message>
+        <source>Keep:</source>
+        <translation>Conservar:</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Where the eye goes</source>
+        <translation>Donde va la mirada</translation>
+    </message>
+    <message>
+        <source>Which part of the photo the crop keeps: the middle, or where edges, strong colour and skin draw the eye</source>
+        <translation>Qué parte de la foto conserva el recorte: el centro, o donde los bordes, los colores intensos y la piel atraen la mirada</translation>
     </message>
     <message>
         <source>File size</source>

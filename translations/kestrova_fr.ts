@@ -175,6 +175,10 @@
         <translation>Dans %1 x %2 px</translation>
     </message>
     <message>
+        <source>Exactly %1 x %2 px, cropped</source>
+        <translation>Exactement %1 x %2 px, recadré</translation>
+    </message>
+    <message>
         <source>Percentage %1 %</source>
         <translation>Pourcentage %1 %</translation>
     </message>
@@ -503,6 +507,30 @@
     <message>
         <source>Keep the original if it is smaller</source>
         <translation>Garder l&apos;original s&apos;il est plus petit</translation>
+    </message>
+    <message>
+        <source>Fill the box (crop)</source>
+        <translation>Remplir le cadre (recadrer)</translation>
+    </message>
+    <message>
+        <source>With Fit inside: every result is the box&apos;s size, and what sticks out is cropped</source>
+        <translation>Avec « Tenir dans » : chaque résultat a la taille du cadre, et ce qui dépasse est coupé</translation>
+    </message>
+    <message>
+        <source>Keep:</source>
+        <translation>Garder :</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Where the eye goes</source>
+        <translation>Là où va le regard</translation>
+    </message>
+    <message>
+        <source>Which part of the photo the crop keeps: the middle, or where edges, strong colour and skin draw the eye</source>
+        <translation>Quelle partie de la photo le recadrage garde : le milieu, ou l’endroit où les contours, les couleurs vives et la peau attirent le regard</translation>
     </message>
     <message>
         <source>File size</source>

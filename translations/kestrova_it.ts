@@ -175,6 +175,10 @@
         <translation>Entro %1 x %2 px</translation>
     </message>
     <message>
+        <source>Exactly %1 x %2 px, cropped</source>
+        <translation>Esattamente %1 x %2 px, ritagliato</translation>
+    </message>
+    <message>
         <source>Percentage %1 %</source>
         <translation>Percentuale %1 %</translation>
     </message>
@@ -503,6 +507,30 @@
     <message>
         <source>Keep the original if it is smaller</source>
         <translation>Conserva l&apos;originale se è più piccolo</translation>
+    </message>
+    <message>
+        <source>Fill the box (crop)</source>
+        <translation>Riempi il riquadro (ritaglia)</translation>
+    </message>
+    <message>
+        <source>With Fit inside: every result is the box&apos;s size, and what sticks out is cropped</source>
+        <translation>Con «Adatta a»: ogni risultato ha le dimensioni del riquadro e ciò che sporge viene ritagliato</translation>
+    </message>
+    <message>
+        <source>Keep:</source>
+        <translation>Mantieni:</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Where the eye goes</source>
+        <translation>Dove va lo sguardo</translation>
+    </message>
+    <message>
+        <source>Which part of the photo the crop keeps: the middle, or where edges, strong colour and skin draw the eye</source>
+        <translation>Quale parte della foto mantiene il ritaglio: il centro, o dove bordi, colori intensi e pelle attirano lo sguardo</translation>
     </message>
     <message>
         <source>File size</source>

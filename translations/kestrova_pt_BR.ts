@@ -175,6 +175,10 @@
         <translation>Dentro de %1 x %2 px</translation>
     </message>
     <message>
+        <source>Exactly %1 x %2 px, cropped</source>
+        <translation>Exatamente %1 x %2 px, recortado</translation>
+    </message>
+    <message>
         <source>Percentage %1 %</source>
         <translation>Porcentagem %1 %</translation>
     </message>
@@ -503,6 +507,30 @@
     <message>
         <source>Keep the original if it is smaller</source>
         <translation>Manter o original se for menor</translation>
+    </message>
+    <message>
+        <source>Fill the box (crop)</source>
+        <translation>Preencher a caixa (recortar)</translation>
+    </message>
+    <message>
+        <source>With Fit inside: every result is the box&apos;s size, and what sticks out is cropped</source>
+        <translation>Com “Caber em”: cada resultado tem o tamanho da caixa, e o que sobra é recortado</translation>
+    </message>
+    <message>
+        <source>Keep:</source>
+        <translation>Manter:</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Where the eye goes</source>
+        <translation>Onde o olhar vai</translation>
+    </message>
+    <message>
+        <source>Which part of the photo the crop keeps: the middle, or where edges, strong colour and skin draw the eye</source>
+        <translation>Que parte da foto o recorte mantém: o centro, ou onde bordas, cores fortes e pele atraem o olhar</translation>
     </message>
     <message>
         <source>File size</source>

@@ -41,11 +41,12 @@ void SetStayOnTop(QWidget& window, bool on)
     }
 }
 
-// The choices of the lists "Auto quality", "Colour detail" and "Sharpening",
-// in their order.
+// The choices of the lists "Auto quality", "Colour detail", "Sharpening" and
+// the crop's "Keep", in their order.
 constexpr AutoQuality kAutoQualityLevels[] = {AutoQuality::High, AutoQuality::Normal, AutoQuality::Small};
 constexpr ChromaMode kChromaModes[] = {ChromaMode::Half, ChromaMode::Full, ChromaMode::Auto};
 constexpr Sharpening kSharpenings[] = {Sharpening::Off, Sharpening::Light, Sharpening::Medium};
+constexpr Gravity kGravities[] = {Gravity::Centre, Gravity::Attention};
 
 // The choice a list shows, and the list's index of a choice.
 template <class Value, std::size_t N> Value ChoiceAt(const Value (&choices)[N], const QComboBox& list)
@@ -177,8 +178,9 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
         connect(box, &QSpinBox::valueChanged, this, &TForm2::SizeChoiceChange);
     for (QDoubleSpinBox* box : {ui_->DoubleSpinBox1, ui_->DoubleSpinBox2})
         connect(box, &QDoubleSpinBox::valueChanged, this, &TForm2::SizeChoiceChange);
-    for (QCheckBox* box : {ui_->CheckBox3, ui_->CheckBox4})
+    for (QCheckBox* box : {ui_->CheckBox3, ui_->CheckBox4, ui_->FillCheckBox})
         connect(box, &QCheckBox::toggled, this, &TForm2::SizeChoiceChange);
+    connect(ui_->GravityComboBox, &QComboBox::currentIndexChanged, this, &TForm2::SizeChoiceChange);
     connect(ui_->CheckBox5, &QCheckBox::toggled, this, &TForm2::FileSizeChange);
     for (QSpinBox* box : {ui_->SpinBox3, ui_->SpinBox4})
         connect(box, &QSpinBox::valueChanged, this, &TForm2::FileSizeChange);
@@ -290,6 +292,8 @@ void TForm2::SizeChoiceChange()
         sizing.percent = ui_->DoubleSpinBox1->value();
         sizing.megapixels = ui_->DoubleSpinBox2->value();
         sizing.noEnlarge = ui_->CheckBox3->isChecked();
+        sizing.fill = ui_->FillCheckBox->isChecked();
+        sizing.gravity = ChoiceAt(kGravities, *ui_->GravityComboBox);
         ResizeOptionModel& options = mainWindow_.options();
         options.set(&ResizeOptions::sizing, sizing);
         options.set(&ResizeOptions::neverBigger, ui_->CheckBox4->isChecked());
@@ -321,6 +325,10 @@ void TForm2::EnableControls()
     ui_->SpinBox2->setEnabled(free && rule == SizeRule::Box);
     ui_->DoubleSpinBox1->setEnabled(free && rule == SizeRule::Percent);
     ui_->DoubleSpinBox2->setEnabled(free && rule == SizeRule::Megapixels);
+    // Only a box is filled.
+    ui_->FillCheckBox->setEnabled(free && rule == SizeRule::Box);
+    ui_->GravityComboBox->setEnabled(free && rule == SizeRule::Box && ui_->FillCheckBox->isChecked());
+    ui_->GravityLabel->setEnabled(ui_->GravityComboBox->isEnabled());
     const bool limited = ui_->CheckBox5->isChecked();
     ui_->SpinBox3->setEnabled(free && limited);
     ui_->SpinBox4->setEnabled(free && limited);
@@ -535,6 +543,8 @@ void TForm2::ShowOptions()
         ui_->DoubleSpinBox1->setValue(chosen.sizing.percent);
         ui_->DoubleSpinBox2->setValue(chosen.sizing.megapixels);
         ui_->CheckBox3->setChecked(chosen.sizing.noEnlarge);
+        ui_->FillCheckBox->setChecked(chosen.sizing.fill);
+        ui_->GravityComboBox->setCurrentIndex(IndexOf(kGravities, chosen.sizing.gravity));
         ui_->CheckBox4->setChecked(chosen.neverBigger);
         ui_->CheckBox5->setChecked(model.fileSizeLimited());
         ui_->SpinBox3->setValue(model.maxKilobytes());

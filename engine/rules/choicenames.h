@@ -22,6 +22,12 @@ inline const NamedChoices<SizeRule>& SideNames()
     return names;
 }
 
+inline const NamedChoices<Gravity>& GravityNames()
+{
+    static const NamedChoices<Gravity> names = {{"centre", Gravity::Centre}, {"attention", Gravity::Attention}};
+    return names;
+}
+
 // "auto" is the normal level.
 inline const NamedChoices<AutoQuality>& AutoQualityNames()
 {

@@ -183,6 +183,12 @@ std::vector<OptionDeclaration> MakeTable()
         return std::to_string(o.sizing.boxWidth) + "x" + std::to_string(o.sizing.boxHeight);
     };
     table.push_back(std::move(box));
+    table.push_back(Flag(
+        "fill", [](ResizeOptions& o) -> bool& { return o.sizing.fill; },
+        "With --box: make each result the box's size, cropping what sticks out"));
+    table.push_back(Choice(
+        "gravity", GravityNames(), [](ResizeOptions& o) -> Gravity& { return o.sizing.gravity; },
+        "With --fill: keep the middle (centre) or the part the eye goes to (attention: edges, colour, skin)"));
 
     table.push_back(RuleNumber("scale", SizeRule::Percent, &SizeRequest::percent, "P",
                                "Scale both sides to P percent, above 0 and at most 1000"));

@@ -160,6 +160,13 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const Size
         heightSet(size);
         break;
     case SizeRule::Box:
+        if (request.fill) {
+            const TargetSize box{request.boxWidth, request.boxHeight};
+            const TargetSize covering = CoveringSize(sourceWidth, sourceHeight, box);
+            if (request.noEnlarge && (covering.width > sourceWidth || covering.height > sourceHeight))
+                return {std::min(box.width, sourceWidth), std::min(box.height, sourceHeight)};
+            return WithinTheFormat(box.width, box.height);
+        }
         if (std::int64_t(request.boxWidth) * sourceHeight <= std::int64_t(request.boxHeight) * sourceWidth)
             widthSet(request.boxWidth);
         else
@@ -178,6 +185,15 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const Size
     if (request.noEnlarge && width >= sourceWidth && height >= sourceHeight)
         return {sourceWidth, sourceHeight};
     return WithinTheFormat(width, height);
+}
+
+TargetSize CoveringSize(int sourceWidth, int sourceHeight, TargetSize box)
+{
+    if (std::int64_t(box.width) * sourceHeight >= std::int64_t(box.height) * sourceWidth)
+        return WithinTheFormat(box.width,
+                               std::max<std::int64_t>(box.height, InProportion(box.width, sourceHeight, sourceWidth)));
+    return WithinTheFormat(std::max<std::int64_t>(box.width, InProportion(box.height, sourceWidth, sourceHeight)),
+                           box.height);
 }
 
 TargetSize SmallerStep(TargetSize size, TargetSize source)

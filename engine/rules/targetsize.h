@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/pixels/crop.h"
+
 #include <string>
 
 namespace kestrova {
@@ -33,11 +35,16 @@ struct SizeRequest {
     double megapixels = 2;
     // A photo already within the rule keeps its own size.
     bool noEnlarge = false;
+    // The box rule makes the result the box's size, cropping what sticks out
+    // where `gravity` says.
+    bool fill = false;
+    Gravity gravity = Gravity::Centre;
 
     bool operator==(const SizeRequest& other) const
     {
         return rule == other.rule && boxWidth == other.boxWidth && boxHeight == other.boxHeight &&
-               percent == other.percent && megapixels == other.megapixels && noEnlarge == other.noEnlarge;
+               percent == other.percent && megapixels == other.megapixels && noEnlarge == other.noEnlarge &&
+               fill == other.fill && gravity == other.gravity;
     }
     bool operator!=(const SizeRequest& other) const { return !(*this == other); }
 };
@@ -63,9 +70,18 @@ TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size);
 // The result's size for a `sourceWidth` x `sourceHeight` photo as `request`
 // says, `size` being the side rules' number. The side not set keeps the
 // proportions, rounded to nearest, never below 1. With request.noEnlarge a
-// photo the rule would not shrink keeps its own size. Throws as above, and
-// Error for a request SizeRequestProblem refuses.
+// photo the rule would not shrink keeps its own size. A filled box is the
+// result's size itself (with noEnlarge, at most the photo's sides when it
+// would have to be enlarged). Throws as above, and Error for a request
+// SizeRequestProblem refuses.
 TargetSize TargetSizeFor(int sourceWidth, int sourceHeight, int size, const SizeRequest& request);
+
+// Whether `request` crops its result to the box.
+inline bool FillsBox(const SizeRequest& request) { return request.rule == SizeRule::Box && request.fill; }
+
+// The smallest size with the proportions of `sourceWidth` x `sourceHeight`
+// that covers `box`: one side the box's, the other at least the box's.
+TargetSize CoveringSize(int sourceWidth, int sourceHeight, TargetSize box);
 
 // About 10% smaller than `size` on its longer side, at least one pixel less,
 // the other side keeping the proportions of `source`; {0, 0} once 1 x 1 is passed.

@@ -203,5 +203,52 @@ TEST(CliOptions, NameThatCannotNameEveryResultIsRefused)
     EXPECT_EQ(testkit::ReadBytes(dir.file("out/p_533.jpg")), written);
 }
 
+// --box with --fill (or a preset's fill) makes the result the box's size, and
+// --gravity (or a preset's gravity) chooses the crop; the option and the key
+// give the same file, and a gravity of another name is refused.
+TEST(CliOptions, FillMakesEachResultTheBoxsSize)
+{
+    const struct {
+        const char* what;
+        const char* arguments;
+        int exitCode;
+        int width, height;
+        const char* sameAs; // the arguments that give the same bytes, if any
+    } cases[] = {
+        {"fit inside", "--box 60x60", 0, 60, 45, nullptr},
+        {"filled", "--box 60x60 --fill", 0, 60, 60, nullptr},
+        {"filled from a preset", "--preset square", 0, 60, 60, "--box 60x60 --fill"},
+        {"filled where the eye goes", "--box 60x60 --fill --gravity attention", 0, 60, 60, nullptr},
+        {"where the eye goes from a preset", "--preset square --gravity attention", 0, 60, 60,
+         "--box 60x60 --fill --gravity attention"},
+        {"the preset's gravity", "--preset eye", 0, 60, 60, "--box 60x60 --fill --gravity attention"},
+        {"a gravity of another name", "--box 60x60 --fill --gravity middle", 2, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        WritePresets(dir, {{"square", "box = 60x60\nfill = true\n"},
+                           {"eye", "box = 60x60\nfill = true\ngravity = attention\n"}});
+        testkit::WriteBytes(dir.file("p.jpg"), testkit::EncodeFixture({80, 60}));
+        const std::string config = "XDG_CONFIG_HOME='" + dir.file("config") + "'";
+        const CliRun run = RunCli(dir.path().string(), std::string(c.arguments) + " p.jpg", config);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_NE(run.err.find("--gravity: middle not in {centre,attention}"), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(dir.file("p_small.jpg")));
+            continue;
+        }
+        const std::vector<std::uint8_t> written = testkit::ReadBytes(dir.file("p_small.jpg"));
+        const testkit::JpegFacts facts = testkit::ReadJpegFacts(written);
+        EXPECT_EQ(facts.width, c.width);
+        EXPECT_EQ(facts.height, c.height);
+        if (c.sameAs) {
+            const CliRun again = RunCli(dir.path().string(), std::string(c.sameAs) + " p.jpg", config);
+            EXPECT_EQ(again.exitCode, 0) << again.err;
+            EXPECT_EQ(testkit::ReadBytes(dir.file("p_small.jpg")), written);
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrova

@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Within 800 x 600 px \u00b7 quality chosen per photo \u00b7 at most 120 KB \u00b7 beside each "
                     "photo as NAME_small.jpg"},
+        SummaryCase{"FilledBox",
+                    [](ResizeOptionModel& m) {
+                        SizeRequest filled{SizeRule::Box, 400, 400};
+                        filled.fill = true;
+                        m.set(&ResizeOptions::sizing, filled);
+                    },
+                    "Exactly 400 x 400 px, cropped \u00b7 quality 80 \u00b7 beside each photo as NAME_small.jpg"},
         SummaryCase{"MegapixelsIntoHome",
                     [](ResizeOptionModel& m) {
                         SizeRequest pixels{SizeRule::Megapixels};

@@ -37,6 +37,8 @@ expect '--scale --sharpen --side --size --srgb --suffix ' kestrova-cli --s
 expect '--recursive ' kestrova-cli --rec
 expect '--keep-dates ' kestrova-cli --k
 expect '--trash ' kestrova-cli --tr
+expect '--files-from --fill --filter ' kestrova-cli --fi
+expect 'attention ' kestrova-cli --gravity a
 expect '--name ' kestrova-cli --na
 expect '' kestrova-cli --name ''
 expect 'album ' kestrova-cli --output-dir ''

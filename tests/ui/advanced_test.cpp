@@ -1,8 +1,10 @@
 // The advanced options window driven as a user would, on Qt's offscreen platform.
+#include "engine/formats/jpegfile.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/recorded_screen.h"
 #include "ui/foldertreemodel.h"
+#include "ui/previewwindow.h"
 #include "ui/program_fixture.h"
 #include "ui/spinedit.h"
 #include "ui_Advanced.h"
@@ -15,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -63,6 +66,20 @@ private:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
         return true;
+    }
+
+    // Clicks a tick box or radio button on its mark.
+    static void click(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+
+    // Types `text` over what a number field holds.
+    static void typeInto(QAbstractSpinBox* box, const char* text)
+    {
+        QTest::mouseDClick(box, Qt::LeftButton); // into the field
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
     }
 
     // Clicks a radio button where its round indicator is.
@@ -493,14 +510,6 @@ private slots:
     void sizeChoicesReachTheOptions()
     {
         QVERIFY(openPage(ui().SizePage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
-        const auto type = [](QAbstractSpinBox* box, const char* text) {
-            QTest::mouseDClick(box, Qt::LeftButton); // into the field
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(box, text);
-        };
         const std::pair<QRadioButton*, SizeRule> sides[] = {{ui().RadioButton14, SizeRule::LongerSide},
                                                             {ui().RadioButton15, SizeRule::Width},
                                                             {ui().RadioButton16, SizeRule::Height},
@@ -513,8 +522,8 @@ private slots:
 
         click(ui().RadioButton17);
         QVERIFY(ui().SpinBox1->isEnabled() && ui().SpinBox2->isEnabled());
-        type(ui().SpinBox1, "800");
-        type(ui().SpinBox2, "600");
+        typeInto(ui().SpinBox1, "800");
+        typeInto(ui().SpinBox2, "600");
         ResizeOptions options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.sizing.rule, SizeRule::Box);
         QCOMPARE(options.sizing.boxWidth, 800);
@@ -522,13 +531,13 @@ private slots:
 
         click(ui().RadioButton18);
         QVERIFY(!ui().SpinBox1->isEnabled());
-        type(ui().DoubleSpinBox1, "25");
+        typeInto(ui().DoubleSpinBox1, "25");
         options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.sizing.rule, SizeRule::Percent);
         QCOMPARE(options.sizing.percent, 25.0);
 
         click(ui().RadioButton19);
-        type(ui().DoubleSpinBox2, "1.5");
+        typeInto(ui().DoubleSpinBox2, "1.5");
         options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.sizing.rule, SizeRule::Megapixels);
         QCOMPARE(options.sizing.megapixels, 1.5);
@@ -540,6 +549,90 @@ private slots:
         QVERIFY(options.neverBigger);
         click(ui().CheckBox4);
         QVERIFY(!form1().options().CurrentResizeOptions().neverBigger);
+    }
+
+    // "Fill the box (crop)" waits for "Fit inside", and its "Keep" list for
+    // the tick; the preview then shows the box's size, cropped in the middle
+    // or where the detail is.
+    void fillingTheBoxCropsWhatThePreviewShows()
+    {
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(Q(program_->desktop.file(""))));
+        const auto restore =
+            qScopeGuard([&] { savedTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemp); });
+        // Flat grey, but for a checkered right end.
+        Image24 scene(180, 60);
+        for (int y = 0; y < scene.height(); ++y)
+            for (int x = 0; x < scene.width(); ++x) {
+                std::uint8_t* bgr = scene.row(y) + x * 3;
+                bgr[0] = bgr[1] = bgr[2] = x >= 120 ? (((x / 4 + y / 4) % 2) ? 240 : 16) : 128;
+            }
+        const std::string photo = program_->desktop.file("scene.jpg");
+        testkit::WriteBytes(photo, JpegImageFile::EncodeToMemory(scene, 95));
+        QVERIFY(form1().AddImages({Q(photo)}));
+
+        QVERIFY(openPage(ui().SizePage));
+        // In a frame of its own, below the size rules.
+        const std::initializer_list<testkit::PlacedControl> fill = {
+            {"FillBevel", "", {8, 215, 265, 44}},
+            {"FillCheckBox", "Fill the box (crop)", {8, 4, 249, 17}},
+            {"GravityLabel", "Keep:", {8, 24, 70, 13}},
+            {"GravityComboBox", "", {80, 20, 177, 22}},
+        };
+        QVERIFY(CheckPlaced(&form2(), fill));
+        QCOMPARE(ui().FillBevel->parentWidget(), ui().SizePage);
+        QCOMPARE(ui().GravityComboBox->parentWidget(), ui().FillBevel);
+        QCOMPARE(ui().GravityComboBox->itemText(0), QStringLiteral("Centre"));
+        QCOMPARE(ui().GravityComboBox->itemText(1), QStringLiteral("Where the eye goes"));
+        QVERIFY(!ui().FillCheckBox->isEnabled());
+        click(ui().RadioButton17);
+        QVERIFY(ui().FillCheckBox->isEnabled());
+        QVERIFY(!ui().GravityComboBox->isEnabled());
+        typeInto(ui().SpinBox1, "60");
+        typeInto(ui().SpinBox2, "60");
+        click(ui().FillCheckBox);
+        QVERIFY(ui().GravityComboBox->isEnabled());
+        QVERIFY(form1().options().CurrentResizeOptions().sizing.fill);
+        QCOMPARE(form1().options().CurrentResizeOptions().sizing.gravity, Gravity::Centre);
+
+        // The darkest and lightest grey of the picture the preview shows.
+        const auto previewRange = [this]() -> std::optional<std::pair<int, int>> {
+            QTreeView* list = form1().ui().ListView1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(form1().imageList().index(0, 1)).center());
+            QTest::mouseClick(form1().ui().SpeedButton5, Qt::LeftButton);
+            PreviewWindow& preview = program_->windows->Preview;
+            if (!QTest::qWaitFor([&] { return !form1().commands().isBusy() && preview.isVisible(); }))
+                return std::nullopt;
+            const QImage shown = preview.shownImage();
+            if (shown.size() != QSize(60, 60) || preview.originalImage().size() != shown.size())
+                return std::nullopt;
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+                    lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+                }
+            QTest::keyClick(&preview, Qt::Key_Escape);
+            return std::pair(darkest, lightest);
+        };
+        const std::optional<std::pair<int, int>> middle = previewRange();
+        QVERIFY(middle);
+        QVERIFY2(middle->second - middle->first < 16, "the middle is flat");
+
+        QVERIFY(openPage(ui().SizePage));
+        ui().GravityComboBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().GravityComboBox, Qt::Key_Down);
+        QCOMPARE(form1().options().CurrentResizeOptions().sizing.gravity, Gravity::Attention);
+        const std::optional<std::pair<int, int>> detail = previewRange();
+        QVERIFY(detail);
+        QVERIFY2(detail->second - detail->first > 160, "the crop holds the checkered end");
+
+        // Off "Fit inside", the tick and its list rest.
+        click(ui().RadioButton13);
+        QVERIFY(!ui().FillCheckBox->isEnabled());
+        QVERIFY(!ui().GravityComboBox->isEnabled());
     }
 
     void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
