@@ -54,6 +54,54 @@ private:
     const ImageSource& source_;
 };
 
+// A source decoded once and held, so that several sizes are resampled from
+// the same rows: at the shrink that serves the largest of them, which every
+// smaller size allows too. A decode asked otherwise goes to the file again.
+class HeldSource final : public ImageSource {
+public:
+    HeldSource(ImageSource& source, const RowsRequest& request) : ImageSource(source.format(), {}), source_(source)
+    {
+        width_ = source.width();
+        height_ = source.height();
+        orientation_ = source.orientation();
+        exifOrientationApplied_ = source.exifOrientationApplied();
+        cmyk_ = source.cmyk();
+        iccProfileBroken_ = source.iccProfileBroken();
+        exif_ = source.exif();
+        xmpAndComments_ = source.xmpAndComments();
+        iccProfile_ = source.iccProfile();
+        const std::unique_ptr<SourceRows> rows = source.rows(request);
+        CheckResultMemory(rows->width(), rows->height());
+        held_ = Image24(rows->width(), rows->height());
+        const std::size_t rowBytes = std::size_t(rows->width()) * 3;
+        for (int y = 0; y < rows->height(); ++y)
+            std::copy_n(rows->row(y), rowBytes, held_.row(y));
+        rows->finish();
+        warnings_ = source.warnings();
+        request_ = request;
+    }
+    int shrinkOnLoad(int targetWidth, int targetHeight) const override
+    {
+        return std::min(source_.shrinkOnLoad(targetWidth, targetHeight), request_.shrink);
+    }
+    const JpegImageFile* keepableJpeg() const override { return source_.keepableJpeg(); }
+    bool exifThumbnailShowsPixels() const override { return source_.exifThumbnailShowsPixels(); }
+    std::unique_ptr<SourceRows> rows(const RowsRequest& request) override
+    {
+        if (request.shrink == request_.shrink && request.fineFilter == request_.fineFilter &&
+            request.lowColourScreen == request_.lowColourScreen)
+            return std::make_unique<Image24Rows>(held_);
+        std::unique_ptr<SourceRows> rows = source_.rows(request);
+        warnings_ = source_.warnings();
+        return rows;
+    }
+
+private:
+    ImageSource& source_;
+    RowsRequest request_;
+    Image24 held_;
+};
+
 } // namespace
 
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
@@ -70,26 +118,39 @@ std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::
     return bytes.size();
 }
 
+namespace {
+
+// The rows DecodeResized asks of `source` for a result of `target` pixels.
+RowsRequest RowsRequestFor(const ImageSource& source, const DecodePlan& plan, const std::optional<TargetSize>& target)
+{
+    RowsRequest request;
+    request.lowColourScreen = plan.lowColourScreen;
+    request.fineFilter = plan.filter == ResampleFilter::Lanczos;
+    if (!target)
+        return request;
+    // A photo that keeps its own size is copied, which the exact path does.
+    if (plan.copyAtOwnSize && *target == TargetSize{source.width(), source.height()})
+        request.fineFilter = false;
+    // A decoder's shrink averages gamma-encoded values, which would undo
+    // what linear light is for: in linear light the filter takes the whole picture.
+    else if (request.fineFilter && !plan.linearLight)
+        request.shrink = source.shrinkOnLoad(target->width, target->height);
+    return request;
+}
+
+} // namespace
+
 Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarnings* warnings)
 {
     const int width = source.width();
     const int height = source.height();
-    RowsRequest request;
-    request.lowColourScreen = plan.lowColourScreen;
-    request.fineFilter = plan.filter == ResampleFilter::Lanczos;
     // An empty file has no size to plan for; its decoder reports it when its rows start.
     std::optional<TargetSize> target;
     if (width > 0 && height > 0) {
         target = plan.target(width, height);
         CheckResultMemory(target->width, target->height);
-        // A photo that keeps its own size is copied, which the exact path does.
-        if (plan.copyAtOwnSize && *target == TargetSize{width, height})
-            request.fineFilter = false;
-        // A decoder's shrink averages gamma-encoded values, which would undo
-        // what linear light is for: in linear light the filter takes the whole picture.
-        else if (request.fineFilter && !plan.linearLight)
-            request.shrink = source.shrinkOnLoad(target->width, target->height);
     }
+    const RowsRequest request = RowsRequestFor(source, plan, target);
     const std::unique_ptr<SourceRows> rows = source.rows(request);
     if (!target) {
         target = plan.target(width, height);
@@ -295,145 +356,194 @@ ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, co
     return completed;
 }
 
+// Whether `job` replaces its source, checked before anything is read: a
+// result saved beside never takes its source's name, an overwrite goes only
+// over the source, and an original that goes into the Trash has one.
+bool ReplacesSource(const ResizeJob& job)
+{
+    const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
+    if (replacesSource && job.options.mode != OutputMode::Overwrite)
+        throw OwnNameError(job);
+    CheckOverwriteDestination(job, replacesSource);
+    if (replacesSource && job.options.trashOriginals)
+        TrashFolderFor(job.source);
+    return replacesSource;
+}
+
+// How `job` decodes its source to the size `target` gives.
+DecodePlan DecodePlanFor(const ResizeJob& job, TargetRule target, bool replacesSource)
+{
+    DecodePlan plan;
+    plan.target = std::move(target);
+    plan.filter = job.options.filter;
+    plan.copyAtOwnSize = job.options.sizing.noEnlarge;
+    plan.linearLight = job.options.filter == ResampleFilter::Lanczos && job.options.linearLight;
+    plan.lowColourScreen = job.lowColourScreen;
+    // A source that is to be replaced need not be decoded past its
+    // first warning: it is not replaced then.
+    plan.stopAtFirstWarning = replacesSource;
+    return plan;
+}
+
+// Resizes the opened `source` of `job` (read as `fileRead`) and writes the result.
+ResizeResult ResizeSource(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead, bool replacesSource)
+{
+    const ResizeOptions& options = job.options;
+    const bool intoTrash = replacesSource && options.trashOriginals;
+    const int sourceWidth = source.width();
+    const int sourceHeight = source.height();
+    PhotoInfo info = ReadPhotoInfo(source);
+    const int orientation = info.orientation;
+    const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
+    std::string date;
+    if (job.destination.namedLate) {
+        struct stat source {};
+        date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
+    }
+    const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+        const bool fine = options.filter == ResampleFilter::Lanczos;
+        Image24 image = DecodeResized(source, DecodePlanFor(job, targetFor, replacesSource), warnings);
+        toSrgb.apply(image);
+        // Sharpening makes up for what a reduction softens; a copy needs none.
+        if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
+            SharpenLuma(image, options.sharpening);
+        return options.upright ? TurnedUpright(std::move(image), orientation) : image;
+    };
+    DecodeWarnings warnings;
+    Image24 target =
+        decode([&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
+    // The damaged part decodes as a grey or smeared area; replacing the
+    // original would lose what is left of its data for good.
+    if (replacesSource && warnings.count > 0)
+        throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
+    std::vector<std::string> notes;
+    if (warnings.count > 0)
+        notes.push_back(DamagedSourceWarning(warnings.first));
+    const std::size_t sourceNotes = notes.size();
+
+    // The quality asked (under a size limit, the highest one tried), or the
+    // lowest that keeps the picture as it is to the eye.
+    const int quality = options.autoQuality == AutoQuality::Off ? QualityCeiling(options)
+                                                                : AutoQualityFor(target, options.autoQuality, options);
+    Encoded encoded;
+    if (options.maxKilobytes <= 0) {
+        const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
+        encoded = EncodeAs(target, quality, options, extras);
+    } else {
+        const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
+        const TargetSize first{target.width(), target.height()};
+        for (;;) {
+            notes.resize(sourceNotes);
+            const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
+            if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
+                encoded = std::move(*fits);
+                break;
+            }
+            const int floor = std::min(options.minQuality, quality);
+            const Image24 pixel(1, 1);
+            const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
+            if (smallest > limit)
+                throw Error(Problem{ProblemKind::CannotFitInformation,
+                                    {job.source, std::to_string(options.maxKilobytes),
+                                     KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
+                                    {}});
+            const TargetSize step = SmallerStep({target.width(), target.height()}, first);
+            if (step.width == 0)
+                throw Error(
+                    Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
+            // Decoded again at the smaller size, for the sharpest picture there.
+            target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
+            info = ReadPhotoInfo(source);
+        }
+    }
+
+    // The original is replaced only if it is still the file that was read;
+    // any other result never lands on it, whatever links lead there.
+    ReplaceCondition condition;
+    condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
+    condition.fileRead = fileRead;
+    condition.ownFileOnly = job.destination.ownFileOnly;
+    condition.intoTrash = intoTrash;
+    const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
+    ResizeResult result{sourceWidth,
+                        sourceHeight,
+                        {target.width(), target.height()},
+                        named.destination.path(),
+                        0,
+                        std::move(notes),
+                        encoded.quality,
+                        options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
+                        false,
+                        {}};
+    // Only a JPEG file may stand for its result, however small, and a kept
+    // copy can neither turn its pixels upright nor convert their colours.
+    const JpegImageFile* keepable = source.keepableJpeg();
+    if (options.neverBigger && keepable && !(options.upright && orientation != 1) && !toSrgb.converts()) {
+        std::vector<std::string> keptNotes(result.warnings.begin(),
+                                           result.warnings.begin() + std::ptrdiff_t(sourceNotes));
+        // Overwriting keeps the original itself, untouched (whatever it
+        // carries stays in the user's own file); a copy carries only the
+        // information asked for.
+        const auto copy = replacesSource ? std::nullopt : KeptOriginal(source, options, &keptNotes);
+        const std::size_t keptBytes = replacesSource ? keepable->Bytes().size()
+                                      : copy         ? copy->size()
+                                                     : std::numeric_limits<std::size_t>::max();
+        if (keptBytes < encoded.bytes.size()) {
+            result.kept = true;
+            result.target = {sourceWidth, sourceHeight};
+            result.warnings = std::move(keptNotes);
+            result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
+            return result;
+        }
+    }
+    if (job.encoding)
+        job.encoding(target, options.upright ? 1 : orientation);
+    result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
+    return result;
+}
+
+// Resizes the opened `source` of `job` to each of its sizes: decoded once, at
+// the shrink the largest needs, and each size resampled from those rows.
+ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead)
+{
+    const std::vector<ResizeJob> sized = SizeJobs(job);
+    for (const ResizeJob& one : sized)
+        if (ReplacesSource(one))
+            throw OwnNameError(one);
+    const int width = source.width();
+    const int height = source.height();
+    const int orientation = ReadPhotoInfo(source).orientation;
+    const auto targetOf = [&](const ResizeJob& one) { return PlannedTarget(width, height, one.options, orientation); };
+    const auto largest = std::max_element(sized.begin(), sized.end(), [&](const ResizeJob& a, const ResizeJob& b) {
+        const TargetSize first = targetOf(a);
+        const TargetSize second = targetOf(b);
+        return std::int64_t(first.width) * first.height < std::int64_t(second.width) * second.height;
+    });
+    const TargetSize largestTarget = targetOf(*largest);
+    CheckResultMemory(largestTarget.width, largestTarget.height);
+    const DecodePlan plan = DecodePlanFor(
+        *largest, [largestTarget](int, int) { return largestTarget; }, false);
+    HeldSource held(source, RowsRequestFor(source, plan, largestTarget));
+    ResizeResult first = ResizeSource(sized.front(), held, fileRead, false);
+    for (std::size_t i = 1; i < sized.size(); ++i)
+        first.alsoWritten.push_back(ResizeSource(sized[i], held, fileRead, false));
+    return first;
+}
+
 } // namespace
 
 ResizeResult ResizeImageFile(const ResizeJob& job)
 {
     try {
-        const ResizeOptions& options = job.options;
-        const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
-        if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw OwnNameError(job);
-        CheckOverwriteDestination(job, replacesSource);
-        const bool intoTrash = replacesSource && options.trashOriginals;
-        // A photo whose original has no Trash to go to fails before it is read.
-        if (intoTrash)
-            TrashFolderFor(job.source);
-
+        const bool replacesSource = job.options.sizes.empty() && ReplacesSource(job);
         FileIdentity fileRead;
         PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
         if (replacesSource && !ResultMayReplace(photo.format))
             throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
         const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
-        const int sourceWidth = source->width();
-        const int sourceHeight = source->height();
-        PhotoInfo info = ReadPhotoInfo(*source);
-        const int orientation = info.orientation;
-        const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
-        std::string date;
-        if (job.destination.namedLate) {
-            struct stat source {};
-            date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
-        }
-        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
-            const bool fine = options.filter == ResampleFilter::Lanczos;
-            DecodePlan plan;
-            plan.target = targetFor;
-            plan.filter = options.filter;
-            plan.copyAtOwnSize = options.sizing.noEnlarge;
-            plan.linearLight = fine && options.linearLight;
-            plan.lowColourScreen = job.lowColourScreen;
-            // A source that is to be replaced need not be decoded past its
-            // first warning: it is not replaced then.
-            plan.stopAtFirstWarning = replacesSource;
-            Image24 image = DecodeResized(*source, plan, warnings);
-            toSrgb.apply(image);
-            // Sharpening makes up for what a reduction softens; a copy needs none.
-            if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
-                SharpenLuma(image, options.sharpening);
-            return options.upright ? TurnedUpright(std::move(image), orientation) : image;
-        };
-        DecodeWarnings warnings;
-        Image24 target = decode(
-            [&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
-        // The damaged part decodes as a grey or smeared area; replacing the
-        // original would lose what is left of its data for good.
-        if (replacesSource && warnings.count > 0)
-            throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
-        std::vector<std::string> notes;
-        if (warnings.count > 0)
-            notes.push_back(DamagedSourceWarning(warnings.first));
-        const std::size_t sourceNotes = notes.size();
-
-        // The quality asked (under a size limit, the highest one tried), or the
-        // lowest that keeps the picture as it is to the eye.
-        const int quality = options.autoQuality == AutoQuality::Off
-                                ? QualityCeiling(options)
-                                : AutoQualityFor(target, options.autoQuality, options);
-        Encoded encoded;
-        if (options.maxKilobytes <= 0) {
-            const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
-            encoded = EncodeAs(target, quality, options, extras);
-        } else {
-            const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
-            const TargetSize first{target.width(), target.height()};
-            for (;;) {
-                notes.resize(sourceNotes);
-                const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
-                if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
-                    encoded = std::move(*fits);
-                    break;
-                }
-                const int floor = std::min(options.minQuality, quality);
-                const Image24 pixel(1, 1);
-                const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
-                if (smallest > limit)
-                    throw Error(Problem{ProblemKind::CannotFitInformation,
-                                        {job.source, std::to_string(options.maxKilobytes),
-                                         KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
-                                        {}});
-                const TargetSize step = SmallerStep({target.width(), target.height()}, first);
-                if (step.width == 0)
-                    throw Error(
-                        Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
-                // Decoded again at the smaller size, for the sharpest picture there.
-                target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
-                info = ReadPhotoInfo(*source);
-            }
-        }
-
-        // The original is replaced only if it is still the file that was read;
-        // any other result never lands on it, whatever links lead there.
-        ReplaceCondition condition;
-        condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
-        condition.fileRead = fileRead;
-        condition.ownFileOnly = job.destination.ownFileOnly;
-        condition.intoTrash = intoTrash;
-        const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
-        ResizeResult result{sourceWidth,
-                            sourceHeight,
-                            {target.width(), target.height()},
-                            named.destination.path(),
-                            0,
-                            std::move(notes),
-                            encoded.quality,
-                            options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
-                            false};
-        // Only a JPEG file may stand for its result, however small, and a kept
-        // copy can neither turn its pixels upright nor convert their colours.
-        const JpegImageFile* keepable = source->keepableJpeg();
-        if (options.neverBigger && keepable && !(options.upright && orientation != 1) && !toSrgb.converts()) {
-            std::vector<std::string> keptNotes(result.warnings.begin(),
-                                               result.warnings.begin() + std::ptrdiff_t(sourceNotes));
-            // Overwriting keeps the original itself, untouched (whatever it
-            // carries stays in the user's own file); a copy carries only the
-            // information asked for.
-            const auto copy = replacesSource ? std::nullopt : KeptOriginal(*source, options, &keptNotes);
-            const std::size_t keptBytes = replacesSource ? keepable->Bytes().size()
-                                          : copy         ? copy->size()
-                                                         : std::numeric_limits<std::size_t>::max();
-            if (keptBytes < encoded.bytes.size()) {
-                result.kept = true;
-                result.target = {sourceWidth, sourceHeight};
-                result.warnings = std::move(keptNotes);
-                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
-                return result;
-            }
-        }
-        if (job.encoding)
-            job.encoding(target, options.upright ? 1 : orientation);
-        result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
-        return result;
+        if (job.options.sizes.empty())
+            return ResizeSource(job, *source, fileRead, replacesSource);
+        return ResizeSizes(job, *source, fileRead);
     } catch (const std::bad_alloc&) {
         throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }
