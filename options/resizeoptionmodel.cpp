@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -121,6 +122,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     const std::lock_guard<std::mutex> lock(mutex_);
     ResizeOptions options = options_;
     options.size = newimagesize();
+    // The window's further sizes come after its own size.
+    if (!options.sizes.empty()) {
+        options.sizes.erase(std::remove(options.sizes.begin(), options.sizes.end(), options.size), options.sizes.end());
+        options.sizes.insert(options.sizes.begin(), options.size);
+        options.sizes.resize(options.sizes.size() == 1 ? 0 : std::min(options.sizes.size(), kMostSizes));
+    }
     // With the quality chosen per photo, the ceiling of the choice.
     options.quality = options_.autoQuality != AutoQuality::Off ? 100 : quality();
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
@@ -193,6 +200,8 @@ void ResizeOptionModel::applyPreset(const Preset& preset)
             suffix = QFile::decodeName(QByteArray::fromStdString(chosen.suffix));
         }
     }
+    // The window keeps the further sizes; its own size is made first anyway.
+    chosen.sizes.erase(std::remove(chosen.sizes.begin(), chosen.sizes.end(), chosen.size), chosen.sizes.end());
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         options_ = chosen;
