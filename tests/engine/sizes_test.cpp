@@ -79,7 +79,8 @@ TEST(SeveralSizes, EachSizeMatchesARunAtThatSizeAlone)
             const Image24 single = testkit::ReferenceDecode(alone);
             ASSERT_EQ(made.width(), single.width());
             ASSERT_EQ(made.height(), single.height());
-            EXPECT_LE(LargestDifference(made, single), 48);
+            // Each pixel within a few levels of its single run's.
+            EXPECT_LE(LargestDifference(made, single), 10);
         }
     }
 }
