@@ -17,11 +17,7 @@ cli=$(realpath "${1:-$root/build-bench/cli/kestrova-cli}")
 samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 runs=${RUNS:-9}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-sizes-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/batch" "$work/out"
-cp "$samples"/*.jpg "$work/batch/"
-count=$(ls "$work/batch" | wc -l)
+sample_batch sizes
 
 # The three sizes as three runs, one a size.
 cat > "$work/three-runs" << SCRIPT
