@@ -146,11 +146,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
 
 std::string ExampleFileName(const ResizeOptions& options)
 {
-    if (std::string problem = NamePatternProblem(options.namePattern); !problem.empty())
+    const std::string pattern = NamePatternOf(options);
+    if (std::string problem = NamePatternProblem(pattern); !problem.empty())
         return problem;
     NameFacts facts;
     facts.name = "IMG_0042";
-    if (options.namePattern.empty())
+    if (pattern.empty())
         return facts.name + options.suffix + ".jpg";
     facts.size = options.size;
     facts.place = 7;
@@ -160,7 +161,7 @@ std::string ExampleFileName(const ResizeOptions& options)
     facts.height = target.height;
     facts.quality = options.quality;
     facts.date = "2024-05-17";
-    return ExpandNamePattern(options.namePattern, facts) + ".jpg";
+    return ExpandNamePattern(pattern, facts) + ".jpg";
 }
 
 ResizeOptions ResizeOptionModel::presetChoices() const

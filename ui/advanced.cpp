@@ -152,6 +152,7 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
         ResizeOptions read;
         if (OptionNamed("sizes")->read(text.toStdString(), read).empty())
             Change([&] { mainWindow_.options().set(&ResizeOptions::sizes, read.sizes); });
+        ShowNameExample();
     });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
         if (selected)

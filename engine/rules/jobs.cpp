@@ -21,6 +21,11 @@ int QualityCeiling(const ResizeOptions& options)
     return options.maxKilobytes > 0 && !options.qualityAsked ? 100 : options.quality;
 }
 
+std::string NamePatternOf(const ResizeOptions& options)
+{
+    return options.namePattern.empty() && !options.sizes.empty() ? kSizesNamePattern : options.namePattern;
+}
+
 Destination DestinationFor(const std::string& source, const ResizeOptions& options, int place, int places)
 {
     const std::string folder = options.outputFolder.empty() ? ExtractFilePath(source) : options.outputFolder;
@@ -30,8 +35,7 @@ Destination DestinationFor(const std::string& source, const ResizeOptions& optio
         return {folder, name};
     if (options.mode == OutputMode::Overwrite)
         return {folder, removeext(name) + ".jpg"};
-    const std::string pattern =
-        options.namePattern.empty() && !options.sizes.empty() ? kSizesNamePattern : options.namePattern;
+    const std::string pattern = NamePatternOf(options);
     if (!pattern.empty())
         return {folder, ExpandNamePattern(pattern, EarlyNameFacts(source, options, place, places)) + ".jpg", false,
                 NamedLate(pattern)};
@@ -64,8 +68,7 @@ std::vector<ResizeJob> SizeJobs(const ResizeJob& job)
         ResizeJob sized = job;
         sized.options.size = size;
         sized.options.sizes.clear();
-        if (job.options.namePattern.empty())
-            sized.options.namePattern = kSizesNamePattern;
+        sized.options.namePattern = NamePatternOf(job.options);
         sized.destination = DestinationFor(job.source, sized.options, job.place, job.places);
         sized.destination.ownFileOnly = job.destination.ownFileOnly;
         // The folder is the job's own: a preview's or a source's output folder.

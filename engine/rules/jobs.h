@@ -104,6 +104,9 @@ struct ResizeOptions {
 constexpr std::size_t kMostSizes = 16;
 // The name pattern of a result of several sizes when none is given.
 inline const char* const kSizesNamePattern = "{name}_{size}";
+// The pattern the results are named by: the one given, else kSizesNamePattern
+// for several sizes; empty for the suffix.
+std::string NamePatternOf(const ResizeOptions& options);
 
 // The quality written, or under a size limit the highest one tried: the
 // quality asked, else under a limit 100 (the highest that fits), else the

@@ -389,6 +389,7 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("12"));
         QCOMPARE(form1().options().CurrentResizeOptions().sizes, (std::vector<int>{400, 30, 12}));
         QCOMPARE(field->text(), QStringLiteral("30,12"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_400.jpg"));
 
         QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
