@@ -512,6 +512,9 @@ ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileId
             throw OwnNameError(one);
     const int width = source.width();
     const int height = source.height();
+    // An empty file has no size to plan for: its decoder says what it is.
+    if (width <= 0 || height <= 0)
+        return ResizeSource(sized.front(), source, fileRead, false);
     const int orientation = ReadPhotoInfo(source).orientation;
     const auto targetOf = [&](const ResizeJob& one) { return PlannedTarget(width, height, one.options, orientation); };
     const auto largest = std::max_element(sized.begin(), sized.end(), [&](const ResizeJob& a, const ResizeJob& b) {

@@ -13,6 +13,7 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::MessageOf;
 using testkit::ReadBytes;
 
 // The largest difference of one sample between two pictures of one size.
@@ -148,6 +149,36 @@ TEST(SeveralSizes, TheListIsCheckedAndKept)
         if (c.problem.empty()) {
             EXPECT_EQ(sizes.write(options), c.value);
         }
+    }
+}
+
+// A file that is empty or cut short fails, or warns, as a run at one size
+// does: the decoder's own words, for every result.
+TEST(SeveralSizes, ADamagedOrEmptyFileFailsOrWarnsAsOneSizeDoes)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> whole = testkit::EncodeFixture({96, 64});
+    const std::vector<std::vector<std::uint8_t>> files = {
+        {}, {whole.begin(), whole.begin() + 40}, {whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)}};
+    for (const std::vector<std::uint8_t>& bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        const std::string source = dir.file("photo.jpg");
+        testkit::WriteBytes(source, bytes);
+        ResizeOptions one;
+        one.size = 32;
+        ResizeOptions several;
+        several.sizes = {32, 16};
+        const std::string alone = MessageOf([&] { ResizeImageFile(JobFor(source, one)); });
+        const std::string together = MessageOf([&] { ResizeImageFile(JobFor(source, several)); });
+        EXPECT_EQ(together, alone);
+        if (!alone.empty())
+            continue;
+        const ResizeResult single = ResizeImageFile(JobFor(source, one));
+        const ResizeResult first = ResizeImageFile(JobFor(source, several));
+        ASSERT_FALSE(single.warnings.empty());
+        EXPECT_EQ(first.warnings, single.warnings);
+        ASSERT_EQ(first.alsoWritten.size(), 1u);
+        EXPECT_EQ(first.alsoWritten[0].warnings, single.warnings);
     }
 }
 
