@@ -386,120 +386,125 @@ DecodePlan DecodePlanFor(const ResizeJob& job, TargetRule target, bool replacesS
 }
 
 // Resizes the opened `source` of `job` (read as `fileRead`) and writes the result.
-ResizeResult ResizeSource(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead, bool replacesSource)
+ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileIdentity& fileRead, bool replacesSource)
 {
-    const ResizeOptions& options = job.options;
-    const bool intoTrash = replacesSource && options.trashOriginals;
-    const int sourceWidth = source.width();
-    const int sourceHeight = source.height();
-    PhotoInfo info = ReadPhotoInfo(source);
-    const int orientation = info.orientation;
-    const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
-    std::string date;
-    if (job.destination.namedLate) {
-        struct stat source {};
-        date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
-    }
-    const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
-        const bool fine = options.filter == ResampleFilter::Lanczos;
-        Image24 image = DecodeResized(source, DecodePlanFor(job, targetFor, replacesSource), warnings);
-        toSrgb.apply(image);
-        // Sharpening makes up for what a reduction softens; a copy needs none.
-        if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
-            SharpenLuma(image, options.sharpening);
-        return options.upright ? TurnedUpright(std::move(image), orientation) : image;
-    };
-    DecodeWarnings warnings;
-    Image24 target =
-        decode([&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
-    // The damaged part decodes as a grey or smeared area; replacing the
-    // original would lose what is left of its data for good.
-    if (replacesSource && warnings.count > 0)
-        throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
-    std::vector<std::string> notes;
-    if (warnings.count > 0)
-        notes.push_back(DamagedSourceWarning(warnings.first));
-    const std::size_t sourceNotes = notes.size();
+    try {
+        const ResizeOptions& options = job.options;
+        const bool intoTrash = replacesSource && options.trashOriginals;
+        const int sourceWidth = source->width();
+        const int sourceHeight = source->height();
+        PhotoInfo info = ReadPhotoInfo(*source);
+        const int orientation = info.orientation;
+        const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
+        std::string date;
+        if (job.destination.namedLate) {
+            struct stat source {};
+            date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
+        }
+        const auto decode = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
+            const bool fine = options.filter == ResampleFilter::Lanczos;
+            Image24 image = DecodeResized(*source, DecodePlanFor(job, targetFor, replacesSource), warnings);
+            toSrgb.apply(image);
+            // Sharpening makes up for what a reduction softens; a copy needs none.
+            if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
+                SharpenLuma(image, options.sharpening);
+            return options.upright ? TurnedUpright(std::move(image), orientation) : image;
+        };
+        DecodeWarnings warnings;
+        Image24 target = decode(
+            [&](int width, int height) { return PlannedTarget(width, height, options, orientation); }, &warnings);
+        // The damaged part decodes as a grey or smeared area; replacing the
+        // original would lose what is left of its data for good.
+        if (replacesSource && warnings.count > 0)
+            throw Error(Problem{ProblemKind::DamagedNotOverwritten, {job.source, warnings.first}, {}});
+        std::vector<std::string> notes;
+        if (warnings.count > 0)
+            notes.push_back(DamagedSourceWarning(warnings.first));
+        const std::size_t sourceNotes = notes.size();
 
-    // The quality asked (under a size limit, the highest one tried), or the
-    // lowest that keeps the picture as it is to the eye.
-    const int quality = options.autoQuality == AutoQuality::Off ? QualityCeiling(options)
-                                                                : AutoQualityFor(target, options.autoQuality, options);
-    Encoded encoded;
-    if (options.maxKilobytes <= 0) {
-        const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
-        encoded = EncodeAs(target, quality, options, extras);
-    } else {
-        const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
-        const TargetSize first{target.width(), target.height()};
-        for (;;) {
-            notes.resize(sourceNotes);
+        // The quality asked (under a size limit, the highest one tried), or the
+        // lowest that keeps the picture as it is to the eye.
+        const int quality = options.autoQuality == AutoQuality::Off
+                                ? QualityCeiling(options)
+                                : AutoQualityFor(target, options.autoQuality, options);
+        Encoded encoded;
+        if (options.maxKilobytes <= 0) {
             const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
-            if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
-                encoded = std::move(*fits);
-                break;
+            encoded = EncodeAs(target, quality, options, extras);
+        } else {
+            const std::uint64_t limit = std::uint64_t(options.maxKilobytes) * 1024;
+            const TargetSize first{target.width(), target.height()};
+            for (;;) {
+                notes.resize(sourceNotes);
+                const JpegExtras extras = ExtrasFor(std::move(info), toSrgb, options, target, &notes);
+                if (auto fits = BestWithin(target, options, extras, options.minQuality, quality, limit)) {
+                    encoded = std::move(*fits);
+                    break;
+                }
+                const int floor = std::min(options.minQuality, quality);
+                const Image24 pixel(1, 1);
+                const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
+                if (smallest > limit)
+                    throw Error(Problem{ProblemKind::CannotFitInformation,
+                                        {job.source, std::to_string(options.maxKilobytes),
+                                         KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
+                                        {}});
+                const TargetSize step = SmallerStep({target.width(), target.height()}, first);
+                if (step.width == 0)
+                    throw Error(
+                        Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
+                // Decoded again at the smaller size, for the sharpest picture there.
+                target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
+                info = ReadPhotoInfo(*source);
             }
-            const int floor = std::min(options.minQuality, quality);
-            const Image24 pixel(1, 1);
-            const std::uint64_t smallest = EncodeAs(pixel, floor, options, extras).bytes.size();
-            if (smallest > limit)
-                throw Error(Problem{ProblemKind::CannotFitInformation,
-                                    {job.source, std::to_string(options.maxKilobytes),
-                                     KBTextRoundedUp(smallest - EncodeAs(pixel, floor, options, {}).bytes.size())},
-                                    {}});
-            const TargetSize step = SmallerStep({target.width(), target.height()}, first);
-            if (step.width == 0)
-                throw Error(
-                    Problem{ProblemKind::CannotFitAtAll, {job.source, std::to_string(options.maxKilobytes)}, {}});
-            // Decoded again at the smaller size, for the sharpest picture there.
-            target = decode([&](int, int) { return AsMeasured(step, options, orientation); }, nullptr);
-            info = ReadPhotoInfo(source);
         }
-    }
 
-    // The original is replaced only if it is still the file that was read;
-    // any other result never lands on it, whatever links lead there.
-    ReplaceCondition condition;
-    condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
-    condition.fileRead = fileRead;
-    condition.ownFileOnly = job.destination.ownFileOnly;
-    condition.intoTrash = intoTrash;
-    const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
-    ResizeResult result{sourceWidth,
-                        sourceHeight,
-                        {target.width(), target.height()},
-                        named.destination.path(),
-                        0,
-                        std::move(notes),
-                        encoded.quality,
-                        options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
-                        false,
-                        {}};
-    // Only a JPEG file may stand for its result, however small, and a kept
-    // copy can neither turn its pixels upright nor convert their colours.
-    const JpegImageFile* keepable = source.keepableJpeg();
-    if (options.neverBigger && keepable && !(options.upright && orientation != 1) && !toSrgb.converts()) {
-        std::vector<std::string> keptNotes(result.warnings.begin(),
-                                           result.warnings.begin() + std::ptrdiff_t(sourceNotes));
-        // Overwriting keeps the original itself, untouched (whatever it
-        // carries stays in the user's own file); a copy carries only the
-        // information asked for.
-        const auto copy = replacesSource ? std::nullopt : KeptOriginal(source, options, &keptNotes);
-        const std::size_t keptBytes = replacesSource ? keepable->Bytes().size()
-                                      : copy         ? copy->size()
-                                                     : std::numeric_limits<std::size_t>::max();
-        if (keptBytes < encoded.bytes.size()) {
-            result.kept = true;
-            result.target = {sourceWidth, sourceHeight};
-            result.warnings = std::move(keptNotes);
-            result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
-            return result;
+        // The original is replaced only if it is still the file that was read;
+        // any other result never lands on it, whatever links lead there.
+        ReplaceCondition condition;
+        condition.kind = replacesSource ? ReplaceCondition::Kind::TheFileRead : ReplaceCondition::Kind::NotTheFileRead;
+        condition.fileRead = fileRead;
+        condition.ownFileOnly = job.destination.ownFileOnly;
+        condition.intoTrash = intoTrash;
+        const ResizeJob named = CompletedJob(job, {target.width(), target.height()}, encoded.quality, date, condition);
+        ResizeResult result{sourceWidth,
+                            sourceHeight,
+                            {target.width(), target.height()},
+                            named.destination.path(),
+                            0,
+                            std::move(notes),
+                            encoded.quality,
+                            options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
+                            false,
+                            {}};
+        // Only a JPEG file may stand for its result, however small, and a kept
+        // copy can neither turn its pixels upright nor convert their colours.
+        const JpegImageFile* keepable = source->keepableJpeg();
+        if (options.neverBigger && keepable && !(options.upright && orientation != 1) && !toSrgb.converts()) {
+            std::vector<std::string> keptNotes(result.warnings.begin(),
+                                               result.warnings.begin() + std::ptrdiff_t(sourceNotes));
+            // Overwriting keeps the original itself, untouched (whatever it
+            // carries stays in the user's own file); a copy carries only the
+            // information asked for.
+            const auto copy = replacesSource ? std::nullopt : KeptOriginal(*source, options, &keptNotes);
+            const std::size_t keptBytes = replacesSource ? keepable->Bytes().size()
+                                          : copy         ? copy->size()
+                                                         : std::numeric_limits<std::size_t>::max();
+            if (keptBytes < encoded.bytes.size()) {
+                result.kept = true;
+                result.target = {sourceWidth, sourceHeight};
+                result.warnings = std::move(keptNotes);
+                result.bytes = replacesSource ? keptBytes : WriteResult(*copy, named, condition, result.warnings);
+                return result;
+            }
         }
+        if (job.encoding)
+            job.encoding(target, options.upright ? 1 : orientation);
+        result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
+        return result;
+    } catch (const std::bad_alloc&) {
+        throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }
-    if (job.encoding)
-        job.encoding(target, options.upright ? 1 : orientation);
-    result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
-    return result;
 }
 
 // Resizes the opened `source` of `job` to each of its sizes: decoded once, at
@@ -514,7 +519,7 @@ ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileId
     const int height = source.height();
     // An empty file has no size to plan for: its decoder says what it is.
     if (width <= 0 || height <= 0)
-        return ResizeSource(sized.front(), source, fileRead, false);
+        return ResizeSource(sized.front(), &source, fileRead, false);
     const int orientation = ReadPhotoInfo(source).orientation;
     const auto targetOf = [&](const ResizeJob& one) { return PlannedTarget(width, height, one.options, orientation); };
     const auto largest = std::max_element(sized.begin(), sized.end(), [&](const ResizeJob& a, const ResizeJob& b) {
@@ -527,9 +532,9 @@ ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileId
     const DecodePlan plan = DecodePlanFor(
         *largest, [largestTarget](int, int) { return largestTarget; }, false);
     HeldSource held(source, RowsRequestFor(source, plan, largestTarget));
-    ResizeResult first = ResizeSource(sized.front(), held, fileRead, false);
+    ResizeResult first = ResizeSource(sized.front(), &held, fileRead, false);
     for (std::size_t i = 1; i < sized.size(); ++i)
-        first.alsoWritten.push_back(ResizeSource(sized[i], held, fileRead, false));
+        first.alsoWritten.push_back(ResizeSource(sized[i], &held, fileRead, false));
     return first;
 }
 
@@ -545,7 +550,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
         const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
         if (job.options.sizes.empty())
-            return ResizeSource(job, *source, fileRead, replacesSource);
+            return ResizeSource(job, source.get(), fileRead, replacesSource);
         return ResizeSizes(job, *source, fileRead);
     } catch (const std::bad_alloc&) {
         throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
