@@ -54,6 +54,7 @@ bench: deps
 	$(BENCH_DIR)/bench/kestrova-bench
 	RUNS=$(BENCH_RUNS) bench/compare.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/sizetarget.sh $(BENCH_DIR)/cli/kestrova-cli
+	RUNS=$(BENCH_RUNS) bench/sizes.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/autoquality.sh $(BENCH_DIR)/cli/kestrova-cli
 	bench/autogoals.sh $(BENCH_DIR)
 	bench/quality.sh $(BENCH_DIR)

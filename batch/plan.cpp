@@ -75,6 +75,27 @@ private:
     std::map<std::string, std::string> sources_;
 };
 
+// Why the jobs cannot make their several sizes, or "" when they can: an
+// original is replaced by one result only, and each size needs its own name.
+std::string SizesProblem(const std::vector<ResizeJob>& jobs, const ResizeOptions& options)
+{
+    if (options.sizes.empty())
+        return {};
+    if (options.mode == OutputMode::Overwrite)
+        return "Several sizes cannot replace the originals: save them beside, named by a pattern with {size}";
+    for (const ResizeJob& job : jobs) {
+        std::map<std::string, int> sizeNamed;
+        for (const ResizeJob& sized : SizeJobs(job)) {
+            const auto [named, added] = sizeNamed.emplace(sized.destination.path(), sized.options.size);
+            if (!added)
+                return "The name pattern \"" + sized.options.namePattern + "\" gives the sizes " +
+                       std::to_string(named->second) + " and " + std::to_string(sized.options.size) + " of \"" +
+                       job.source + "\" the same name \"" + named->first + "\": put {size} into it";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool NamedByPattern(const ResizeOptions& options)
@@ -122,6 +143,10 @@ BatchPlan PlanBatch(const BatchRequest& request)
     if (!preview) {
         if (std::string problem = OutputProblem(request.options); !problem.empty()) {
             plan.problem = {BatchProblem::Kind::Suffix, std::move(problem), {}};
+            return plan;
+        }
+        if (std::string problem = SizesProblem(plan.jobs, request.options); !problem.empty()) {
+            plan.problem = {BatchProblem::Kind::Sizes, std::move(problem), {}};
             return plan;
         }
     }

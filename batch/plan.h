@@ -50,6 +50,7 @@ struct BatchProblem {
         SourceInOutputFolder, // an empty suffix, and a folder the results go into holds a source
         SharedNames,          // results sharing a name by the pattern or in the output folder (BatchPlan::sharedNames)
         OutputFolder,         // the output folder cannot be made or written (PrepareOutputFolder)
+        Sizes,                // several sizes would replace the originals or share a name
     };
     Kind kind = Kind::None;
     std::string message;

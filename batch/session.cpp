@@ -94,11 +94,16 @@ SessionEnd Session::end(bool complete, bool passedOver, const std::vector<FileRe
         const FileResult& outcome = outcomes[row];
         if (ran[row] == 0 || !outcome.written)
             continue;
-        ++end.written;
+        // A photo made in several sizes counts each result.
+        end.written += 1 + int(outcome.result.alsoWritten.size());
         if (outcome.result.kept)
             ++end.kept;
         end.bytesBefore += rows_[row].bytes;
         end.bytesAfter += outcome.bytes;
+        for (const ResizeResult& also : outcome.result.alsoWritten) {
+            end.kept += also.kept ? 1 : 0;
+            end.bytesAfter += also.bytes;
+        }
         if (!outcome.result.warnings.empty())
             end.warned.push_back(int(row));
     }

@@ -52,7 +52,8 @@ struct SessionEnd {
     // Going on past failures: each failed row as numbered once the rows
     // written have left, and as numbered in the batch, in list order.
     std::vector<std::pair<int, int>> failures;
-    // The rows written: their count, their sources' bytes as listed, the
+    // The rows written: their results' count (each size of a photo made in
+    // several counts), their sources' bytes as listed, the
     // results' bytes, and the rows written with a warning (in list order).
     int written = 0;
     int kept = 0; // of those written, the sources kept as they were

@@ -13,6 +13,17 @@ require_tools() {
     done
 }
 
+# sample_batch NAME: sets `work` to a new temporary folder, removed at exit,
+# holding batch/ (a copy of the sample photographs in `samples`) and an empty
+# out/, and `count` to the number of photos.
+sample_batch() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-$1-XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/batch" "$work/out"
+    cp "$samples"/*.jpg "$work/batch/"
+    count=$(ls "$work/batch" | wc -l)
+}
+
 # The median of the numbers on standard input, one a line: the middle one, or
 # the mean of the two middle ones of an even count (as bench/median.h).
 median() {

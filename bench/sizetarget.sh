@@ -17,11 +17,7 @@ samples=${KESTROVA_SAMPLES:-$root/../shared/testdata}
 pairs=${PAIRS:-9}
 size=${SIZE:-2048}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-sizetarget-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/batch" "$work/out"
-cp "$samples"/*.jpg "$work/batch/"
-count=$(ls "$work/batch" | wc -l)
+sample_batch sizetarget
 
 seconds() {
     local start end

@@ -17,6 +17,7 @@
 #include "engine/formats/jpegfile.h"
 #include "engine/resize.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -178,10 +179,19 @@ Outcome OutcomeOf(const ResizeJob& job, const batch::FileResult& file, bool prev
     const std::string dimensions = batch::ResultSizeText(result);
     if (preview)
         return {true, result.kept || result.qualityChosen ? size + " (" + dimensions + ")" : size, std::move(warnings)};
-    return {true,
-            shown + ": " + std::to_string(result.sourceWidth) + " x " + std::to_string(result.sourceHeight) + " -> " +
-                cli::QuotedName(result.written) + " (" + dimensions + "), " + size,
-            std::move(warnings)};
+    const auto lineOf = [&](const ResizeResult& one) {
+        return shown + ": " + std::to_string(one.sourceWidth) + " x " + std::to_string(one.sourceHeight) + " -> " +
+               cli::QuotedName(one.written) + " (" + batch::ResultSizeText(one) + "), " + KbTextRoundedDown(one.bytes);
+    };
+    // Several sizes of one photo: a line for each result, and each warning once.
+    std::string text = lineOf(result);
+    for (const ResizeResult& also : result.alsoWritten) {
+        text += '\n' + lineOf(also);
+        for (const std::string& warning : also.warnings)
+            if (std::find(warnings.begin(), warnings.end(), shown + ": warning: " + warning) == warnings.end())
+                warnings.push_back(shown + ": warning: " + warning);
+    }
+    return {true, std::move(text), std::move(warnings)};
 }
 
 const char* SignalName(int signal)
@@ -208,11 +218,13 @@ ResizeOptions WithOutputFolder(ResizeOptions options, const std::string& folder)
 }
 
 // A suffix the batch cannot save with, said as CLI11 says a value it refuses.
-int SuffixUsageError(const std::string& problem)
+int UsageError(const char* option, const std::string& problem)
 {
-    std::cerr << "--suffix: " << problem << "\nRun with --help for more information.\n";
+    std::cerr << option << ": " << problem << "\nRun with --help for more information.\n";
     return 2;
 }
+
+int SuffixUsageError(const std::string& problem) { return UsageError("--suffix", problem); }
 
 } // namespace
 
@@ -301,6 +313,8 @@ int main(int argc, char** argv)
     case batch::BatchProblem::Kind::Suffix:
     case batch::BatchProblem::Kind::SourceInOutputFolder:
         return SuffixUsageError(plan.problem.message);
+    case batch::BatchProblem::Kind::Sizes:
+        return UsageError("--sizes", plan.problem.message);
     case batch::BatchProblem::Kind::OutputFolder:
         std::cerr << "kestrova-cli: " << plan.problem.message << "; no file was resized\n";
         return 1;

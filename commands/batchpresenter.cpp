@@ -217,6 +217,7 @@ void BatchPresenter::showRefusal(const batch::BatchPlan& plan)
         return;
     case batch::BatchProblem::Kind::Suffix:
     case batch::BatchProblem::Kind::SourceInOutputFolder:
+    case batch::BatchProblem::Kind::Sizes:
         showProblem(problem.message);
         return;
     case batch::BatchProblem::Kind::SharedNames:

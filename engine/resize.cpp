@@ -55,6 +55,54 @@ private:
     const ImageSource& source_;
 };
 
+// A source decoded once and held, so that several sizes are resampled from
+// the same rows: at the shrink that serves the largest of them, which every
+// smaller size allows too. A decode asked otherwise goes to the file again.
+class HeldSource final : public ImageSource {
+public:
+    HeldSource(ImageSource& source, const RowsRequest& request) : ImageSource(source.format(), {}), source_(source)
+    {
+        width_ = source.width();
+        height_ = source.height();
+        orientation_ = source.orientation();
+        exifOrientationApplied_ = source.exifOrientationApplied();
+        cmyk_ = source.cmyk();
+        iccProfileBroken_ = source.iccProfileBroken();
+        exif_ = source.exif();
+        xmpAndComments_ = source.xmpAndComments();
+        iccProfile_ = source.iccProfile();
+        const std::unique_ptr<SourceRows> rows = source.rows(request);
+        CheckResultMemory(rows->width(), rows->height());
+        held_ = Image24(rows->width(), rows->height());
+        const std::size_t rowBytes = std::size_t(rows->width()) * 3;
+        for (int y = 0; y < rows->height(); ++y)
+            std::copy_n(rows->row(y), rowBytes, held_.row(y));
+        rows->finish();
+        warnings_ = source.warnings();
+        request_ = request;
+    }
+    int shrinkOnLoad(int targetWidth, int targetHeight) const override
+    {
+        return std::min(source_.shrinkOnLoad(targetWidth, targetHeight), request_.shrink);
+    }
+    const JpegImageFile* keepableJpeg() const override { return source_.keepableJpeg(); }
+    bool exifThumbnailShowsPixels() const override { return source_.exifThumbnailShowsPixels(); }
+    std::unique_ptr<SourceRows> rows(const RowsRequest& request) override
+    {
+        if (request.shrink == request_.shrink && request.fineFilter == request_.fineFilter &&
+            request.lowColourScreen == request_.lowColourScreen)
+            return std::make_unique<Image24Rows>(held_);
+        std::unique_ptr<SourceRows> rows = source_.rows(request);
+        warnings_ = source_.warnings();
+        return rows;
+    }
+
+private:
+    ImageSource& source_;
+    RowsRequest request_;
+    Image24 held_;
+};
+
 } // namespace
 
 std::uint64_t WriteJpegFile(const Image24& image, const std::string& folder, const std::string& name, int quality,
@@ -71,26 +119,39 @@ std::uint64_t WriteFileBytes(const std::vector<std::uint8_t>& bytes, const std::
     return bytes.size();
 }
 
+namespace {
+
+// The rows DecodeResized asks of `source` for a result of `target` pixels.
+RowsRequest RowsRequestFor(const ImageSource& source, const DecodePlan& plan, const std::optional<TargetSize>& target)
+{
+    RowsRequest request;
+    request.lowColourScreen = plan.lowColourScreen;
+    request.fineFilter = plan.filter == ResampleFilter::Lanczos;
+    if (!target)
+        return request;
+    // A photo that keeps its own size is copied, which the exact path does.
+    if (plan.copyAtOwnSize && *target == TargetSize{source.width(), source.height()})
+        request.fineFilter = false;
+    // A decoder's shrink averages gamma-encoded values, which would undo
+    // what linear light is for: in linear light the filter takes the whole picture.
+    else if (request.fineFilter && !plan.linearLight)
+        request.shrink = source.shrinkOnLoad(target->width, target->height);
+    return request;
+}
+
+} // namespace
+
 Image24 DecodeResized(ImageSource& source, const DecodePlan& plan, DecodeWarnings* warnings)
 {
     const int width = source.width();
     const int height = source.height();
-    RowsRequest request;
-    request.lowColourScreen = plan.lowColourScreen;
-    request.fineFilter = plan.filter == ResampleFilter::Lanczos;
     // An empty file has no size to plan for; its decoder reports it when its rows start.
     std::optional<TargetSize> target;
     if (width > 0 && height > 0) {
         target = plan.target(width, height);
         CheckResultMemory(target->width, target->height);
-        // A photo that keeps its own size is copied, which the exact path does.
-        if (plan.copyAtOwnSize && *target == TargetSize{width, height})
-            request.fineFilter = false;
-        // A decoder's shrink averages gamma-encoded values, which would undo
-        // what linear light is for: in linear light the filter takes the whole picture.
-        else if (request.fineFilter && !plan.linearLight)
-            request.shrink = source.shrinkOnLoad(target->width, target->height);
     }
+    const RowsRequest request = RowsRequestFor(source, plan, target);
     const std::unique_ptr<SourceRows> rows = source.rows(request);
     if (!target) {
         target = plan.target(width, height);
@@ -296,26 +357,41 @@ ResizeJob CompletedJob(const ResizeJob& job, TargetSize written, int quality, co
     return completed;
 }
 
-} // namespace
+// Whether `job` replaces its source, checked before anything is read: a
+// result saved beside never takes its source's name, an overwrite goes only
+// over the source, and an original that goes into the Trash has one.
+bool ReplacesSource(const ResizeJob& job)
+{
+    const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
+    if (replacesSource && job.options.mode != OutputMode::Overwrite)
+        throw OwnNameError(job);
+    CheckOverwriteDestination(job, replacesSource);
+    if (replacesSource && job.options.trashOriginals)
+        TrashFolderFor(job.source);
+    return replacesSource;
+}
 
-ResizeResult ResizeImageFile(const ResizeJob& job)
+// How `job` decodes its source to the size `target` gives.
+DecodePlan DecodePlanFor(const ResizeJob& job, TargetRule target, bool replacesSource)
+{
+    DecodePlan plan;
+    plan.target = std::move(target);
+    plan.filter = job.options.filter;
+    plan.copyAtOwnSize = job.options.sizing.noEnlarge;
+    plan.linearLight = job.options.filter == ResampleFilter::Lanczos && job.options.linearLight;
+    plan.lowColourScreen = job.lowColourScreen;
+    // A source that is to be replaced need not be decoded past its
+    // first warning: it is not replaced then.
+    plan.stopAtFirstWarning = replacesSource;
+    return plan;
+}
+
+// Resizes the opened `source` of `job` (read as `fileRead`) and writes the result.
+ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileIdentity& fileRead, bool replacesSource)
 {
     try {
         const ResizeOptions& options = job.options;
-        const bool replacesSource = SameDirectoryEntry(job.source, job.destination.path());
-        if (replacesSource && options.mode != OutputMode::Overwrite)
-            throw OwnNameError(job);
-        CheckOverwriteDestination(job, replacesSource);
         const bool intoTrash = replacesSource && options.trashOriginals;
-        // A photo whose original has no Trash to go to fails before it is read.
-        if (intoTrash)
-            TrashFolderFor(job.source);
-
-        FileIdentity fileRead;
-        PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
-        if (replacesSource && !ResultMayReplace(photo.format))
-            throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
-        const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
         const int sourceWidth = source->width();
         const int sourceHeight = source->height();
         PhotoInfo info = ReadPhotoInfo(*source);
@@ -328,16 +404,7 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
         }
         const auto decodeResampled = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             const bool fine = options.filter == ResampleFilter::Lanczos;
-            DecodePlan plan;
-            plan.target = targetFor;
-            plan.filter = options.filter;
-            plan.copyAtOwnSize = options.sizing.noEnlarge;
-            plan.linearLight = fine && options.linearLight;
-            plan.lowColourScreen = job.lowColourScreen;
-            // A source that is to be replaced need not be decoded past its
-            // first warning: it is not replaced then.
-            plan.stopAtFirstWarning = replacesSource;
-            Image24 image = DecodeResized(*source, plan, warnings);
+            Image24 image = DecodeResized(*source, DecodePlanFor(job, targetFor, replacesSource), warnings);
             toSrgb.apply(image);
             // Sharpening makes up for what a reduction softens; a copy needs none.
             if (fine && image.width() < sourceWidth && image.height() < sourceHeight)
@@ -423,7 +490,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
                             std::move(notes),
                             encoded.quality,
                             options.maxKilobytes > 0 || options.autoQuality != AutoQuality::Off,
-                            false};
+                            false,
+                            {}};
         // Only a JPEG file may stand for its result, however small, and a kept
         // copy can neither turn its pixels upright nor convert their colours.
         const JpegImageFile* keepable = source->keepableJpeg();
@@ -449,6 +517,56 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             job.encoding(target, options.upright ? 1 : orientation);
         result.bytes = WriteResult(encoded.bytes, named, condition, result.warnings);
         return result;
+    } catch (const std::bad_alloc&) {
+        throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
+    }
+}
+
+// Resizes the opened `source` of `job` to each of its sizes: decoded once, at
+// the shrink the largest needs, and each size resampled from those rows.
+ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead)
+{
+    const std::vector<ResizeJob> sized = SizeJobs(job);
+    for (const ResizeJob& one : sized)
+        if (ReplacesSource(one))
+            throw OwnNameError(one);
+    const int width = source.width();
+    const int height = source.height();
+    // An empty file has no size to plan for: its decoder says what it is.
+    if (width <= 0 || height <= 0)
+        return ResizeSource(sized.front(), &source, fileRead, false);
+    const int orientation = ReadPhotoInfo(source).orientation;
+    const auto targetOf = [&](const ResizeJob& one) { return PlannedTarget(width, height, one.options, orientation); };
+    const auto largest = std::max_element(sized.begin(), sized.end(), [&](const ResizeJob& a, const ResizeJob& b) {
+        const TargetSize first = targetOf(a);
+        const TargetSize second = targetOf(b);
+        return std::int64_t(first.width) * first.height < std::int64_t(second.width) * second.height;
+    });
+    const TargetSize largestTarget = targetOf(*largest);
+    CheckResultMemory(largestTarget.width, largestTarget.height);
+    const DecodePlan plan = DecodePlanFor(
+        *largest, [largestTarget](int, int) { return largestTarget; }, false);
+    HeldSource held(source, RowsRequestFor(source, plan, largestTarget));
+    ResizeResult first = ResizeSource(sized.front(), &held, fileRead, false);
+    for (std::size_t i = 1; i < sized.size(); ++i)
+        first.alsoWritten.push_back(ResizeSource(sized[i], &held, fileRead, false));
+    return first;
+}
+
+} // namespace
+
+ResizeResult ResizeImageFile(const ResizeJob& job)
+{
+    try {
+        const bool replacesSource = job.options.sizes.empty() && ReplacesSource(job);
+        FileIdentity fileRead;
+        PhotoFile photo = ReadPhotoFile(job.source, &fileRead);
+        if (replacesSource && !ResultMayReplace(photo.format))
+            throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
+        const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
+        if (job.options.sizes.empty())
+            return ResizeSource(job, source.get(), fileRead, replacesSource);
+        return ResizeSizes(job, *source, fileRead);
     } catch (const std::bad_alloc&) {
         throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }

@@ -37,6 +37,8 @@ struct ResizeResult {
     int quality;        // the JPEG quality written
     bool qualityChosen; // the quality was chosen to fit a file size
     bool kept;          // the source was smaller than the result: kept as it is, or copied
+    // The results of the further sizes, when one pass makes several.
+    std::vector<ResizeResult> alsoWritten;
 };
 
 // The warning for a source that decoded with the codec's warnings, `first`

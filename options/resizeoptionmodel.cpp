@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -121,6 +122,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
     const std::lock_guard<std::mutex> lock(mutex_);
     ResizeOptions options = options_;
     options.size = newimagesize();
+    // The window's further sizes come after its own size.
+    if (!options.sizes.empty()) {
+        options.sizes.erase(std::remove(options.sizes.begin(), options.sizes.end(), options.size), options.sizes.end());
+        options.sizes.insert(options.sizes.begin(), options.size);
+        options.sizes.resize(options.sizes.size() == 1 ? 0 : std::min(options.sizes.size(), kMostSizes));
+    }
     // With the quality chosen per photo, the ceiling of the choice.
     options.quality = options_.autoQuality != AutoQuality::Off ? 100 : quality();
     options.maxKilobytes = fileSizeLimited_ ? maxKilobytes_ : 0;
@@ -139,11 +146,12 @@ ResizeOptions ResizeOptionModel::CurrentResizeOptions() const
 
 std::string ExampleFileName(const ResizeOptions& options)
 {
-    if (std::string problem = NamePatternProblem(options.namePattern); !problem.empty())
+    const std::string pattern = NamePatternOf(options);
+    if (std::string problem = NamePatternProblem(pattern); !problem.empty())
         return problem;
     NameFacts facts;
     facts.name = "IMG_0042";
-    if (options.namePattern.empty())
+    if (pattern.empty())
         return facts.name + options.suffix + ".jpg";
     facts.size = options.size;
     facts.place = 7;
@@ -153,7 +161,7 @@ std::string ExampleFileName(const ResizeOptions& options)
     facts.height = target.height;
     facts.quality = options.quality;
     facts.date = "2024-05-17";
-    return ExpandNamePattern(options.namePattern, facts) + ".jpg";
+    return ExpandNamePattern(pattern, facts) + ".jpg";
 }
 
 ResizeOptions ResizeOptionModel::presetChoices() const
@@ -193,6 +201,8 @@ void ResizeOptionModel::applyPreset(const Preset& preset)
             suffix = QFile::decodeName(QByteArray::fromStdString(chosen.suffix));
         }
     }
+    // The window keeps the further sizes; its own size is made first anyway.
+    chosen.sizes.erase(std::remove(chosen.sizes.begin(), chosen.sizes.end(), chosen.size), chosen.sizes.end());
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         options_ = chosen;

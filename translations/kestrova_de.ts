@@ -457,6 +457,18 @@
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} und {n} werden für jedes Foto eingesetzt</translation>
     </message>
     <message>
+        <source>Also make</source>
+        <translation>Auch erzeugen</translation>
+    </message>
+    <message>
+        <source>Further sizes, separated by commas: each photo is also made at each of them, named {name}_{size} unless the file name says otherwise</source>
+        <translation>Weitere Größen, durch Kommas getrennt: jedes Foto wird auch in jeder davon erzeugt, benannt {name}_{size}, sofern der Dateiname nichts anderes sagt</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
+    </message>
+    <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
         <translation>Beim Überschreiben kommt jedes Original in den Papierkorb, aus dem die Dateiverwaltung es wiederherstellt</translation>
     </message>

@@ -457,6 +457,18 @@
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} y {n} se rellenan para cada foto</translation>
     </message>
     <message>
+        <source>Also make</source>
+        <translation>Crear también</translation>
+    </message>
+    <message>
+        <source>Further sizes, separated by commas: each photo is also made at each of them, named {name}_{size} unless the file name says otherwise</source>
+        <translation>Más tamaños, separados por comas: cada foto se crea también en cada uno de ellos, con el nombre {name}_{size} salvo que el nombre de archivo diga otra cosa</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Ejemplo: %1</translation>
+    </message>
+    <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
         <translation>Al sobrescribir, cada original va a la papelera, desde donde el gestor de archivos lo restaura</translation>
     </message>

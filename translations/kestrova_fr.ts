@@ -457,6 +457,18 @@
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} et {n} sont remplis pour chaque photo</translation>
     </message>
     <message>
+        <source>Also make</source>
+        <translation>Créer aussi</translation>
+    </message>
+    <message>
+        <source>Further sizes, separated by commas: each photo is also made at each of them, named {name}_{size} unless the file name says otherwise</source>
+        <translation>D&apos;autres tailles, séparées par des virgules : chaque photo est aussi créée dans chacune d&apos;elles, nommée {name}_{size} sauf si le nom de fichier dit autre chose</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemple : %1</translation>
+    </message>
+    <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
         <translation>En écrasant, chaque original va dans la corbeille, d’où le gestionnaire de fichiers le restaure</translation>
     </message>

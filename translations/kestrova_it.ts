@@ -457,6 +457,18 @@
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} vengono compilati per ogni foto</translation>
     </message>
     <message>
+        <source>Also make</source>
+        <translation>Crea anche</translation>
+    </message>
+    <message>
+        <source>Further sizes, separated by commas: each photo is also made at each of them, named {name}_{size} unless the file name says otherwise</source>
+        <translation>Altre dimensioni, separate da virgole: ogni foto viene creata anche in ciascuna di esse, con il nome {name}_{size} a meno che il nome del file non dica altro</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Esempio: %1</translation>
+    </message>
+    <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
         <translation>Sovrascrivendo, ogni originale va nel cestino, da cui il gestore di file lo ripristina</translation>
     </message>

@@ -457,6 +457,18 @@
         <translation>{name}, {width}, {height}, {size}, {quality}, {date} e {n} são preenchidos para cada foto</translation>
     </message>
     <message>
+        <source>Also make</source>
+        <translation>Criar também</translation>
+    </message>
+    <message>
+        <source>Further sizes, separated by commas: each photo is also made at each of them, named {name}_{size} unless the file name says otherwise</source>
+        <translation>Outros tamanhos, separados por vírgulas: cada foto também é criada em cada um deles, com o nome {name}_{size}, a menos que o nome do arquivo diga outra coisa</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemplo: %1</translation>
+    </message>
+    <message>
         <source>When overwriting, each original goes into the Trash, from which the file manager restores it</source>
         <translation>Ao sobrescrever, cada original vai para a lixeira, de onde o gerenciador de arquivos o restaura</translation>
     </message>

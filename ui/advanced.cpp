@@ -1,5 +1,6 @@
 #include "advanced.h"
 
+#include "engine/rules/optiontable.h"
 #include "ui/bimagefolder.h"
 #include "ui/formarea.h"
 #include "ui/formstyle.h"
@@ -145,6 +146,13 @@ TForm2::TForm2(TForm1& mainWindow, TForm3& folderBrowser)
     connect(ui_->NamePatternEdit, &QLineEdit::textEdited, this, [this](const QString& pattern) {
         Change(
             [&] { mainWindow_.options().set(&ResizeOptions::namePattern, QFile::encodeName(pattern).toStdString()); });
+        ShowNameExample();
+    });
+    connect(ui_->AlsoMakeEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // A list still being typed ("400,") leaves the sizes as they were.
+        ResizeOptions read;
+        if (OptionNamed("sizes")->read(text.toStdString(), read).empty())
+            Change([&] { mainWindow_.options().set(&ResizeOptions::sizes, read.sizes); });
         ShowNameExample();
     });
     connect(ui_->MetadataGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool selected) {
@@ -532,6 +540,9 @@ void TForm2::ShowOptions()
             ui_->NamePatternEdit->text() != pattern)
             ui_->NamePatternEdit->setText(pattern);
         ShowNameExample();
+        if (ResizeOptions typed; OptionNamed("sizes")->read(ui_->AlsoMakeEdit->text().toStdString(), typed).empty() &&
+                                 typed.sizes != chosen.sizes)
+            ui_->AlsoMakeEdit->setText(QString::fromStdString(OptionNamed("sizes")->write(chosen).value_or("")));
         for (const auto& [button, mode] : MetadataButtons())
             if (chosen.metadata == mode)
                 button->setChecked(true);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -94,7 +95,18 @@ struct ResizeOptions {
     // When overwriting, each original goes into the user's Trash, whence the
     // file manager restores it, before its result takes its name.
     bool trashOriginals = false;
+    // When not empty, one result for each of these sizes (each measured as
+    // `size` is, the first made first) from a single decode, in place of `size`.
+    std::vector<int> sizes;
 };
+
+// The most sizes one pass makes.
+constexpr std::size_t kMostSizes = 16;
+// The name pattern of a result of several sizes when none is given.
+inline const char* const kSizesNamePattern = "{name}_{size}";
+// The pattern the results are named by: the one given, else kSizesNamePattern
+// for several sizes; empty for the suffix.
+std::string NamePatternOf(const ResizeOptions& options);
 
 // The quality written, or under a size limit the highest one tried: the
 // quality asked, else under a limit 100 (the highest that fits), else the
@@ -166,6 +178,10 @@ struct ResizeJob {
 // The job that resizes `source` where `options` say (overwrite or suffix).
 ResizeJob JobFor(const std::string& source, const ResizeOptions& options, bool lowColourScreen = false, int place = 0,
                  int places = 0);
+// One job for each of `job`'s sizes, each making that size alone and named for
+// it; just `job` when it makes one size.
+std::vector<ResizeJob> SizeJobs(const ResizeJob& job);
+
 // The job that resizes `source` into the preview file in `tempFolder`, which it
 // replaces whatever options.mode says.
 ResizeJob PreviewJobFor(const std::string& source, const ResizeOptions& options, const std::string& tempFolder,

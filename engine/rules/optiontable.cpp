@@ -3,6 +3,7 @@
 #include "engine/rules/choicenames.h"
 #include "engine/rules/namepattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -150,6 +151,35 @@ OptionDeclaration RuleNumber(std::string key, SizeRule rule, double SizeRequest:
     return option;
 }
 
+// Reads a list of sizes such as "400,1200,2048": each a size as --size takes
+// it, none twice, at most kMostSizes.
+std::string ReadSizes(const std::string& value, std::vector<int>& out)
+{
+    std::vector<int> sizes;
+    for (std::size_t start = 0; !value.empty() && start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        if (sizes.size() == kMostSizes)
+            return "More than " + std::to_string(kMostSizes) + " sizes are listed";
+        int size = 0;
+        if (std::string problem = WholeNumber(value.substr(start, comma - start), 1, kMaxInt, size); !problem.empty())
+            return problem;
+        if (std::find(sizes.begin(), sizes.end(), size) != sizes.end())
+            return "The size " + std::to_string(size) + " is listed twice";
+        sizes.push_back(size);
+        start = comma + 1;
+    }
+    out = std::move(sizes);
+    return {};
+}
+
+std::string SizesText(const std::vector<int>& sizes)
+{
+    std::string text;
+    for (const int size : sizes)
+        text += (text.empty() ? "" : ",") + std::to_string(size);
+    return text;
+}
+
 bool IsSideRule(SizeRule rule)
 {
     return rule != SizeRule::Box && rule != SizeRule::Percent && rule != SizeRule::Megapixels;
@@ -162,6 +192,15 @@ std::vector<OptionDeclaration> MakeTable()
         "size", 1, kMaxInt, "", [](ResizeOptions& o) -> int& { return o.size; },
         "Length in pixels of the side --side names"));
     table.back().showsDefault = true;
+
+    OptionDeclaration sizes =
+        Declared("sizes", ValueKind::Text,
+                 "Make one result for each of these sizes, measured as --size is, from one decode (named {name}_{size} "
+                 "unless --name says otherwise)",
+                 "LIST");
+    sizes.read = [](const std::string& value, ResizeOptions& o) { return ReadSizes(value, o.sizes); };
+    sizes.write = [](const ResizeOptions& o) { return std::optional<std::string>(SizesText(o.sizes)); };
+    table.push_back(std::move(sizes));
 
     table.push_back(Choice(
         "side", SideNames(), [](ResizeOptions& o) -> SizeRule& { return o.sizing.rule; },

@@ -247,5 +247,39 @@ TEST_F(PlanBatchTest, APatternThatGivesTwoResultsOneNameRefusesTheBatch)
     }
 }
 
+// Several sizes that a pattern gives one name, or that would replace the
+// originals, refuse the batch before any file; named by the size, each job's
+// sizes go beside their source.
+TEST_F(PlanBatchTest, SeveralSizesNeedANameEachAndNoOverwrite)
+{
+    struct Case {
+        const char* what;
+        std::string pattern;
+        OutputMode mode;
+        Kind kind;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"named by the size", "", OutputMode::WithSuffix, Kind::None, ""},
+        {"by a pattern with the size", "web-{size}-{name}", OutputMode::WithSuffix, Kind::None, ""},
+        {"one name", "{name}-web", OutputMode::WithSuffix, Kind::Sizes,
+         "The name pattern \"{name}-web\" gives the sizes 400 and 1200 of \"" + dir.file("photos/a.jpg") +
+             "\" the same name \"" + dir.file("photos/a-web.jpg") + "\": put {size} into it"},
+        {"overwriting", "", OutputMode::Overwrite, Kind::Sizes,
+         "Several sizes cannot replace the originals: save them beside, named by a pattern with {size}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchRequest made = request({"photos/a.jpg", "photos/b.jpg"});
+        made.options.sizes = {400, 1200};
+        made.options.namePattern = c.pattern;
+        made.options.mode = c.mode;
+        const BatchPlan plan = PlanBatch(made);
+        EXPECT_EQ(plan.problem.kind, c.kind);
+        EXPECT_EQ(plan.problem.message, c.message);
+        EXPECT_FALSE(fs::exists(dir.file("photos/a-web.jpg")));
+    }
+}
+
 } // namespace
 } // namespace kestrova::batch

@@ -245,5 +245,50 @@ TEST(Cli, SrgbReachesTheEngineFromTheOptionAndThePreset)
     EXPECT_EQ(profileOf(resized("--preset print")), p3);
 }
 
+// Several sizes: a line for each result, each the bytes of a run at its size
+// alone; a pattern that gives two sizes one name refuses the run before any
+// file, and so does replacing the originals.
+TEST(Cli, SizesWriteALineForEachResult)
+{
+    testkit::TempDir dir;
+    WriteBytes(dir.file("p.jpg"), EncodeFixture({90, 60}));
+    const CliRun run = RunCli(dir.path().string(), "--sizes 30,12 p.jpg");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "./p.jpg: 90 x 60 -> ./p_30.jpg (45 x 30), " +
+                           KbTextRoundedDown(fs::file_size(dir.file("p_30.jpg"))) + "\n" +
+                           "./p.jpg: 90 x 60 -> ./p_12.jpg (18 x 12), " +
+                           KbTextRoundedDown(fs::file_size(dir.file("p_12.jpg"))) + "\n");
+    for (const char* size : {"30", "12"}) {
+        ASSERT_EQ(RunCli(dir.path().string(), std::string("--size ") + size + " --name alone p.jpg").exitCode, 0);
+        EXPECT_EQ(testkit::ReadBytes(dir.file("alone.jpg")),
+                  testkit::ReadBytes(dir.file("p_" + std::string(size) + ".jpg")));
+        fs::remove(dir.file("alone.jpg"));
+    }
+
+    struct Refused {
+        const char* arguments;
+        const char* err;
+    };
+    for (const Refused& c : {
+             Refused{
+                 "--sizes 30,12 --name '{name}-small' p.jpg",
+                 "--sizes: The name pattern \"{name}-small\" gives the sizes 30 and 12 of \"./p.jpg\" the same name "
+                 "\"./p-small.jpg\": put {size} into it\nRun with --help for more information.\n"},
+             Refused{"--sizes 30,12 --overwrite p.jpg",
+                     "--sizes: Several sizes cannot replace the originals: save them beside, named by a pattern with "
+                     "{size}\nRun with --help for more information.\n"},
+             Refused{"--sizes 30,30 p.jpg",
+                     "--sizes: The size 30 is listed twice\nRun with --help for more information.\n"},
+         }) {
+        SCOPED_TRACE(c.arguments);
+        const auto before = testkit::ReadBytes(dir.file("p.jpg"));
+        const CliRun refused = RunCli(dir.path().string(), c.arguments);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.err, c.err);
+        EXPECT_FALSE(fs::exists(dir.file("p-small.jpg")));
+        EXPECT_EQ(testkit::ReadBytes(dir.file("p.jpg")), before);
+    }
+}
+
 } // namespace
 } // namespace kestrova

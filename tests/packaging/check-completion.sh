@@ -33,7 +33,9 @@ expect() { # expected, then the command line
 expect '--optimize --output-dir --overwrite ' kestrova-cli --o
 expect 'auto auto:high auto:normal auto:small ' kestrova-cli --quality a
 expect 'long ' kestrova-cli --side l
-expect '--scale --sharpen --side --size --srgb --suffix ' kestrova-cli --s
+expect '--scale --sharpen --side --size --sizes --srgb --suffix ' kestrova-cli --s
+expect '--sizes ' kestrova-cli --sizes
+expect '' kestrova-cli --sizes ''
 expect '--recursive ' kestrova-cli --rec
 expect '--keep-dates ' kestrova-cli --k
 expect '--trash ' kestrova-cli --tr

@@ -389,6 +389,32 @@ private slots:
         QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file("a_800x600_1.jpg"))).width, 800);
     }
 
+    // The further sizes typed into "Also make" make each photo at the
+    // window's size and at each of them, named by the size.
+    void alsoMakeWritesEverySize()
+    {
+        testkit::RecordedScreen screen;
+        form1().setMessageBoxes(screen);
+        QVERIFY(form1().AddImages({program_->writeJpeg("a.jpg", 90, 60)}));
+        QVERIFY(openPage(ui().SizePage));
+        QCOMPARE(ui().AlsoMakeLabel->text(), QStringLiteral("Also make"));
+        QCOMPARE(ui().AlsoMakeFrame->geometry(), QRect(8, 265, 265, 30));
+        QLineEdit* field = ui().AlsoMakeEdit;
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("30,"));
+        QCOMPARE(form1().options().CurrentResizeOptions().sizes, (std::vector<int>{400, 30}));
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QCOMPARE(form1().options().CurrentResizeOptions().sizes, (std::vector<int>{400, 30, 12}));
+        QCOMPARE(field->text(), QStringLiteral("30,12"));
+        QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_400.jpg"));
+
+        QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return !form1().commands().isBusy(); }));
+        QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
+        for (const auto& [name, width] : {std::pair{"a_400.jpg", 600}, {"a_30.jpg", 45}, {"a_12.jpg", 18}})
+            QCOMPARE(testkit::ReadJpegFacts(testkit::ReadBytes(program_->desktop.file(name))).width, width);
+    }
+
     // A pattern that gives two ticked photos one name: one box lists them,
     // and nothing is written.
     void aPatternThatGivesTwoPhotosOneNameRefusesTheBatch()
