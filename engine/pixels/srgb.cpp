@@ -3,7 +3,9 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace kestrova {
@@ -73,6 +75,15 @@ void SrgbConversion::apply(Image24& image) const
     }
 }
 
+namespace {
+
+// The header's creation date and time (ICC.1 7.2.1: six big-endian 16-bit
+// numbers at byte 24), set to 2026-12-15 00:00:00.
+constexpr std::size_t kProfileDateOffset = 24;
+constexpr std::uint8_t kProfileDate[12] = {0x07, 0xEA, 0, 12, 0, 15, 0, 0, 0, 0, 0, 0};
+
+} // namespace
+
 const std::vector<std::uint8_t>& SrgbProfile()
 {
     static const std::vector<std::uint8_t> bytes = [] {
@@ -84,6 +95,10 @@ const std::vector<std::uint8_t>& SrgbProfile()
             if (!cmsSaveProfileToMem(srgb.get(), saved.data(), &size))
                 saved.clear();
         }
+        // lcms2 dates a profile when it is made; a fixed date keeps a photo's
+        // result the same bytes whenever it is made.
+        if (saved.size() >= kProfileDateOffset + sizeof kProfileDate)
+            std::copy(std::begin(kProfileDate), std::end(kProfileDate), saved.begin() + kProfileDateOffset);
         return saved;
     }();
     return bytes;

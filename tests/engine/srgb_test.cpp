@@ -1,5 +1,6 @@
 // --srgb: a photo in another colour space comes out in sRGB, so that viewers
 // that ignore profiles show what colour-managed ones do.
+#include "engine/pixels/srgb.h"
 #include "engine/resize.h"
 #include "support/fixtures.h"
 #include "support/photo_fixtures.h"
@@ -143,6 +144,18 @@ TEST(Srgb, WithoutItTheProfileAndTheValuesStay)
 
 // A photo without a profile, with an sRGB one or with CMYK pixels (decoded
 // to sRGB through their own profile) is written byte for byte as without --srgb.
+// The profile written with converted pixels carries a fixed date, not the
+// moment it was made, so that a photo's result is the same bytes at any time;
+// lcms2 sets no profile ID that the fixed date would spoil.
+TEST(Srgb, TheProfileWrittenIsTheSameAtAnyTime)
+{
+    const std::vector<std::uint8_t>& profile = SrgbProfile();
+    ASSERT_GE(profile.size(), 128u);
+    const std::vector<std::uint8_t> date(profile.begin() + 24, profile.begin() + 36);
+    EXPECT_EQ(date, (std::vector<std::uint8_t>{0x07, 0xEA, 0, 12, 0, 15, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(profile.begin() + 84, profile.begin() + 100), std::vector<std::uint8_t>(16, 0));
+}
+
 TEST(Srgb, LeavesPhotosInSrgbAlone)
 {
     testkit::JpegFixture cmyk;
