@@ -1,35 +1,16 @@
 #include "engine/formats/cmyk.h"
 
-#include <lcms2.h>
+#include "engine/pixels/srgb.h"
 
-#include <memory>
+#include <lcms2.h>
 
 namespace kestrova {
 
-namespace {
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-} // namespace
-
 CmykToBgr::CmykToBgr(const std::vector<std::uint8_t>& iccProfile, bool inverted) : inverted_(inverted)
 {
-    if (iccProfile.empty())
-        return;
     // A profile Little CMS cannot read, or one for another colour space, leaves
     // the formula in charge.
-    const ProfileHandle source(
-        cmsOpenProfileFromMem(iccProfile.data(), static_cast<cmsUInt32Number>(iccProfile.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
-        return;
-    const ProfileHandle srgb(cmsCreate_sRGBProfile());
-    if (!srgb)
-        return;
-    transform_ = cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(), TYPE_BGR_8,
-                                    INTENT_PERCEPTUAL, 0);
+    transform_ = TransformToSrgb(iccProfile, cmsSigCmykData, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8);
 }
 
 CmykToBgr::~CmykToBgr()

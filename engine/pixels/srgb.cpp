@@ -37,17 +37,23 @@ bool KeepsColours(cmsHTRANSFORM transform)
 
 } // namespace
 
-SrgbConversion::SrgbConversion(const std::vector<std::uint8_t>& iccProfile)
+void* TransformToSrgb(const std::vector<std::uint8_t>& iccProfile, std::uint32_t colourSpace, std::uint32_t inputFormat)
 {
     if (iccProfile.empty())
-        return;
+        return nullptr;
     const ProfileHandle source(
         cmsOpenProfileFromMem(iccProfile.data(), static_cast<cmsUInt32Number>(iccProfile.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
-        return;
+    if (!source || std::uint32_t(cmsGetColorSpace(source.get())) != colourSpace)
+        return nullptr;
     const ProfileHandle srgb(cmsCreate_sRGBProfile());
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(source.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
+    if (!srgb)
+        return nullptr;
+    return cmsCreateTransform(source.get(), inputFormat, srgb.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
+}
+
+SrgbConversion::SrgbConversion(const std::vector<std::uint8_t>& iccProfile)
+{
+    cmsHTRANSFORM transform = TransformToSrgb(iccProfile, cmsSigRgbData, TYPE_BGR_8);
     if (!transform)
         return;
     if (KeepsColours(transform)) {

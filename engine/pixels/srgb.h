@@ -28,6 +28,13 @@ private:
     void* transform_ = nullptr; // Little CMS's transform handle
 };
 
+// A Little CMS transform of pixels in `inputFormat` (a TYPE_ constant) from
+// the colour space `iccProfile` describes to sRGB's blue-green-red bytes, with
+// the perceptual intent; null when the profile is missing, cannot be read or is
+// not for `colourSpace` (a cmsColorSpaceSignature). The caller deletes it.
+void* TransformToSrgb(const std::vector<std::uint8_t>& iccProfile, std::uint32_t colourSpace,
+                      std::uint32_t inputFormat);
+
 // A small ICC profile of sRGB (Little CMS's own), for pixels converted to it.
 const std::vector<std::uint8_t>& SrgbProfile();
 
