@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <map>
@@ -386,8 +387,10 @@ DecodePlan DecodePlanFor(const ResizeJob& job, TargetRule target, bool replacesS
     return plan;
 }
 
-// Resizes the opened `source` of `job` (read as `fileRead`) and writes the result.
-ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileIdentity& fileRead, bool replacesSource)
+// Resizes the opened `source` of `job` (read as `fileRead`, last modified at
+// `modified` then) and writes the result.
+ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileIdentity& fileRead, std::time_t modified,
+                          bool replacesSource)
 {
     try {
         const ResizeOptions& options = job.options;
@@ -397,11 +400,7 @@ ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileI
         PhotoInfo info = ReadPhotoInfo(*source);
         const int orientation = info.orientation;
         const SrgbConversion toSrgb(SrgbSourceProfile(info, options));
-        std::string date;
-        if (job.destination.namedLate) {
-            struct stat source {};
-            date = DateOfPhoto(info, ::stat(job.source.c_str(), &source) == 0 ? source.st_mtime : 0);
-        }
+        const std::string date = job.destination.namedLate ? DateOfPhoto(info, modified) : std::string();
         const auto decodeResampled = [&](const TargetRule& targetFor, DecodeWarnings* warnings) {
             const bool fine = options.filter == ResampleFilter::Lanczos;
             Image24 image = DecodeResized(*source, DecodePlanFor(job, targetFor, replacesSource), warnings);
@@ -524,7 +523,7 @@ ResizeResult ResizeSource(const ResizeJob& job, ImageSource* source, const FileI
 
 // Resizes the opened `source` of `job` to each of its sizes: decoded once, at
 // the shrink the largest needs, and each size resampled from those rows.
-ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead)
+ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileIdentity& fileRead, std::time_t modified)
 {
     const std::vector<ResizeJob> sized = SizeJobs(job);
     for (const ResizeJob& one : sized)
@@ -534,7 +533,7 @@ ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileId
     const int height = source.height();
     // An empty file has no size to plan for: its decoder says what it is.
     if (width <= 0 || height <= 0)
-        return ResizeSource(sized.front(), &source, fileRead, false);
+        return ResizeSource(sized.front(), &source, fileRead, modified, false);
     const int orientation = ReadPhotoInfo(source).orientation;
     const auto targetOf = [&](const ResizeJob& one) { return PlannedTarget(width, height, one.options, orientation); };
     const auto largest = std::max_element(sized.begin(), sized.end(), [&](const ResizeJob& a, const ResizeJob& b) {
@@ -547,9 +546,9 @@ ResizeResult ResizeSizes(const ResizeJob& job, ImageSource& source, const FileId
     const DecodePlan plan = DecodePlanFor(
         *largest, [largestTarget](int, int) { return largestTarget; }, false);
     HeldSource held(source, RowsRequestFor(source, plan, largestTarget));
-    ResizeResult first = ResizeSource(sized.front(), &held, fileRead, false);
+    ResizeResult first = ResizeSource(sized.front(), &held, fileRead, modified, false);
     for (std::size_t i = 1; i < sized.size(); ++i)
-        first.alsoWritten.push_back(ResizeSource(sized[i], &held, fileRead, false));
+        first.alsoWritten.push_back(ResizeSource(sized[i], &held, fileRead, modified, false));
     return first;
 }
 
@@ -565,8 +564,8 @@ ResizeResult ResizeImageFile(const ResizeJob& job)
             throw Error(Problem{ProblemKind::OtherFormatKept, {job.source, FormatName(photo.format)}, {}});
         const std::unique_ptr<ImageSource> source = OpenImageSource(photo.format, photo.source(), job.source);
         if (job.options.sizes.empty())
-            return ResizeSource(job, source.get(), fileRead, replacesSource);
-        return ResizeSizes(job, *source, fileRead);
+            return ResizeSource(job, source.get(), fileRead, photo.modified, replacesSource);
+        return ResizeSizes(job, *source, fileRead, photo.modified);
     } catch (const std::bad_alloc&) {
         throw Error(Problem{ProblemKind::NotEnoughMemoryToResize, {job.source}, {}});
     }

@@ -65,7 +65,7 @@ OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes)
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         Fail("Cannot open file", path, errno);
-    return {std::move(file), std::uint64_t(info.st_size), FileIdentity::Of(info)};
+    return {std::move(file), std::uint64_t(info.st_size), FileIdentity::Of(info), info.st_mtime};
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string_view signature,

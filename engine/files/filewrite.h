@@ -4,6 +4,7 @@
 #include "engine/files/fileidentity.h"
 
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ namespace kestrova {
 // a writer: "Not a regular file"), or is larger ("File too large").
 struct OpenedFile {
     FileDescriptor descriptor;
-    std::uint64_t size = 0; // its size when it was opened
-    FileIdentity identity;  // the file it was when opened
+    std::uint64_t size = 0;   // its size when it was opened
+    FileIdentity identity;    // the file it was when opened
+    std::time_t modified = 0; // its modification time when it was opened
 };
 OpenedFile OpenRegularFile(const std::string& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 

@@ -24,6 +24,7 @@ PhotoFile ReadPhotoFile(const std::string& path, FileIdentity* identity)
     OpenedFile opened = OpenRegularFile(path, MaxJpegFileBytes());
     if (identity)
         *identity = opened.identity;
+    photo.modified = opened.modified;
     std::uint8_t start[kFormatSignatureBytes];
     ssize_t got;
     do

@@ -6,6 +6,7 @@
 #include "engine/formats/jpegfile.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct PhotoFile {
     ImageFormat format = ImageFormat::Jpeg;
     std::vector<std::uint8_t> bytes; // the whole file, unless it is kept open
     OpenedFile opened;               // the file kept open, for PNG and TIFF
+    std::time_t modified = 0;        // the file's modification time when it was opened
     // Where an ImageSource reads the file from; a JPEG source takes `bytes` over.
     FileBytes source()
     {
