@@ -572,9 +572,9 @@ void TForm2::ShowOptions()
         (model.failureChoice() == FailureChoice::GoOn ? ui_->GoOnAfterFailureButton : ui_->StopOnFailureButton)
             ->setChecked(true);
     }
-    EnableControls();
     // A value a control cannot hold (a size beyond the field's range, a
-    // percentage finer than its box) is the one it shows.
+    // percentage finer than its box) is the one it shows. The size and file
+    // size handlers enable the controls as the shown choices allow.
     SpinEdit1Change();
     SizeChoiceChange();
     FileSizeChange();

@@ -31,10 +31,6 @@ public:
     // the room, and wider by a scroll bar where it is too low for the form.
     QSize sizeWithin(const QSize& wanted, const QSize& room) const;
 
-    // The widget that holds the controls.
-    QWidget* content() const { return content_; }
-    QScrollArea* scrollArea() const { return scrollArea_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -353,9 +353,7 @@ void TForm1::ShowInForce()
         const bool inForce = !titles[group].text.isEmpty();
         ShowOneLine(labels[group], inForce ? titles[group].text : groupTitles_[group], titleRight);
     }
-    sizeSetAside_ = titles[0].setAside;
-    qualitySetAside_ = titles[1].setAside;
-    ShowEnabled();
+    ShowEnabled(titles[0].setAside, titles[1].setAside);
     // The line wraps onto a second line where it must; a long folder is cut in the middle.
     QLabel* summary = ui_->SummaryLabel;
     const QString line = SummaryText::line(options, home);
@@ -364,15 +362,15 @@ void TForm1::ShowInForce()
     summary->setToolTip(shown == line ? QString() : line);
 }
 
-void TForm1::ShowEnabled()
+void TForm1::ShowEnabled(bool sizeSetAside, bool qualitySetAside)
 {
     const bool running = commands_->isBatchRunning();
     for (QWidget* control : std::initializer_list<QWidget*>{ui_->SpeedButton3, ui_->SpeedButton4, ui_->RadioButton1,
                                                             ui_->RadioButton2, ui_->Edit1})
         control->setEnabled(!running);
     // A rule of the advanced options in force over a group sets its buttons aside.
-    ui_->Panel3->setEnabled(!running && !sizeSetAside_);
-    ui_->Panel2->setEnabled(!running && !qualitySetAside_);
+    ui_->Panel3->setEnabled(!running && !sizeSetAside);
+    ui_->Panel2->setEnabled(!running && !qualitySetAside);
     for (QAction* action : {ui_->Addimagefiles1, ui_->Addimagesfromfolder1})
         action->setEnabled(!running);
     setAcceptDrops(!running);

@@ -137,8 +137,9 @@ private:
     // them, and the line that says what "Resize" does (during a batch, the
     // batch's options).
     void ShowInForce();
-    // The controls enabled as a batch and the rules in force allow.
-    void ShowEnabled();
+    // The controls enabled as a batch and the rules in force allow: a group
+    // set aside by an advanced rule in force keeps its buttons disabled.
+    void ShowEnabled(bool sizeSetAside, bool qualitySetAside);
     // "Stop" was heard: the button says so until the running files are done.
     void ShowStopping();
     // What is done once every file of an add was tried: the rows added, and
@@ -174,8 +175,6 @@ private:
     bool writingOptions_ = false;
     int listDesignedWidth_ = 0;
     QStringList groupTitles_; // the size, quality and output groups', as the form names them
-    bool sizeSetAside_ = false;
-    bool qualitySetAside_ = false;
 };
 
 } // namespace kestrova
