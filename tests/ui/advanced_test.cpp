@@ -53,20 +53,7 @@ private:
         return true;
     }
 
-    // Opens the window by its button on the main window, and `page` of its
-    // options by a click on the page's tab.
-    [[nodiscard]] bool openPage(QWidget* page)
-    {
-        if (!form2().isVisible())
-            QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&form2()), "the window was not shown");
-        QTabBar* tabs = ui().OptionPages->tabBar();
-        const int index = ui().OptionPages->indexOf(page);
-        KESTROVA_VERIFY(index >= 0, "no such page");
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
-        return true;
-    }
+    [[nodiscard]] bool openPage(QWidget* page) { return testkit::OpenAdvancedPage(*program_->windows, page); }
 
     // Clicks a tick box or radio button on its mark.
     static void click(QAbstractButton* button)

@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/errorreport.h"
+#include "ui_Advanced.h"
+#include "ui_Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -88,6 +92,22 @@ public:
         return false;
     QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
+    return true;
+}
+
+// Opens the advanced options by their button on the main window, where they
+// are not open yet, and `page` of them by a click on the page's tab.
+[[nodiscard]] inline bool OpenAdvancedPage(ProgramWindows& windows, QWidget* page)
+{
+    TForm2& advanced = windows.Form2;
+    if (!advanced.isVisible())
+        QTest::mouseClick(windows.Form1.ui().SpeedButton6, Qt::LeftButton);
+    KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
+    QTabBar* tabs = advanced.ui().OptionPages->tabBar();
+    const int index = advanced.ui().OptionPages->indexOf(page);
+    KESTROVA_VERIFY(index >= 0, "no such page");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
     return true;
 }
 

@@ -152,17 +152,7 @@ protected:
         return true;
     }
     // Shows the advanced options on `page`, its tab clicked as a person does.
-    [[nodiscard]] bool openAdvancedPage(QWidget* page)
-    {
-        TForm2& advanced = program_->windows->Form2;
-        if (!advanced.isVisible())
-            QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
-        QTabBar* pages = advanced.ui().OptionPages->tabBar();
-        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(advanced.ui().OptionPages->indexOf(page)).center());
-        KESTROVA_VERIFY(page->isVisible(), "the page did not show");
-        return true;
-    }
+    [[nodiscard]] bool openAdvancedPage(QWidget* page) { return OpenAdvancedPage(*program_->windows, page); }
     // In the advanced options, as a person does it: a click on the window's
     // button, on "Save into folder" (the folder dialog answering `folder`),
     // and on "Skip it and go on" when `goOn`.
@@ -170,16 +160,11 @@ protected:
     {
         TForm2& advanced = program_->windows->Form2;
         advanced.setFolderChooser([folder](const QString&) { return folder; });
-        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
+        // Both choices are on the page "Saving".
+        KESTROVA_VERIFY(openAdvancedPage(advanced.ui().SavingPage), "the page did not show");
         const auto click = [](QAbstractButton* button) {
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
         };
-        // Both choices are on the page "Saving".
-        QTabBar* pages = advanced.ui().OptionPages->tabBar();
-        QTest::mouseClick(pages, Qt::LeftButton, {},
-                          pages->tabRect(advanced.ui().OptionPages->indexOf(advanced.ui().SavingPage)).center());
-        KESTROVA_VERIFY(advanced.ui().SavingPage->isVisible(), "the page did not show");
         if (folder) {
             click(advanced.ui().SaveIntoFolderCheckBox);
             KESTROVA_VERIFY(advanced.ui().SaveIntoFolderCheckBox->isChecked(), "the folder was not taken");
