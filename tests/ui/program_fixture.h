@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -93,6 +96,22 @@ public:
     QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
     return true;
+}
+
+// Clicks a tick box or radio button at its left, on its mark, where a person
+// aims (the middle of a wide button can lie beyond its text, where clicks do nothing).
+inline void ClickMark(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Clicks a radio button on its round mark, where the style draws it.
+inline void ClickRoundMark(QRadioButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
 }
 
 // Opens the advanced options by their button on the main window, where they

@@ -99,14 +99,7 @@ protected:
     }
     // Clicks an option button on its round mark, where a person aims (the
     // middle of a wide button can lie beyond its text, where clicks do nothing).
-    void clickOption(const QString& name)
-    {
-        auto* button = form().findChild<QRadioButton*>(name);
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
-    }
+    void clickOption(const QString& name) { ClickRoundMark(form().findChild<QRadioButton*>(name)); }
     QStringList rowNames() const { return program_->rowNames(); }
     // Lets the window's events run until the batch or preview has ended.
     bool commandEnded()
@@ -162,14 +155,11 @@ protected:
         advanced.setFolderChooser([folder](const QString&) { return folder; });
         // Both choices are on the page "Saving".
         KESTROVA_VERIFY(openAdvancedPage(advanced.ui().SavingPage), "the page did not show");
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         if (folder) {
-            click(advanced.ui().SaveIntoFolderCheckBox);
+            ClickMark(advanced.ui().SaveIntoFolderCheckBox);
             KESTROVA_VERIFY(advanced.ui().SaveIntoFolderCheckBox->isChecked(), "the folder was not taken");
         }
-        click(goOn ? advanced.ui().GoOnAfterFailureButton : advanced.ui().StopOnFailureButton);
+        ClickMark(goOn ? advanced.ui().GoOnAfterFailureButton : advanced.ui().StopOnFailureButton);
         QTest::mouseClick(advanced.ui().SpeedButton1, Qt::LeftButton);
         KESTROVA_VERIFY(!advanced.isVisible(), "the advanced options did not close");
         return true;
