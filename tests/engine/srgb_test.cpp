@@ -142,8 +142,6 @@ TEST(Srgb, WithoutItTheProfileAndTheValuesStay)
     EXPECT_TRUE(Near(AsShown(p3, written.right), kPureRed, 4));
 }
 
-// A photo without a profile, with an sRGB one or with CMYK pixels (decoded
-// to sRGB through their own profile) is written byte for byte as without --srgb.
 // The profile written with converted pixels carries a fixed date, not the
 // moment it was made, so that a photo's result is the same bytes at any time;
 // lcms2 sets no profile ID that the fixed date would spoil.
@@ -156,6 +154,8 @@ TEST(Srgb, TheProfileWrittenIsTheSameAtAnyTime)
     EXPECT_EQ(std::vector<std::uint8_t>(profile.begin() + 84, profile.begin() + 100), std::vector<std::uint8_t>(16, 0));
 }
 
+// A photo without a profile, with an sRGB one or with CMYK pixels (decoded
+// to sRGB through their own profile) is written byte for byte as without --srgb.
 TEST(Srgb, LeavesPhotosInSrgbAlone)
 {
     testkit::JpegFixture cmyk;

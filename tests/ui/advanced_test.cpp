@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -26,6 +25,8 @@
 
 using namespace kestrova;
 using testkit::CheckPlaced;
+using testkit::ClickMark;
+using testkit::ClickRoundMark;
 using testkit::ProgramFixture;
 using testkit::Q;
 
@@ -53,26 +54,7 @@ private:
         return true;
     }
 
-    // Opens the window by its button on the main window, and `page` of its
-    // options by a click on the page's tab.
-    [[nodiscard]] bool openPage(QWidget* page)
-    {
-        if (!form2().isVisible())
-            QTest::mouseClick(form1().ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&form2()), "the window was not shown");
-        QTabBar* tabs = ui().OptionPages->tabBar();
-        const int index = ui().OptionPages->indexOf(page);
-        KESTROVA_VERIFY(index >= 0, "no such page");
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
-        return true;
-    }
-
-    // Clicks a tick box or radio button on its mark.
-    static void click(QAbstractButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    }
+    [[nodiscard]] bool openPage(QWidget* page) { return testkit::OpenAdvancedPage(*program_->windows, page); }
 
     // Types `text` over what a number field holds.
     static void typeInto(QAbstractSpinBox* box, const char* text)
@@ -80,15 +62,6 @@ private:
         QTest::mouseDClick(box, Qt::LeftButton); // into the field
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, text);
-    }
-
-    // Clicks a radio button where its round indicator is.
-    static void clickIndicator(QRadioButton* button)
-    {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        QTest::mouseClick(button, Qt::LeftButton, {},
-                          button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
     }
 
 private slots:
@@ -280,21 +253,18 @@ private slots:
     void photoInformationChoicesReachTheOptions()
     {
         QVERIFY(openPage(ui().PhotoPage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
-        click(ui().CheckBox2);
+        ClickMark(ui().CheckBox2);
         QVERIFY(form1().options().CurrentResizeOptions().upright);
         const std::pair<QRadioButton*, MetadataMode> choices[] = {{ui().RadioButton12, MetadataMode::All},
                                                                   {ui().RadioButton11, MetadataMode::NoLocation},
                                                                   {ui().RadioButton10, MetadataMode::None}};
         for (const auto& [button, mode] : choices) {
-            click(button);
+            ClickMark(button);
             QVERIFY(button->isChecked());
             QCOMPARE(form1().options().CurrentResizeOptions().metadata, mode);
             QVERIFY(form1().options().CurrentResizeOptions().upright);
         }
-        click(ui().CheckBox2);
+        ClickMark(ui().CheckBox2);
         QVERIFY(!form1().options().CurrentResizeOptions().upright);
         // The always-on-top switch is no part of the choice.
         QVERIFY(ui().CheckBox1->isChecked());
@@ -312,7 +282,7 @@ private slots:
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(photo).constData(), times, 0), 0);
         QVERIFY(form1().AddImages({photo}));
         QVERIFY(openPage(ui().PhotoPage));
-        QTest::mouseClick(ui().KeepDatesCheckBox, Qt::LeftButton, {}, QPoint(6, ui().KeepDatesCheckBox->height() / 2));
+        ClickMark(ui().KeepDatesCheckBox);
         QVERIFY(ui().KeepDatesCheckBox->isChecked());
 
         QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
@@ -343,7 +313,7 @@ private slots:
         QVERIFY(!ui().TrashCheckBox->isEnabled());
 
         Ui::TForm1& main = form1().ui();
-        clickIndicator(main.RadioButton1);
+        ClickRoundMark(main.RadioButton1);
         QVERIFY(ui().TrashCheckBox->isEnabled());
         ui().TrashCheckBox->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().TrashCheckBox, Qt::Key_Space);
@@ -380,7 +350,7 @@ private slots:
                                 "resized files would go to another folder"));
         QTest::keyClick(field, Qt::Key_Backspace);
         // The main window's size reaches the example too.
-        clickIndicator(form1().ui().RadioButton10);
+        ClickRoundMark(form1().ui().RadioButton10);
         QCOMPARE(ui().NameExampleLabel->text(), QStringLiteral("Example: IMG_0042_800x600_007.jpg"));
 
         QTest::mouseClick(form1().ui().SpeedButton1, Qt::LeftButton);
@@ -458,15 +428,12 @@ private slots:
         testkit::RecordedScreen screen;
         form1().setMessageBoxes(screen);
         const std::vector<std::uint8_t> photo = testkit::EncodeFixture({40, 30});
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         Ui::TForm1& main = form1().ui();
         const std::initializer_list<QRadioButton*> qualityButtons = {
             main.RadioButton3, main.RadioButton4, main.RadioButton5, main.RadioButton6, main.RadioButton7};
-        click(main.RadioButton4); // Medium, 60
+        ClickMark(main.RadioButton4); // Medium, 60
         QVERIFY(openPage(ui().QualityPage));
-        click(ui().CheckBox5);
+        ClickMark(ui().CheckBox5);
         QCOMPARE(main.Label5->text(), QStringLiteral("Quality chosen to fit 500 KB"));
         for (QRadioButton* button : qualityButtons)
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
@@ -478,7 +445,7 @@ private slots:
         QCOMPARE(lumaTable(resizedWithTheButton("limited", photo)), std::vector<std::uint16_t>(64, 1));
         QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
 
-        click(ui().CheckBox5);
+        ClickMark(ui().CheckBox5);
         QCOMPARE(main.Label5->text(), QStringLiteral("Image Quality"));
         for (QRadioButton* button : qualityButtons)
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
@@ -499,7 +466,7 @@ private slots:
             testkit::WithSegments(testkit::EncodeFixture({40, 30}), testkit::IccSegments(p3, 60000));
         QVERIFY(openPage(ui().PhotoPage));
         QVERIFY(!ui().SrgbCheckBox->isChecked());
-        QTest::mouseClick(ui().SrgbCheckBox, Qt::LeftButton, {}, QPoint(6, ui().SrgbCheckBox->height() / 2));
+        ClickMark(ui().SrgbCheckBox);
         QVERIFY(ui().SrgbCheckBox->isChecked());
         const auto profileOf = [](const std::vector<std::uint8_t>& jpeg) {
             JpegImageFile file;
@@ -511,7 +478,7 @@ private slots:
         QVERIFY(profileOf(converted) != p3);
         QVERIFY(profileOf(converted).size() < p3.size() + 1024);
 
-        QTest::mouseClick(ui().SrgbCheckBox, Qt::LeftButton, {}, QPoint(6, ui().SrgbCheckBox->height() / 2));
+        ClickMark(ui().SrgbCheckBox);
         const std::vector<std::uint8_t> kept = resizedWithTheButton("kept", photo);
         QVERIFY(profileOf(kept) == p3);
         QVERIFY(testkit::ReferenceDecode(converted) != testkit::ReferenceDecode(kept));
@@ -541,12 +508,12 @@ private slots:
                                                             {ui().RadioButton16, SizeRule::Height},
                                                             {ui().RadioButton13, SizeRule::ShorterSide}};
         for (const auto& [button, rule] : sides) {
-            click(button);
+            ClickMark(button);
             QVERIFY(button->isChecked());
             QCOMPARE(form1().options().CurrentResizeOptions().sizing.rule, rule);
         }
 
-        click(ui().RadioButton17);
+        ClickMark(ui().RadioButton17);
         QVERIFY(ui().SpinBox1->isEnabled() && ui().SpinBox2->isEnabled());
         typeInto(ui().SpinBox1, "800");
         typeInto(ui().SpinBox2, "600");
@@ -555,25 +522,25 @@ private slots:
         QCOMPARE(options.sizing.boxWidth, 800);
         QCOMPARE(options.sizing.boxHeight, 600);
 
-        click(ui().RadioButton18);
+        ClickMark(ui().RadioButton18);
         QVERIFY(!ui().SpinBox1->isEnabled());
         typeInto(ui().DoubleSpinBox1, "25");
         options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.sizing.rule, SizeRule::Percent);
         QCOMPARE(options.sizing.percent, 25.0);
 
-        click(ui().RadioButton19);
+        ClickMark(ui().RadioButton19);
         typeInto(ui().DoubleSpinBox2, "1.5");
         options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.sizing.rule, SizeRule::Megapixels);
         QCOMPARE(options.sizing.megapixels, 1.5);
 
-        click(ui().CheckBox3);
-        click(ui().CheckBox4);
+        ClickMark(ui().CheckBox3);
+        ClickMark(ui().CheckBox4);
         options = form1().options().CurrentResizeOptions();
         QVERIFY(options.sizing.noEnlarge);
         QVERIFY(options.neverBigger);
-        click(ui().CheckBox4);
+        ClickMark(ui().CheckBox4);
         QVERIFY(!form1().options().CurrentResizeOptions().neverBigger);
     }
 
@@ -611,12 +578,12 @@ private slots:
         QCOMPARE(ui().GravityComboBox->itemText(0), QStringLiteral("Centre"));
         QCOMPARE(ui().GravityComboBox->itemText(1), QStringLiteral("Where the eye goes"));
         QVERIFY(!ui().FillCheckBox->isEnabled());
-        click(ui().RadioButton17);
+        ClickMark(ui().RadioButton17);
         QVERIFY(ui().FillCheckBox->isEnabled());
         QVERIFY(!ui().GravityComboBox->isEnabled());
         typeInto(ui().SpinBox1, "60");
         typeInto(ui().SpinBox2, "60");
-        click(ui().FillCheckBox);
+        ClickMark(ui().FillCheckBox);
         QVERIFY(ui().GravityComboBox->isEnabled());
         QVERIFY(form1().options().CurrentResizeOptions().sizing.fill);
         QCOMPARE(form1().options().CurrentResizeOptions().sizing.gravity, Gravity::Centre);
@@ -656,7 +623,7 @@ private slots:
         QVERIFY2(detail->second - detail->first > 160, "the crop holds the checkered end");
 
         // Off "Fit inside", the tick and its list rest.
-        click(ui().RadioButton13);
+        ClickMark(ui().RadioButton13);
         QVERIFY(!ui().FillCheckBox->isEnabled());
         QVERIFY(!ui().GravityComboBox->isEnabled());
     }
@@ -664,7 +631,7 @@ private slots:
     void fileSizeLimitReachesTheOptionsOnlyWhenTicked()
     {
         QVERIFY(openPage(ui().QualityPage));
-        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        ClickMark(ui().CheckBox5);
         QVERIFY(ui().SpinBox3->isEnabled() && ui().SpinBox4->isEnabled());
         QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 500);
         QTest::mouseDClick(ui().SpinBox3, Qt::LeftButton);
@@ -676,16 +643,13 @@ private slots:
         ResizeOptions options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.maxKilobytes, 120);
         QCOMPARE(options.minQuality, 31);
-        QTest::mouseClick(ui().CheckBox5, Qt::LeftButton, {}, QPoint(6, ui().CheckBox5->height() / 2));
+        ClickMark(ui().CheckBox5);
         QCOMPARE(form1().options().CurrentResizeOptions().maxKilobytes, 0);
     }
 
     void encodingChoicesReachTheOptions()
     {
         QVERIFY(openPage(ui().QualityPage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         ResizeOptions options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.autoQuality, AutoQuality::Off);
         QVERIFY(!ui().ComboBox1->isEnabled());
@@ -693,13 +657,13 @@ private slots:
         QVERIFY(!ui().CheckBox8->isEnabled());
         QVERIFY(!ui().ComboBox3->isEnabled());
 
-        click(ui().CheckBox6);
+        ClickMark(ui().CheckBox6);
         QCOMPARE(form1().options().CurrentResizeOptions().autoQuality, AutoQuality::Normal);
         QCOMPARE(form1().options().CurrentResizeOptions().quality, 100);
         ui().ComboBox1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().ComboBox1, Qt::Key_Down);
         QCOMPARE(form1().options().CurrentResizeOptions().autoQuality, AutoQuality::Small);
-        click(ui().CheckBox7);
+        ClickMark(ui().CheckBox7);
         ui().ComboBox2->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().ComboBox2, Qt::Key_End);
         options = form1().options().CurrentResizeOptions();
@@ -707,17 +671,17 @@ private slots:
         QCOMPARE(options.chroma, ChromaMode::Auto);
 
         QVERIFY(openPage(ui().PhotoPage));
-        click(ui().RadioButton2);
+        ClickMark(ui().RadioButton2);
         QVERIFY(openPage(ui().QualityPage));
         QVERIFY(ui().CheckBox8->isEnabled());
-        click(ui().CheckBox8);
+        ClickMark(ui().CheckBox8);
         ui().ComboBox3->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui().ComboBox3, Qt::Key_Down);
         options = form1().options().CurrentResizeOptions();
         QVERIFY(options.linearLight);
         QCOMPARE(options.sharpening, Sharpening::Light);
 
-        click(ui().CheckBox6);
+        ClickMark(ui().CheckBox6);
         options = form1().options().CurrentResizeOptions();
         QCOMPARE(options.autoQuality, AutoQuality::Off);
         QCOMPARE(options.quality, 80); // the main window's again
@@ -967,20 +931,17 @@ private slots:
             return answer;
         });
         QVERIFY(openPage(ui().SavingPage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         Ui::TForm1& main = form1().ui();
         const ResizeOptionModel& options = form1().options();
 
-        click(ui().SaveIntoFolderCheckBox);
+        ClickMark(ui().SaveIntoFolderCheckBox);
         QCOMPARE(asked, QStringList{QString()});
         QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
         QVERIFY(main.RadioButton2->isChecked());
         QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string());
 
         answer = QStringLiteral("/media/card/small");
-        click(ui().SaveIntoFolderCheckBox);
+        ClickMark(ui().SaveIntoFolderCheckBox);
         QVERIFY(ui().SaveIntoFolderCheckBox->isChecked());
         QCOMPARE(ui().OutputFolderEdit->text(), QStringLiteral("/media/card/small"));
         QCOMPARE(options.CurrentResizeOptions().outputFolder, std::string("/media/card/small/"));
@@ -988,12 +949,7 @@ private slots:
         QVERIFY(!main.RadioButton2->isChecked());
 
         // Overwriting chosen on the main window: the folder is off, still shown.
-        QStyleOptionButton option;
-        option.initFrom(main.RadioButton1);
-        QTest::mouseClick(main.RadioButton1, Qt::LeftButton, {},
-                          main.RadioButton1->style()
-                              ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, main.RadioButton1)
-                              .center());
+        ClickRoundMark(main.RadioButton1);
         QVERIFY(main.RadioButton1->isChecked());
         QVERIFY(!ui().SaveIntoFolderCheckBox->isChecked());
         QCOMPARE(options.CurrentResizeOptions().mode, OutputMode::Overwrite);
@@ -1024,13 +980,10 @@ private slots:
     void failureChoiceReachesTheOptions()
     {
         QVERIFY(openPage(ui().SavingPage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
-        click(ui().GoOnAfterFailureButton);
+        ClickMark(ui().GoOnAfterFailureButton);
         QVERIFY(!ui().StopOnFailureButton->isChecked());
         QCOMPARE(form1().options().failureChoice(), FailureChoice::GoOn);
-        click(ui().StopOnFailureButton);
+        ClickMark(ui().StopOnFailureButton);
         QCOMPARE(form1().options().failureChoice(), FailureChoice::Stop);
     }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 using namespace kestrova;
+using testkit::ClickMark;
 using testkit::ProgramFixture;
 using testkit::Q;
 
@@ -46,11 +47,6 @@ private:
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
-    // Clicks a radio button's or check box's round or square mark.
-    static void clickIndicator(QAbstractButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    }
     // Shows the advanced options by their button on the main window.
     [[nodiscard]] bool openAdvancedOptions()
     {
@@ -110,11 +106,11 @@ private slots:
     {
         QVERIFY(openAdvancedOptions());
         QCOMPARE(ui().PresetComboBox->count(), 0);
-        clickIndicator(main().RadioButton10); // 600
-        clickIndicator(main().RadioButton6);  // High
-        clickIndicator(ui().RadioButton2);    // the fine filter
-        clickIndicator(ui().CheckBox2);       // upright
-        clickIndicator(ui().RadioButton14);   // the longer side
+        ClickMark(main().RadioButton10); // 600
+        ClickMark(main().RadioButton6);  // High
+        ClickMark(ui().RadioButton2);    // the fine filter
+        ClickMark(ui().CheckBox2);       // upright
+        ClickMark(ui().RadioButton14);   // the longer side
         main().Edit1->selectAll();
         QTest::keyClicks(main().Edit1, QStringLiteral("_web"));
         nameToGive_ = QStringLiteral("  Web photos ");
@@ -130,11 +126,11 @@ private slots:
         QCOMPARE(ui().PresetComboBox->currentText(), QStringLiteral("Web photos"));
 
         // Back to other choices, then the preset sets them again.
-        clickIndicator(main().RadioButton9);
-        clickIndicator(main().RadioButton4);
-        clickIndicator(ui().RadioButton1);
-        clickIndicator(ui().CheckBox2);
-        clickIndicator(ui().RadioButton13);
+        ClickMark(main().RadioButton9);
+        ClickMark(main().RadioButton4);
+        ClickMark(ui().RadioButton1);
+        ClickMark(ui().CheckBox2);
+        ClickMark(ui().RadioButton13);
         main().Edit1->selectAll();
         QTest::keyClicks(main().Edit1, QStringLiteral("_x"));
         QCOMPARE(form1().options().newimagesize(), 400);
@@ -160,7 +156,7 @@ private slots:
                              "metadata = all\noutput = overwrite\nchroma = 444\n");
         QVERIFY(openAdvancedOptions());
         QCOMPARE(ui().PresetComboBox->count(), 1);
-        clickIndicator(ui().CheckBox7); // optimise: not in the preset
+        ClickMark(ui().CheckBox7); // optimise: not in the preset
         QVERIFY(pick(QStringLiteral("Print")));
 
         QVERIFY2(program_->errors.isEmpty(), qPrintable(program_->errors.join(QLatin1Char('\n'))));
@@ -216,16 +212,16 @@ private slots:
         QVERIFY(openAdvancedOptions());
         QVERIFY(pick(QStringLiteral("Web")));
         QCOMPARE(ui().PresetComboBox->currentText(), QStringLiteral("Web"));
-        clickIndicator(main().RadioButton8); // 200, the preset's own
+        ClickMark(main().RadioButton8); // 200, the preset's own
         QCOMPARE(ui().PresetComboBox->currentText(), QStringLiteral("Web"));
 
-        clickIndicator(main().RadioButton10); // 600
+        ClickMark(main().RadioButton10); // 600
         QCOMPARE(ui().PresetComboBox->currentIndex(), -1);
-        clickIndicator(main().RadioButton8);
+        ClickMark(main().RadioButton8);
         QCOMPARE(ui().PresetComboBox->currentIndex(), -1); // shown again only when picked
 
         QVERIFY(pick(QStringLiteral("Web")));
-        clickIndicator(ui().CheckBox2); // upright, in the advanced options
+        ClickMark(ui().CheckBox2); // upright, in the advanced options
         QCOMPARE(ui().PresetComboBox->currentIndex(), -1);
         QTest::mouseClick(ui().SavePresetButton, Qt::LeftButton);
         QCOMPARE(namesAsked_, QStringList{QStringLiteral("Web")});
@@ -236,7 +232,7 @@ private slots:
         writePreset("Web", "size = 200\n");
         QVERIFY(openAdvancedOptions());
         QVERIFY(pick(QStringLiteral("Web")));
-        clickIndicator(main().RadioButton10);
+        ClickMark(main().RadioButton10);
         nameToGive_ = QStringLiteral("Web");
 
         QTest::mouseClick(ui().SavePresetButton, Qt::LeftButton);

@@ -25,6 +25,7 @@
 #include <filesystem>
 
 using namespace kestrova;
+using testkit::ClickMark;
 using testkit::ProgramFixture;
 using testkit::Q;
 namespace fs = std::filesystem;
@@ -187,7 +188,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return held_->waiting() == 1; }));
         for (QRadioButton* button :
              {ui().RadioButton3, ui().RadioButton6, ui().RadioButton4, ui().RadioButton10, ui().RadioButton6})
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+            ClickMark(button);
         QVERIFY(ui().RadioButton6->isChecked() && ui().RadioButton10->isChecked());
         // Nothing waits for the preview: the list takes changes, a batch may start.
         QVERIFY(!form().commands().isBusy());
@@ -262,7 +263,7 @@ private slots:
         QTest::keyClick(&preview(), Qt::Key_Escape);
         QVERIFY(!preview().isVisible());
         clickRow(1);
-        QTest::mouseClick(ui().RadioButton3, Qt::LeftButton, {}, QPoint(6, ui().RadioButton3->height() / 2));
+        ClickMark(ui().RadioButton3);
         QVERIFY(ui().RadioButton3->isChecked());
         QCOMPARE(held_->started().size(), std::size_t(1));
     }

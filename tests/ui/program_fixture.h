@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/errorreport.h"
+#include "ui_Advanced.h"
+#include "ui_Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -88,6 +95,38 @@ public:
         return false;
     QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
+    return true;
+}
+
+// Clicks a tick box or radio button at its left, on its mark, where a person
+// aims (the middle of a wide button can lie beyond its text, where clicks do nothing).
+inline void ClickMark(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Clicks a radio button on its round mark, where the style draws it.
+inline void ClickRoundMark(QRadioButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
+}
+
+// Opens the advanced options by their button on the main window, where they
+// are not open yet, and `page` of them by a click on the page's tab.
+[[nodiscard]] inline bool OpenAdvancedPage(ProgramWindows& windows, QWidget* page)
+{
+    TForm2& advanced = windows.Form2;
+    if (!advanced.isVisible())
+        QTest::mouseClick(windows.Form1.ui().SpeedButton6, Qt::LeftButton);
+    KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
+    QTabBar* tabs = advanced.ui().OptionPages->tabBar();
+    const int index = advanced.ui().OptionPages->indexOf(page);
+    KESTROVA_VERIFY(index >= 0, "no such page");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    KESTROVA_VERIFY(page->isVisible(), qPrintable(page->objectName()));
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 using namespace kestrova;
+using testkit::ClickMark;
 using testkit::ProgramFixture;
 using testkit::Q;
 
@@ -149,7 +150,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(bool, roomBeside);
         QVERIFY(mainWindowOn(screen));
-        QTest::mouseClick(ui().RadioButton12, Qt::LeftButton, {}, QPoint(6, ui().RadioButton12->height() / 2));
+        ClickMark(ui().RadioButton12);
         QVERIFY(QTest::qWaitForWindowExposed(&form2()));
 
         const QRect advanced = form2().frameGeometry();
@@ -162,7 +163,7 @@ private slots:
         // Its close button is on the screen.
         QVERIFY(room.contains(OnScreen(form2().ui().SpeedButton1)));
 
-        QTest::mouseClick(ui().RadioButton7, Qt::LeftButton, {}, QPoint(6, ui().RadioButton7->height() / 2));
+        ClickMark(ui().RadioButton7);
         QVERIFY(ui().RadioButton7->isChecked());
     }
 

@@ -9,12 +9,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
@@ -344,24 +342,16 @@ private slots:
         QVERIFY(translators.ownTextsLoaded());
         ProgramFixture program;
         TForm1& main = program.windows->Form1;
-        const auto drop = [&](const QString& path) {
-            QMimeData mime;
-            mime.setUrls({QUrl::fromLocalFile(path)});
-            QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&main, &enter);
-            QDropEvent dropped(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&main, &dropped);
-        };
 
         const QString notJpeg = Q(program.desktop.file("notes.jpg"));
         testkit::WriteBytes(program.desktop.file("notes.jpg"), {'h', 'i'});
-        drop(notJpeg);
+        QVERIFY(testkit::DropOn(main, {QUrl::fromLocalFile(notJpeg)}));
         QCOMPARE(program.errors, QStringList{QStringLiteral("JPEG-Fehler Nr. 53\n") + notJpeg +
                                              QStringLiteral("\nNot a JPEG file: starts with 0x68 0x69")});
 
         program.errors.clear();
         const QString gone = program.writeJpeg("gone.jpg");
-        drop(gone);
+        QVERIFY(testkit::DropOn(main, {QUrl::fromLocalFile(gone)}));
         QCOMPARE(program.rowNames(), QStringList{QStringLiteral("gone.jpg")});
         QVERIFY(QFile::remove(gone));
         QTest::mouseClick(main.ui().SpeedButton1, Qt::LeftButton);

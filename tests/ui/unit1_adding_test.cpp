@@ -17,15 +17,10 @@ private slots:
         testkit::WriteBytes(program_->desktop.file("image.gif"), {'G', 'I', 'F', '8', '9', 'a'});
         const QString after = writeJpeg("after.jpeg", 40, 30);
 
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("image.gif"))), QUrl::fromLocalFile(holiday),
-                      QUrl(QStringLiteral("https://example.org/remote.jpg")),
-                      QUrl::fromLocalFile(Q(program_->desktop.file("notes.jpg.txt"))), QUrl::fromLocalFile(after)});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &drop);
+        QVERIFY(testkit::DropOn(
+            form(), {QUrl::fromLocalFile(Q(program_->desktop.file("image.gif"))), QUrl::fromLocalFile(holiday),
+                     QUrl(QStringLiteral("https://example.org/remote.jpg")),
+                     QUrl::fromLocalFile(Q(program_->desktop.file("notes.jpg.txt"))), QUrl::fromLocalFile(after)}));
 
         QCOMPARE(rowNames(), (QStringList{"holiday.JPG", "after.jpeg"}));
         // One file failed: the codec's message, then the file, then libjpeg's text for the bytes "hi".
@@ -87,13 +82,7 @@ private slots:
         QCOMPARE(rowNames(), (QStringList{"IMG_1.HEIC", "scan.tif", "shot.png"}));
 
         testkit::WriteBytes(program_->desktop.file("web.webp"), testkit::EncodeWebP(fixture));
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(Q(program_->desktop.file("web.webp")))});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &drop);
+        QVERIFY(testkit::DropOn(form(), {QUrl::fromLocalFile(Q(program_->desktop.file("web.webp")))}));
         QCOMPARE(rowNames(), (QStringList{"IMG_1.HEIC", "scan.tif", "shot.png", "web.webp"}));
         for (int row = 0; row < 4; ++row)
             QCOMPARE(form().imageList().index(row, ImageListModel::DimensionsColumn).data().toString(),
@@ -241,11 +230,7 @@ private slots:
         QVERIFY(!program_->windows->Form3.isVisible());
         QVERIFY(!ui().Addimagefiles1->isEnabled());
         QVERIFY(!ui().Addimagesfromfolder1->isEnabled());
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(later)});
-        QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
-        QVERIFY(!enter.isAccepted());
+        QVERIFY(!testkit::DropOn(form(), {QUrl::fromLocalFile(later)})); // the drag is refused
         QVERIFY(!form().acceptDrops());
         // The folder browser, if left open from before, says why it adds nothing.
         QVERIFY(program_->errors.isEmpty());

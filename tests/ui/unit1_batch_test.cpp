@@ -55,11 +55,8 @@ private slots:
         QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
         Ui::TForm2& advanced = program_->windows->Form2.ui();
         QVERIFY(QTest::qWaitForWindowExposed(&program_->windows->Form2));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
-        click(advanced.RadioButton14); // the longer side: 400 -> 267 x 400
-        click(advanced.CheckBox5);     // at most 500 KB: the quality is chosen
+        testkit::ClickMark(advanced.RadioButton14); // the longer side: 400 -> 267 x 400
+        testkit::ClickMark(advanced.CheckBox5);     // at most 500 KB: the quality is chosen
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
         QVERIFY(commandEnded());
         const std::string preview = tmp + "/tmpImage.jpg";
@@ -74,8 +71,8 @@ private slots:
         QVERIFY(ui().Label11->width() >= ui().Label11->fontMetrics().horizontalAdvance(lines[0]));
         QVERIFY(!ui().Label11->geometry().intersects(ui().SpeedButton1->geometry()));
 
-        click(advanced.CheckBox5);
-        click(advanced.RadioButton13);
+        testkit::ClickMark(advanced.CheckBox5);
+        testkit::ClickMark(advanced.RadioButton13);
         QTest::mouseClick(ui().SpeedButton5, Qt::LeftButton);
         QVERIFY(commandEnded());
         ::unsetenv("TMPDIR");
@@ -211,7 +208,7 @@ private slots:
         TForm2& advanced = program_->windows->Form2;
         QVERIFY(openAdvancedPage(advanced.ui().SizePage));
         QCheckBox* keep = advanced.ui().CheckBox4;
-        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(6, keep->height() / 2));
+        testkit::ClickMark(keep);
         QVERIFY(form().options().choices().neverBigger);
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QVERIFY(commandEnded());
@@ -347,11 +344,8 @@ private slots:
     {
         TForm2& advanced = program_->windows->Form2;
         QVERIFY(openAdvancedPage(advanced.ui().SizePage));
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
-        click(advanced.ui().RadioButton18); // a percentage
+        testkit::ClickMark(advanced.ui().RadioButton18); // a percentage
         QCOMPARE(ui().Label4->text(), QStringLiteral("Percentage 50 % (advanced options)"));
         QVERIFY(!ui().RadioButton8->isEnabled());
         clickOption("RadioButton8");
@@ -360,27 +354,27 @@ private slots:
 
         QCOMPARE(ui().Label5->text(), QStringLiteral("Image Quality"));
         QVERIFY(openAdvancedPage(advanced.ui().QualityPage));
-        click(advanced.ui().CheckBox6); // the quality chosen per photo
+        testkit::ClickMark(advanced.ui().CheckBox6); // the quality chosen per photo
         QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen per photo (auto)"));
         QVERIFY(!ui().RadioButton3->isEnabled());
-        click(advanced.ui().CheckBox6);
-        click(advanced.ui().CheckBox5); // at most so many KB
+        testkit::ClickMark(advanced.ui().CheckBox6);
+        testkit::ClickMark(advanced.ui().CheckBox5); // at most so many KB
         QCOMPARE(ui().Label5->text(), QStringLiteral("Quality chosen to fit 500 KB"));
         QVERIFY(!ui().RadioButton3->isEnabled()); // the limit chooses: the highest quality that fits
 
         const QString folder = QStringLiteral("/srv/web"); // chosen, not yet made
         advanced.setFolderChooser([folder](const QString&) { return std::optional<QString>(folder); });
         QVERIFY(openAdvancedPage(advanced.ui().SavingPage));
-        click(advanced.ui().SaveIntoFolderCheckBox);
+        testkit::ClickMark(advanced.ui().SaveIntoFolderCheckBox);
         QCOMPARE(ui().Label8->text(), "Saved into " + folder);
         QCOMPARE(ui().SummaryLabel->text(), "Percentage 50 % \u00b7 at most 500 KB \u00b7 into " + folder);
 
         QVERIFY(openAdvancedPage(advanced.ui().SizePage));
-        click(advanced.ui().RadioButton13); // the shorter side again
+        testkit::ClickMark(advanced.ui().RadioButton13); // the shorter side again
         QCOMPARE(ui().Label4->text(), QStringLiteral("Maximum Width/Height"));
         QVERIFY(ui().RadioButton8->isEnabled());
         QVERIFY(openAdvancedPage(advanced.ui().SavingPage));
-        click(advanced.ui().SaveIntoFolderCheckBox);
+        testkit::ClickMark(advanced.ui().SaveIntoFolderCheckBox);
         QCOMPARE(ui().Label8->text(), QStringLiteral("Save new image as"));
     }
 

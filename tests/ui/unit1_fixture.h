@@ -99,14 +99,7 @@ protected:
     }
     // Clicks an option button on its round mark, where a person aims (the
     // middle of a wide button can lie beyond its text, where clicks do nothing).
-    void clickOption(const QString& name)
-    {
-        auto* button = form().findChild<QRadioButton*>(name);
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, mark.center());
-    }
+    void clickOption(const QString& name) { ClickRoundMark(form().findChild<QRadioButton*>(name)); }
     QStringList rowNames() const { return program_->rowNames(); }
     // Lets the window's events run until the batch or preview has ended.
     bool commandEnded()
@@ -152,17 +145,7 @@ protected:
         return true;
     }
     // Shows the advanced options on `page`, its tab clicked as a person does.
-    [[nodiscard]] bool openAdvancedPage(QWidget* page)
-    {
-        TForm2& advanced = program_->windows->Form2;
-        if (!advanced.isVisible())
-            QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
-        QTabBar* pages = advanced.ui().OptionPages->tabBar();
-        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(advanced.ui().OptionPages->indexOf(page)).center());
-        KESTROVA_VERIFY(page->isVisible(), "the page did not show");
-        return true;
-    }
+    [[nodiscard]] bool openAdvancedPage(QWidget* page) { return OpenAdvancedPage(*program_->windows, page); }
     // In the advanced options, as a person does it: a click on the window's
     // button, on "Save into folder" (the folder dialog answering `folder`),
     // and on "Skip it and go on" when `goOn`.
@@ -170,21 +153,13 @@ protected:
     {
         TForm2& advanced = program_->windows->Form2;
         advanced.setFolderChooser([folder](const QString&) { return folder; });
-        QTest::mouseClick(ui().SpeedButton6, Qt::LeftButton);
-        KESTROVA_VERIFY(QTest::qWaitForWindowExposed(&advanced), "the advanced options did not show");
-        const auto click = [](QAbstractButton* button) {
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        };
         // Both choices are on the page "Saving".
-        QTabBar* pages = advanced.ui().OptionPages->tabBar();
-        QTest::mouseClick(pages, Qt::LeftButton, {},
-                          pages->tabRect(advanced.ui().OptionPages->indexOf(advanced.ui().SavingPage)).center());
-        KESTROVA_VERIFY(advanced.ui().SavingPage->isVisible(), "the page did not show");
+        KESTROVA_VERIFY(openAdvancedPage(advanced.ui().SavingPage), "the page did not show");
         if (folder) {
-            click(advanced.ui().SaveIntoFolderCheckBox);
+            ClickMark(advanced.ui().SaveIntoFolderCheckBox);
             KESTROVA_VERIFY(advanced.ui().SaveIntoFolderCheckBox->isChecked(), "the folder was not taken");
         }
-        click(goOn ? advanced.ui().GoOnAfterFailureButton : advanced.ui().StopOnFailureButton);
+        ClickMark(goOn ? advanced.ui().GoOnAfterFailureButton : advanced.ui().StopOnFailureButton);
         QTest::mouseClick(advanced.ui().SpeedButton1, Qt::LeftButton);
         KESTROVA_VERIFY(!advanced.isVisible(), "the advanced options did not close");
         return true;

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 using namespace kestrova;
+using testkit::ClickMark;
 using testkit::ProgramFixture;
 using testkit::Q;
 
@@ -71,7 +72,7 @@ private slots:
     void runsABatch()
     {
         QVERIFY(shownWith({program_->writeJpeg("one.jpg", 60, 40), program_->writeJpeg("two.jpg", 40, 60)}));
-        QTest::mouseClick(ui().RadioButton8, Qt::LeftButton, {}, QPoint(6, ui().RadioButton8->height() / 2)); // 200
+        ClickMark(ui().RadioButton8); // 200
         QTest::mouseClick(ui().SpeedButton1, Qt::LeftButton);
         QTRY_VERIFY(!form().commands().isBusy());
         QVERIFY2(boxes_.log.size() == 1 && boxes_.log.front().rfind("information: Resize operation completed", 0) == 0,
